@@ -14,7 +14,7 @@ packages=(
   clang libclang-rt-14-dev
   # fonts of the seal and the windows
   fontconfig fonts-kouzan-mouhitsu fonts-ipafont-mincho fonts-ipafont-gothic
-  fonts-ipaexfont-gothic
+  fonts-ipaexfont-gothic fonts-ipamj-mincho
   # real-window smoke test
   xvfb xdotool imagemagick x11-utils
 )
@@ -22,7 +22,7 @@ packages=(
 if [[ "${1:-}" == "--runtime" ]]; then
   packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev
             zlib1g-dev libjpeg-dev libicu-dev fontconfig fonts-kouzan-mouhitsu
-            fonts-ipafont-mincho fonts-ipafont-gothic fonts-ipaexfont-gothic)
+            fonts-ipafont-mincho fonts-ipafont-gothic fonts-ipaexfont-gothic fonts-ipamj-mincho)
 fi
 
 missing=()

@@ -1,0 +1,241 @@
+#include "app/FmCreateSign.h"
+
+#include "app/Artwork.h"
+#include "controls/plButton.h"
+#include "platform/CommandGuard.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/ImageView.h"
+#include "platform/SystemColors.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QShowEvent>
+
+TFm_CreateSign* Fm_CreateSign = nullptr;
+
+namespace {
+
+const QColor CommandButtonColor(0xE6, 0xE6, 0xE6);
+
+void fill(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& caption, const QRect& geometry,
+                  const QFont& font)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setGeometry(geometry);
+    label->setFont(font);
+    return label;
+}
+
+TplButton* makeCommandButton(QWidget* parent, const QString& caption, const QRect& geometry)
+{
+    auto* button = new TplButton(parent);
+    button->setGeometry(geometry);
+    button->setCaption(caption);
+    button->setColor(CommandButtonColor);
+    button->setCaptionTop(4);
+    button->setFont(fontWithCharHeight(QStringLiteral("メイリオ"), 15));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setProperty("Tag", 1);
+    return button;
+}
+
+} // namespace
+
+TFm_CreateSign::TFm_CreateSign(Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("Fm_CreateSign"));
+    setWindowTitle(QStringLiteral("印鑑画像作成"));
+    setFixedSize(370, 347);
+    setWindowIcon(QIcon(QPixmap::fromImage(Artwork::iconPicture())));
+    fill(this, SystemColors::BtnFace);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, SystemColors::WindowText);
+    setPalette(palette);
+    setFont(fontWithCharHeight(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+
+    createControls();
+    wireEvents();
+    FormCreate();
+}
+
+void TFm_CreateSign::createControls()
+{
+    const QFont labelFont = fontWithCharHeight(QStringLiteral("Meiryo UI"), 15);
+
+    IM = new ImageView(this);
+    IM->setGeometry(32, 395, 400, 400);
+    IM->hide();
+
+    lblXY = new QLabel(QStringLiteral("lblXY"), this);
+    lblXY->setGeometry(288, 117, 26, 12);
+    lblXY->hide();
+
+    IM_Hedder = new ImageView(this);
+    IM_Hedder->setGeometry(0, 0, 370, 40);
+    IM_Hedder->setImage(Artwork::headerPicture());
+
+    IM_Logo = new ImageView(this);
+    IM_Logo->setGeometry(267, 5, 98, 16);
+    IM_Logo->setImage(Artwork::logoPicture());
+
+    Label1 = makeLabel(this, QStringLiteral("苗字"), QRect(22, 71, 30, 19), labelFont);
+    Label2 = makeLabel(this, QStringLiteral("印鑑画像"), QRect(22, 121, 60, 19), labelFont);
+    Label3 = makeLabel(this, QStringLiteral("出力形式"), QRect(22, 253, 60, 19), labelFont);
+    Label4 = makeLabel(this, QStringLiteral("lblXY"), QRect(32, 487, 26, 12), font());
+    Label4->hide();
+
+    Pnl_ThemeColorBar = new QFrame(this);
+    Pnl_ThemeColorBar->setGeometry(0, 40, 379, 5);
+    Pnl_ThemeColorBar->setFrameShape(QFrame::NoFrame);
+    Pnl_ThemeColorBar->setFocusPolicy(Qt::NoFocus);
+    fill(Pnl_ThemeColorBar, SystemColors::Background);
+
+    plb_IMCreate = makeCommandButton(this, QStringLiteral("作成"), QRect(270, 67, 71, 32));
+
+    Edt_Name = new QLineEdit(this);
+    Edt_Name->setGeometry(102, 69, 165, 29);
+    Edt_Name->setFont(fontWithCharHeight(QStringLiteral("メイリオ"), 15));
+    Edt_Name->setMaxLength(5);
+    Edt_Name->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #7a7a7a; "
+                                           "background: white; color: black; }"));
+
+    plb_Save = makeCommandButton(this, QStringLiteral("画像保存"), QRect(195, 300, 146, 32));
+    plbCreateFromFile =
+        makeCommandButton(this, QStringLiteral("ファイルから生成"), QRect(31, 300, 146, 32));
+
+    pnlIMBG = new QFrame(this);
+    pnlIMBG->setGeometry(102, 119, 165, 114);
+    pnlIMBG->setFrameStyle(QFrame::Box | QFrame::Plain);
+    pnlIMBG->setLineWidth(1);
+    pnlIMBG->setFocusPolicy(Qt::NoFocus);
+    fill(pnlIMBG, SystemColors::Window);
+    pnlIMBG->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    IM2 = new ImageView(pnlIMBG);
+    IM2->setGeometry(32, 12, 100, 89);
+    IM2->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    cmbExt = new QComboBox(this);
+    cmbExt->setGeometry(102, 253, 165, 23);
+    cmbExt->setEditable(false);
+    cmbExt->setFont(fontWithCharHeight(QStringLiteral("ＭＳ Ｐゴシック"), 15));
+    cmbExt->addItems({QStringLiteral("JPG"), QStringLiteral("PNG"), QStringLiteral("BMP")});
+
+    PPM_ImgCopy = new QMenu(this);
+    ImgClipCopy = PPM_ImgCopy->addAction(QStringLiteral("クリップボードコピー"));
+    PPM_ImgCopy->setDefaultAction(ImgClipCopy);
+
+    // Tab moves between the name edit and the format list only.
+    setTabOrder(Edt_Name, cmbExt);
+    Edt_Name->setFocus(Qt::OtherFocusReason);
+}
+
+void TFm_CreateSign::wireEvents()
+{
+    connect(plb_IMCreate, &TplButton::clicked, this,
+            [this] { runGuarded([this] { plb_IMCreateClick(plb_IMCreate); }); });
+    Edt_Name->installEventFilter(this);
+    connect(IM, &ImageView::mouseMoved, this, [this](int x, int y) { IMMouseMove(IM, x, y); });
+    connect(IM2, &ImageView::mouseMoved, this, [this](int x, int y) { IMMouseMove(IM2, x, y); });
+
+    const auto popupAt = [this](QWidget* owner) {
+        return [this, owner](const QPoint& pos) { PPM_ImgCopy->popup(owner->mapToGlobal(pos)); };
+    };
+    connect(pnlIMBG, &QWidget::customContextMenuRequested, this, popupAt(pnlIMBG));
+    connect(IM2, &QWidget::customContextMenuRequested, this, popupAt(IM2));
+}
+
+void TFm_CreateSign::runGuarded(const std::function<void()>& command)
+{
+    runCommand(m_dialogs, command);
+}
+
+void TFm_CreateSign::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!m_centred) {
+        centreOnScreen();
+        m_centred = true;
+    }
+    runGuarded([this] { FormShow(); });
+}
+
+void TFm_CreateSign::centreOnScreen()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+bool TFm_CreateSign::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edt_Name && event->type() == QEvent::KeyPress) {
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const QString text = keyEvent->text();
+        if (text.size() == 1) {
+            QChar key = text.at(0);
+            runGuarded([&] { Edt_NameKeyPress(Edt_Name, key); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFm_CreateSign::FormCreate() {}
+
+void TFm_CreateSign::FormShow()
+{
+    cmbExt->setCurrentIndex(0);
+}
+
+void TFm_CreateSign::Edt_NameKeyPress(QObject*, QChar& Key)
+{
+    if (Key == QChar(u'\r'))
+        plb_IMCreateClick(this);
+}
+
+void TFm_CreateSign::plb_IMCreateClick(QObject*)
+{
+    if (Edt_Name->text().isEmpty()) {
+        m_dialogs.showError(QStringLiteral("苗字を入力してください。"));
+        return;
+    }
+    IM2->clear();
+    CreateSign(Edt_Name->text(), false);
+}
+
+void TFm_CreateSign::IMMouseMove(QObject*, int X, int Y)
+{
+    lblXY->setText(QStringLiteral("X:%1Y:%2").arg(X).arg(Y));
+}
+
+QImage TFm_CreateSign::CreateSign(const QString& SignName, bool DateFlg)
+{
+    QImage seal = m_renderer.render(SignName, DateFlg);
+    IM->setImage(m_renderer.workingImage());
+    IM2->setImage(seal);
+    return IM2->image();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "seal/SealRenderer.h"
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class Dialogs;
+class ImageView;
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class TplButton;
+
+// The main window: the surname edit, the create / save / batch buttons, the
+// seal preview, the output-format list and the preview's context menu.
+class TFm_CreateSign : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TFm_CreateSign(Dialogs& dialogs, QWidget* parent = nullptr);
+
+    // Draws the seal of `SignName` into the preview and returns the
+    // preview's new picture. On failure the preview keeps what it held.
+    QImage CreateSign(const QString& SignName, bool DateFlg);
+
+    // Controls, in the order the window holds them.
+    ImageView* IM = nullptr; // hidden working image of the renderer
+    QLabel* lblXY = nullptr;
+    ImageView* IM_Hedder = nullptr;
+    ImageView* IM_Logo = nullptr;
+    QFrame* Pnl_ThemeColorBar = nullptr;
+    TplButton* plb_IMCreate = nullptr;
+    QLineEdit* Edt_Name = nullptr;
+    QLabel* Label1 = nullptr;
+    TplButton* plb_Save = nullptr;
+    TplButton* plbCreateFromFile = nullptr;
+    QFrame* pnlIMBG = nullptr;
+    ImageView* IM2 = nullptr; // the preview
+    QLabel* Label2 = nullptr;
+    QComboBox* cmbExt = nullptr;
+    QLabel* Label3 = nullptr;
+    QMenu* PPM_ImgCopy = nullptr;
+    QAction* ImgClipCopy = nullptr;
+    QLabel* Label4 = nullptr;
+
+    // Event handlers.
+    void FormCreate();
+    void FormShow();
+    void Edt_NameKeyPress(QObject* Sender, QChar& Key);
+    void plb_IMCreateClick(QObject* Sender);
+    void IMMouseMove(QObject* Sender, int X, int Y);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void wireEvents();
+    void centreOnScreen();
+    // Runs a command inside the guard that turns an escaping error into the
+    // default error box.
+    void runGuarded(const std::function<void()>& command);
+
+    Dialogs& m_dialogs;
+    SealRenderer m_renderer;
+    bool m_centred = false;
+};
+
+// The main window.
+extern TFm_CreateSign* Fm_CreateSign;

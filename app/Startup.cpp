@@ -1,0 +1,19 @@
+#include "app/Startup.h"
+
+#include "app/FmCreateSign.h"
+#include "app/FmSplash.h"
+
+#include <QObject>
+
+std::unique_ptr<TFm_CreateSign> createWindows(Dialogs& dialogs)
+{
+    auto mainWindow = std::make_unique<TFm_CreateSign>(dialogs);
+    Fm_CreateSign = mainWindow.get();
+    Fm_Splash = new TFm_Splash(mainWindow.get());
+    Fm_Splash->hide();
+    QObject::connect(mainWindow.get(), &QObject::destroyed, [] {
+        Fm_CreateSign = nullptr;
+        Fm_Splash = nullptr;
+    });
+    return mainWindow;
+}

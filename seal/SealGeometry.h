@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QImage;
+
+// Rows of a picture that hold ink (any pixel that is not pure white).
+// Both are 0 when the picture holds no ink at all.
+struct InkRows {
+    int top = 0;
+    int bottom = 0;
+};
+
+// The oval's box on the working image; right and bottom belong to the box.
+struct SealBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool operator==(const SealBox&) const = default;
+};
+
+// Column through which the oval's box is laid out.
+inline constexpr int SealCentreColumn = 208;
+
+// Cell height of the name's characters for a name of `length` UTF-16 units.
+int cellHeightFor(qsizetype length);
+
+// Scans every pixel of `image` for ink.
+InkRows measureInk(const QImage& image);
+
+// Widens the ink band by the factors for a name of `length` UTF-16 units and
+// places the oval's left and right edges from the band's height.
+SealBox sealBoxFor(qsizetype length, InkRows ink);

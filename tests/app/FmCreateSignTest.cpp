@@ -1,0 +1,278 @@
+#include "app/FmCreateSign.h"
+#include "app/FmSplash.h"
+#include "app/Startup.h"
+#include "controls/plButton.h"
+#include "platform/ImageView.h"
+#include "platform/RecordingDialogs.h"
+#include "tests/support/TypeText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = RecordingDialogs::Kind;
+
+struct MainWindow : testing::Test {
+    RecordingDialogs dialogs;
+    std::unique_ptr<TFm_CreateSign> owner = createWindows(dialogs);
+    TFm_CreateSign& form = *owner;
+
+    MainWindow()
+    {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        (void)QTest::qWaitForWindowActive(&form);
+    }
+
+    void typeName(const QString& name)
+    {
+        form.Edt_Name->clear();
+        typeText(form.Edt_Name, name);
+    }
+
+    void pressEnter() { QTest::keyClick(form.Edt_Name, Qt::Key_Return); }
+
+    void clickCreate() { QTest::mouseClick(form.plb_IMCreate, Qt::LeftButton, {}, QPoint(30, 15)); }
+};
+
+struct LayoutCase {
+    const char* control;
+    QRect geometry;
+};
+
+class Layout : public MainWindow, public testing::WithParamInterface<LayoutCase> {};
+
+QWidget* control(TFm_CreateSign& form, const std::string& name)
+{
+    const std::map<std::string, QWidget*> controls = {
+        {"IM", form.IM},
+        {"lblXY", form.lblXY},
+        {"IM_Hedder", form.IM_Hedder},
+        {"IM_Logo", form.IM_Logo},
+        {"Pnl_ThemeColorBar", form.Pnl_ThemeColorBar},
+        {"plb_IMCreate", form.plb_IMCreate},
+        {"Edt_Name", form.Edt_Name},
+        {"Label1", form.Label1},
+        {"plb_Save", form.plb_Save},
+        {"plbCreateFromFile", form.plbCreateFromFile},
+        {"pnlIMBG", form.pnlIMBG},
+        {"IM2", form.IM2},
+        {"Label2", form.Label2},
+        {"cmbExt", form.cmbExt},
+        {"Label3", form.Label3},
+        {"Label4", form.Label4},
+    };
+    return controls.at(name);
+}
+
+TEST_P(Layout, ControlSitsAtItsPlace)
+{
+    EXPECT_EQ(control(form, GetParam().control)->geometry(), GetParam().geometry);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, Layout,
+    testing::Values(LayoutCase{"IM", {32, 395, 400, 400}}, LayoutCase{"lblXY", {288, 117, 26, 12}},
+                    LayoutCase{"IM_Hedder", {0, 0, 370, 40}}, LayoutCase{"IM_Logo", {267, 5, 98, 16}},
+                    LayoutCase{"Label1", {22, 71, 30, 19}}, LayoutCase{"Label2", {22, 121, 60, 19}},
+                    LayoutCase{"Label3", {22, 253, 60, 19}}, LayoutCase{"Label4", {32, 487, 26, 12}},
+                    LayoutCase{"Pnl_ThemeColorBar", {0, 40, 379, 5}},
+                    LayoutCase{"plb_IMCreate", {270, 67, 71, 32}},
+                    LayoutCase{"Edt_Name", {102, 69, 165, 29}},
+                    LayoutCase{"plb_Save", {195, 300, 146, 32}},
+                    LayoutCase{"plbCreateFromFile", {31, 300, 146, 32}},
+                    LayoutCase{"pnlIMBG", {102, 119, 165, 114}}, LayoutCase{"IM2", {32, 12, 100, 89}},
+                    LayoutCase{"cmbExt", {102, 253, 165, 23}}));
+
+TEST_F(MainWindow, WindowHasItsCaptionSizeAndFixedFrame)
+{
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("印鑑画像作成"));
+    EXPECT_EQ(form.size(), QSize(370, 347));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(form.windowIcon().isNull());
+    EXPECT_EQ(form.IM2->parentWidget(), form.pnlIMBG);
+}
+
+TEST_F(MainWindow, TextsAndHiddenControls)
+{
+    EXPECT_EQ(form.Label1->text(), QStringLiteral("苗字"));
+    EXPECT_EQ(form.Label2->text(), QStringLiteral("印鑑画像"));
+    EXPECT_EQ(form.Label3->text(), QStringLiteral("出力形式"));
+    EXPECT_EQ(form.plb_IMCreate->caption(), QStringLiteral("作成"));
+    EXPECT_EQ(form.plb_Save->caption(), QStringLiteral("画像保存"));
+    EXPECT_EQ(form.plbCreateFromFile->caption(), QStringLiteral("ファイルから生成"));
+    EXPECT_FALSE(form.IM->isVisible());
+    EXPECT_FALSE(form.lblXY->isVisible());
+    EXPECT_FALSE(form.Label4->isVisible());
+    EXPECT_TRUE(form.IM_Hedder->isVisible());
+    EXPECT_EQ(form.IM_Hedder->image().size(), QSize(370, 40));
+    EXPECT_TRUE(form.IM_Hedder->image().hasAlphaChannel());
+    EXPECT_EQ(form.IM_Logo->image().size(), QSize(98, 16));
+    EXPECT_EQ(form.IM_Logo->image().depth(), 32);
+}
+
+TEST_F(MainWindow, FormatListStartsOnJpgAndOffersThreeFormats)
+{
+    ASSERT_EQ(form.cmbExt->count(), 3);
+    EXPECT_EQ(form.cmbExt->itemText(0), QStringLiteral("JPG"));
+    EXPECT_EQ(form.cmbExt->itemText(1), QStringLiteral("PNG"));
+    EXPECT_EQ(form.cmbExt->itemText(2), QStringLiteral("BMP"));
+    EXPECT_FALSE(form.cmbExt->isEditable());
+    EXPECT_EQ(form.cmbExt->currentText(), QStringLiteral("JPG"));
+}
+
+TEST_F(MainWindow, StartsWithFocusInTheNameEditAndAnEmptyPreview)
+{
+    EXPECT_TRUE(form.Edt_Name->hasFocus());
+    EXPECT_TRUE(form.Edt_Name->text().isEmpty());
+    EXPECT_FALSE(form.IM2->hasImage());
+}
+
+TEST_F(MainWindow, StartUpMakesTheHiddenProgressWindow)
+{
+    EXPECT_EQ(Fm_CreateSign, &form);
+    ASSERT_NE(Fm_Splash, nullptr);
+    EXPECT_FALSE(Fm_Splash->isVisible());
+}
+
+TEST_F(MainWindow, TabMovesBetweenTheNameEditAndTheFormatListOnly)
+{
+    QTest::keyClick(&form, Qt::Key_Tab);
+    EXPECT_TRUE(form.cmbExt->hasFocus());
+    QTest::keyClick(form.cmbExt, Qt::Key_Tab);
+    EXPECT_TRUE(form.Edt_Name->hasFocus());
+}
+
+TEST_F(MainWindow, NameEditTakesFiveCodeUnitsAtMost)
+{
+    typeName(QStringLiteral("勅使河原一郎"));
+    EXPECT_EQ(form.Edt_Name->text(), QStringLiteral("勅使河原一"));
+    form.Edt_Name->clear();
+    form.Edt_Name->insert(QString::fromUtf8("𠮷田𠮷田"));
+    EXPECT_LE(form.Edt_Name->text().size(), 5);
+    EXPECT_TRUE(form.Edt_Name->text().startsWith(QString::fromUtf8("𠮷田")));
+}
+
+TEST_F(MainWindow, EnterInTheNameEditDrawsTheSealAndIsPassedOn)
+{
+    QSignalSpy editSawEnter(form.Edt_Name, &QLineEdit::returnPressed);
+    typeName(QStringLiteral("山田"));
+    pressEnter();
+    ASSERT_TRUE(form.IM2->hasImage());
+    EXPECT_EQ(form.IM2->image().height(), 90);
+    EXPECT_EQ(editSawEnter.count(), 1);
+    EXPECT_TRUE(dialogs.entries().empty());
+    // The preview shows the seal slightly reduced and centred.
+    const QRect shown = form.IM2->imageRect();
+    EXPECT_EQ(shown.height(), 89);
+    EXPECT_EQ(shown.center().x(), 49);
+}
+
+TEST_F(MainWindow, CreateButtonDrawsRedInkIntoThePreview)
+{
+    typeName(QStringLiteral("山田"));
+    clickCreate();
+    ASSERT_TRUE(form.IM2->hasImage());
+    QImage shot(form.pnlIMBG->size(), QImage::Format_RGB32);
+    form.pnlIMBG->render(&shot);
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qRed(shot.pixel(x, y)) > 200 && qGreen(shot.pixel(x, y)) < 80)
+                ++red;
+    EXPECT_GT(red, 200);
+}
+
+TEST_F(MainWindow, EmptyNameShowsItsErrorAndLeavesThePreviewAlone)
+{
+    typeName(QStringLiteral("森"));
+    clickCreate();
+    const QImage before = form.IM2->image();
+    ASSERT_FALSE(before.isNull());
+
+    form.Edt_Name->clear();
+    clickCreate();
+    pressEnter();
+    ASSERT_EQ(dialogs.entries().size(), 2u);
+    for (const auto& entry : dialogs.entries()) {
+        EXPECT_EQ(entry.kind, Kind::Error);
+        EXPECT_EQ(entry.text, QStringLiteral("苗字を入力してください。"));
+    }
+    EXPECT_EQ(form.IM2->image(), before);
+}
+
+TEST_F(MainWindow, BlankNameEmptiesThePreviewAndShowsTheDefaultErrorBox)
+{
+    typeName(QStringLiteral("森"));
+    clickCreate();
+    ASSERT_TRUE(form.IM2->hasImage());
+
+    typeName(QStringLiteral("  "));
+    clickCreate();
+    ASSERT_EQ(dialogs.entries().size(), 1u);
+    EXPECT_EQ(dialogs.entries()[0].kind, Kind::DefaultError);
+    EXPECT_EQ(dialogs.entries()[0].text, QStringLiteral("0 による浮動小数点数除算."));
+    EXPECT_FALSE(form.IM2->hasImage());
+
+    // The program carries on.
+    typeName(QStringLiteral("森"));
+    pressEnter();
+    EXPECT_TRUE(form.IM2->hasImage());
+}
+
+TEST_F(MainWindow, CreateSignFailureKeepsThePreview)
+{
+    form.CreateSign(QStringLiteral("森"), false);
+    const QImage before = form.IM2->image();
+    EXPECT_THROW(form.CreateSign(QStringLiteral(" "), false), std::exception);
+    EXPECT_EQ(form.IM2->image(), before);
+}
+
+TEST_F(MainWindow, CreateSignReturnsThePreviewPicture)
+{
+    const QImage seal = form.CreateSign(QStringLiteral("山田"), true);
+    EXPECT_EQ(seal, form.IM2->image());
+    EXPECT_EQ(seal.height(), 90);
+}
+
+TEST_F(MainWindow, MouseMoveOverThePreviewWritesTheHiddenCoordinates)
+{
+    QTest::mouseMove(form.IM2, QPoint(12, 7));
+    EXPECT_EQ(form.lblXY->text(), QStringLiteral("X:12Y:7"));
+    EXPECT_FALSE(form.lblXY->isVisible());
+}
+
+TEST_F(MainWindow, PreviewContextMenuHasItsOneBoldItem)
+{
+    ASSERT_EQ(form.PPM_ImgCopy->actions().size(), 1);
+    EXPECT_EQ(form.PPM_ImgCopy->actions().first(), form.ImgClipCopy);
+    EXPECT_EQ(form.ImgClipCopy->text(), QStringLiteral("クリップボードコピー"));
+    EXPECT_EQ(form.PPM_ImgCopy->defaultAction(), form.ImgClipCopy);
+}
+
+TEST_F(MainWindow, RightClickOnThePanelOrThePreviewOpensTheMenu)
+{
+    for (QWidget* target : {static_cast<QWidget*>(form.pnlIMBG), static_cast<QWidget*>(form.IM2)}) {
+        QSignalSpy spy(target, &QWidget::customContextMenuRequested);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(target, &event);
+        EXPECT_EQ(spy.count(), 1);
+        EXPECT_TRUE(form.PPM_ImgCopy->isVisible());
+        form.PPM_ImgCopy->hide();
+    }
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+#include "platform/Rounding.h"
+#include "seal/SealGeometry.h"
+#include "seal/SealRenderer.h"
+#include "seal/SealText.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+const QDate Today(2026, 12, 17);
+const QLocale Japan(QLocale::Japanese, QLocale::Japan);
+
+QImage render(SealRenderer& renderer, const QString& name, bool dateFlg = false)
+{
+    return renderer.render(name, dateFlg, Today, Japan);
+}
+
+// The rows the name's ink takes on its own, drawn as the renderer writes it.
+InkRows inkOfNameAlone(const QString& name, int cellHeight)
+{
+    QImage image(400, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QColor(255, 0, 0));
+    drawNameColumn(painter, name, cellHeight, 200, 20);
+    painter.end();
+    return measureInk(image);
+}
+
+bool rowHasInk(const QImage& image, int y)
+{
+    for (int x = 0; x < image.width(); ++x)
+        if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+            return true;
+    return false;
+}
+
+bool columnHasInk(const QImage& image, int x)
+{
+    for (int y = 0; y < image.height(); ++y)
+        if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+            return true;
+    return false;
+}
+
+struct NameCase {
+    const char* name;
+    int cellHeight; // by the length in UTF-16 units
+};
+
+class SealOfName : public testing::TestWithParam<NameCase> {};
+
+TEST_P(SealOfName, IsNinetyHighAndAsWideAsTheOvalBoxScaled)
+{
+    const QString name = QString::fromUtf8(GetParam().name);
+    SealRenderer renderer;
+    const QImage seal = render(renderer, name);
+
+    const SealBox box = sealBoxFor(name.size(), inkOfNameAlone(name, GetParam().cellHeight));
+    EXPECT_EQ(renderer.lastBox(), box);
+    EXPECT_EQ(seal.height(), 90);
+    EXPECT_EQ(seal.width(), roundHalfEven(box.width() * 90.0 / box.height()));
+    EXPECT_EQ(seal.format(), QImage::Format_RGB32);
+}
+
+TEST_P(SealOfName, OvalTouchesAllFourEdges)
+{
+    SealRenderer renderer;
+    const QImage seal = render(renderer, QString::fromUtf8(GetParam().name));
+    EXPECT_TRUE(rowHasInk(seal, 0));
+    EXPECT_TRUE(rowHasInk(seal, seal.height() - 1));
+    EXPECT_TRUE(columnHasInk(seal, 0));
+    EXPECT_TRUE(columnHasInk(seal, seal.width() - 1));
+}
+
+TEST_P(SealOfName, HoldsOnlyWhiteRedAndTheShadesBetween)
+{
+    SealRenderer renderer;
+    const QImage seal = render(renderer, QString::fromUtf8(GetParam().name));
+    int redPixels = 0;
+    for (int y = 0; y < seal.height(); ++y) {
+        for (int x = 0; x < seal.width(); ++x) {
+            const QRgb p = seal.pixel(x, y);
+            ASSERT_EQ(qRed(p), 255) << x << "," << y;
+            ASSERT_LE(std::abs(qGreen(p) - qBlue(p)), 1) << x << "," << y;
+            if (qGreen(p) < 64)
+                ++redPixels;
+        }
+    }
+    EXPECT_GT(redPixels, 30); // the oval and the name are really there, in red
+}
+
+TEST_P(SealOfName, SameNameTwiceGivesTheSamePicture)
+{
+    SealRenderer renderer;
+    const QString name = QString::fromUtf8(GetParam().name);
+    const QImage first = render(renderer, name);
+    const QImage second = render(renderer, name);
+    EXPECT_EQ(first, second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SealOfName,
+                         testing::Values(NameCase{"森", 90}, NameCase{"山田", 70},
+                                         NameCase{"佐々木", 50}, NameCase{"勅使河原", 34},
+                                         NameCase{"五十嵐二郎", 34}, NameCase{"髙橋", 70},
+                                         NameCase{"𠮷田", 50}, NameCase{"ABC", 50},
+                                         NameCase{"長谷川小鳥遊家", 34}));
+
+TEST(SealRenderer, SurrogatePairCountsTwoUnits)
+{
+    SealRenderer renderer;
+    render(renderer, QStringLiteral("吉田"));
+    const SealBox twoUnits = renderer.lastBox();
+    render(renderer, QString::fromUtf8("𠮷田"));
+    const SealBox threeUnits = renderer.lastBox();
+    // The three-unit name is drawn in 50-pixel cells, not 70-pixel ones.
+    EXPECT_LT(threeUnits.height(), twoUnits.height() * 0.8);
+    const InkRows ink = inkOfNameAlone(QString::fromUtf8("𠮷田"), 50);
+    EXPECT_LE(ink.bottom - ink.top, 2 * 50 + 2);
+    EXPECT_EQ(threeUnits.top, roundHalfEven(ink.top * 0.9));
+}
+
+TEST(SealRenderer, LongNameRunsPastTheWorkingImageAndStillGivesNinetyRows)
+{
+    SealRenderer renderer;
+    const QImage seal = render(renderer, QStringLiteral("一二三四五六七八九十壱弐参"));
+    EXPECT_EQ(seal.height(), 90);
+    EXPECT_GT(renderer.lastBox().bottom, 400);
+}
+
+struct NothingCase {
+    const char* name;
+};
+
+class SealOfNothing : public testing::TestWithParam<NothingCase> {};
+
+TEST_P(SealOfNothing, FailsWithTheDivisionByZeroError)
+{
+    SealRenderer renderer;
+    try {
+        render(renderer, QString::fromUtf8(GetParam().name));
+        FAIL() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "0 による浮動小数点数除算");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blank, SealOfNothing,
+                         testing::Values(NothingCase{""}, NothingCase{" "},
+                                         NothingCase{"   "}, NothingCase{"　　"},
+                                         NothingCase{"\t"}));
+
+TEST(SealRenderer, EmptyNameWithTheDateSucceeds)
+{
+    SealRenderer renderer;
+    const QImage seal = render(renderer, QString(), true);
+    EXPECT_EQ(seal.height(), 90);
+}
+
+TEST(SealRenderer, DateMakesTheSealTallerInProportionAndLeavesNoTrace)
+{
+    SealRenderer renderer;
+    const QImage plain = render(renderer, QStringLiteral("山田"));
+    const SealBox plainBox = renderer.lastBox();
+
+    const QImage dated = render(renderer, QStringLiteral("山田"), true);
+    const SealBox datedBox = renderer.lastBox();
+    EXPECT_EQ(dated.height(), 90);
+    EXPECT_GT(datedBox.bottom, plainBox.bottom);
+    EXPECT_EQ(datedBox.top, plainBox.top);
+    EXPECT_LT(dated.width(), plain.width());
+    EXPECT_NE(dated, plain);
+
+    // The date's ink lies below the oval's bottom in the working image.
+    bool dateInk = false;
+    const QImage& working = renderer.workingImage();
+    for (int y = plainBox.bottom + 1; y < datedBox.bottom && !dateInk; ++y)
+        dateInk = rowHasInk(working, y);
+    EXPECT_TRUE(dateInk);
+
+    const QImage after = render(renderer, QStringLiteral("山田"));
+    EXPECT_EQ(after, plain);
+    EXPECT_EQ(renderer.lastBox(), plainBox);
+}
+
+TEST(SealRenderer, DateIsMonthAndDayWithTheLocaleSeparator)
+{
+    EXPECT_EQ(sealDateText(QDate(2026, 3, 7), Japan), QStringLiteral("03/07"));
+    EXPECT_EQ(sealDateText(QDate(2026, 12, 17), QLocale(QLocale::German, QLocale::Germany)),
+              QStringLiteral("12.17"));
+    EXPECT_EQ(dateSeparator(QLocale(QLocale::Dutch, QLocale::Netherlands)), QStringLiteral("-"));
+}
+
+} // namespace
