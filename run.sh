@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and starts it.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/deps.sh --runtime
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DINKAN_BUILD_TESTS=OFF -DINKAN_BUILD_BENCH=OFF
+cmake --build build/release --target inkan
+
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    cat >&2 <<'MSG'
+inkan is built (build/release/app/inkan), but it is a desktop program and
+needs a display, and none is set here (DISPLAY is empty).
+Run it from a desktop session, or start it on a virtual display:
+  apt-get install xvfb && xvfb-run -a ./run.sh
+MSG
+    exit 1
+fi
+
+exec build/release/app/inkan
