@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+namespace output {
+
+// Encodes picture as a JFIF file with libjpeg: the library's defaults for RGB input and
+// quality 100 with baseline forced, nothing else. The fourth byte of each pixel is dropped.
+// Throws std::runtime_error for an empty picture or an error reported by libjpeg.
+QByteArray encodeJpeg(const QImage& picture);
+
+} // namespace output

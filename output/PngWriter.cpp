@@ -1,0 +1,181 @@
+#include "output/PngWriter.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace output {
+
+namespace {
+
+constexpr qsizetype idatChunkSize = 65535;
+constexpr int compressionLevel = 7;
+constexpr int windowBits = 15;          // zlib's default, a 32 KiB window
+constexpr int memoryLevel = 8;          // zlib's default
+constexpr qsizetype chunkOverhead = 12; // length, type and CRC
+
+enum class RowFilter : unsigned char { None = 0, Sub = 1 };
+
+void appendUint32(QByteArray& out, std::uint32_t value) {
+    out.append(static_cast<char>(value >> 24));
+    out.append(static_cast<char>(value >> 16));
+    out.append(static_cast<char>(value >> 8));
+    out.append(static_cast<char>(value));
+}
+
+// Length, type, data, and the CRC over type and data.
+void appendChunk(QByteArray& png, const char (&type)[5], const char* data, qsizetype size) {
+    appendUint32(png, static_cast<std::uint32_t>(size));
+    const qsizetype typeStart = png.size();
+    png.append(type, 4);
+    png.append(data, size);
+    const auto* crcStart = reinterpret_cast<const Bytef*>(png.constData() + typeStart);
+    appendUint32(png, static_cast<std::uint32_t>(
+                          crc32(crc32(0, nullptr, 0), crcStart, static_cast<uInt>(4 + size))));
+}
+
+void appendChunk(QByteArray& png, const char (&type)[5], const QByteArray& data) {
+    appendChunk(png, type, data.constData(), data.size());
+}
+
+void appendSignature(QByteArray& png) {
+    static constexpr char signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    png.append(signature, sizeof signature);
+}
+
+void appendIhdr(QByteArray& png, int width, int height) {
+    QByteArray data;
+    appendUint32(data, static_cast<std::uint32_t>(width));  // 0-3: width
+    appendUint32(data, static_cast<std::uint32_t>(height)); // 4-7: height
+    data.append('\x08');                                    // 8: bit depth
+    data.append('\x02');                                    // 9: colour type, RGB
+    data.append('\x00');                                    // 10: compression, deflate
+    data.append('\x00');                                    // 11: filter method, adaptive
+    data.append('\x00');                                    // 12: interlace, none
+    appendChunk(png, "IHDR", data);
+}
+
+// The transparent colour as three 16-bit big-endian samples whose high bytes are 0.
+void appendTrns(QByteArray& png, QRgb colour) {
+    const char data[6] = {0, static_cast<char>(qRed(colour)), 0, static_cast<char>(qGreen(colour)),
+                          0, static_cast<char>(qBlue(colour))};
+    appendChunk(png, "tRNS", data, sizeof data);
+}
+
+void appendIdats(QByteArray& png, const QByteArray& stream) {
+    for (qsizetype offset = 0; offset < stream.size(); offset += idatChunkSize) {
+        const qsizetype size = std::min(idatChunkSize, stream.size() - offset);
+        appendChunk(png, "IDAT", stream.constData() + offset, size);
+    }
+}
+
+void appendIend(QByteArray& png) {
+    appendChunk(png, "IEND", nullptr, 0);
+}
+
+// Sum of the absolute values of the filtered bytes read as signed numbers: the smaller, the
+// better the row tends to compress.
+unsigned long filterCost(const unsigned char* bytes, qsizetype size) {
+    unsigned long cost = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        cost += static_cast<unsigned long>(std::abs(static_cast<signed char>(bytes[i])));
+    return cost;
+}
+
+// Each row as its filter type byte followed by the red, green and blue bytes of its pixels,
+// filtered with None or Sub, whichever costs less.
+QByteArray filteredRows(const QImage& rgb32) {
+    const int width = rgb32.width();
+    const qsizetype rowBytes = qsizetype{3} * width;
+    QByteArray plain(rowBytes, Qt::Uninitialized);
+    QByteArray sub(rowBytes, Qt::Uninitialized);
+    auto* plainBytes = reinterpret_cast<unsigned char*>(plain.data());
+    auto* subBytes = reinterpret_cast<unsigned char*>(sub.data());
+
+    QByteArray rows;
+    rows.reserve((1 + rowBytes) * rgb32.height());
+    for (int y = 0; y < rgb32.height(); ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(rgb32.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            plainBytes[3 * x] = static_cast<unsigned char>(qRed(pixels[x]));
+            plainBytes[3 * x + 1] = static_cast<unsigned char>(qGreen(pixels[x]));
+            plainBytes[3 * x + 2] = static_cast<unsigned char>(qBlue(pixels[x]));
+        }
+        for (qsizetype i = 0; i < rowBytes; ++i)
+            subBytes[i] =
+                static_cast<unsigned char>(plainBytes[i] - (i >= 3 ? plainBytes[i - 3] : 0));
+
+        const bool useSub = filterCost(subBytes, rowBytes) < filterCost(plainBytes, rowBytes);
+        rows.append(static_cast<char>(useSub ? RowFilter::Sub : RowFilter::None));
+        rows.append(useSub ? sub : plain);
+    }
+    return rows;
+}
+
+class Deflater {
+public:
+    Deflater() {
+        if (deflateInit2(&stream_, compressionLevel, Z_DEFLATED, windowBits, memoryLevel,
+                         Z_DEFAULT_STRATEGY) != Z_OK)
+            throw std::runtime_error("PNG の圧縮を開始できません");
+    }
+    ~Deflater() { deflateEnd(&stream_); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    QByteArray compress(const QByteArray& data) {
+        if (static_cast<unsigned long long>(data.size()) > UINT_MAX)
+            throw std::runtime_error("PNG にするには画像が大きすぎます");
+        QByteArray out(
+            static_cast<qsizetype>(deflateBound(&stream_, static_cast<uLong>(data.size()))),
+            Qt::Uninitialized);
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+        stream_.avail_in = static_cast<uInt>(data.size());
+        stream_.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream_.avail_out = static_cast<uInt>(out.size());
+        const int result = deflate(&stream_, Z_FINISH);
+        if (result != Z_STREAM_END) {
+            throw std::runtime_error("PNG の圧縮に失敗しました (zlib " + std::to_string(result) +
+                                     ")");
+        }
+        out.truncate(static_cast<qsizetype>(stream_.total_out));
+        return out;
+    }
+
+private:
+    z_stream stream_{};
+};
+
+qsizetype expectedPngSize(qsizetype streamSize) {
+    const qsizetype idatCount = (streamSize + idatChunkSize - 1) / idatChunkSize;
+    return 8 + (chunkOverhead + 13) + (chunkOverhead + 6) + idatCount * chunkOverhead + streamSize +
+           chunkOverhead;
+}
+
+} // namespace
+
+QByteArray encodePng(const QImage& picture) {
+    if (picture.isNull())
+        throw std::runtime_error("PNG にする画像がありません");
+    const QImage rgb32 = picture.convertToFormat(QImage::Format_RGB32);
+    const QByteArray stream = Deflater().compress(filteredRows(rgb32));
+
+    QByteArray png;
+    png.reserve(expectedPngSize(stream.size()));
+    appendSignature(png);
+    appendIhdr(png, rgb32.width(), rgb32.height());
+    appendTrns(png, rgb32.pixel(0, rgb32.height() - 1));
+    appendIdats(png, stream);
+    appendIend(png);
+
+    if (png.size() != expectedPngSize(stream.size()))
+        throw std::runtime_error("PNG の大きさが計算と合いません");
+    return png;
+}
+
+} // namespace output
