@@ -1,0 +1,41 @@
+#pragma once
+
+// Byte fixtures for the encoding tests, and readable output of bytes and strings in failures.
+
+#include <QString>
+
+#include <cstdint>
+#include <initializer_list>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+using ByteString = std::vector<uint8_t>;
+
+// Concatenates pieces of bytes.
+ByteString concat(std::initializer_list<ByteString> pieces);
+
+// The bytes of a string of ASCII or UTF-8 text, as written.
+ByteString bytesOf(const std::string& text);
+
+// `count` copies of the byte `byte`.
+ByteString repeated(uint8_t byte, size_t count);
+
+// The bytes as hexadecimal pairs separated by spaces.
+std::string hex(const ByteString& bytes);
+
+// The UTF-16 code units of `text`, without a byte-order mark.
+ByteString utf16Of(const QString& text, bool bigEndian);
+
+// The surnames 山田, 佐藤, 鈴木 on three lines ended by CR LF, in each encoding.
+namespace Surnames {
+QString text();
+ByteString shiftJis();
+ByteString eucJp();
+ByteString iso2022Jp();
+ByteString utf8();
+ByteString utf16Le(); // without the byte-order mark
+ByteString utf16Be(); // without the byte-order mark
+} // namespace Surnames
+
+void PrintTo(const QString& text, std::ostream* out);
