@@ -18,27 +18,35 @@ int cellHeightFor(qsizetype length)
     }
 }
 
+namespace {
+
+// True when any pixel of row `y` is not pure white. The whole row is folded
+// with AND, which the compiler turns into wide vector operations.
+bool rowHasInk(const QImage& image, int y)
+{
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    QRgb all = 0xFFFFFFFFu;
+    for (int x = 0; x < image.width(); ++x)
+        all &= row[x];
+    return (all & 0x00FFFFFFu) != 0x00FFFFFFu;
+}
+
+} // namespace
+
 InkRows measureInk(const QImage& image)
 {
-    const QImage rgb = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
-                           ? image
-                           : image.convertToFormat(QImage::Format_RGB32);
-    InkRows ink;
-    bool found = false;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) {
-            if ((row[x] & 0x00FFFFFFu) != 0x00FFFFFFu) {
-                if (!found) {
-                    ink.top = y;
-                    found = true;
-                }
-                ink.bottom = y;
-                break;
-            }
-        }
-    }
-    return ink;
+    const bool direct = image.format() == QImage::Format_RGB32 ||
+                        image.format() == QImage::Format_ARGB32;
+    const QImage rgb = direct ? image : image.convertToFormat(QImage::Format_RGB32);
+    int top = 0;
+    while (top < rgb.height() && !rowHasInk(rgb, top))
+        ++top;
+    if (top == rgb.height())
+        return {};
+    int bottom = rgb.height() - 1;
+    while (!rowHasInk(rgb, bottom))
+        --bottom;
+    return {top, bottom};
 }
 
 SealBox sealBoxFor(qsizetype length, InkRows ink)

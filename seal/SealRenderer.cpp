@@ -2,7 +2,6 @@
 
 #include "platform/Fonts.h"
 #include "platform/Rounding.h"
-#include "seal/SealText.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -54,13 +53,16 @@ QImage SealRenderer::render(const QString& name, bool dateFlg, const QDate& toda
     QPainter painter(&m_working);
     painter.fillRect(m_working.rect(), Qt::white);
     painter.setPen(SealRed);
-    drawNameColumn(painter, name, h, NameColumn, NameTopRow);
+    m_nameWriter.draw(painter, name, h, NameColumn, NameTopRow);
     painter.end();
 
     SealBox box = sealBoxFor(n, measureInk(m_working));
 
     painter.begin(&m_working);
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    // A box more than twice the seal's height is averaged down by more than
+    // 2 × 2 pixels per seal pixel, which smooths the outline as well as
+    // antialiasing would, at a fraction of the cost.
+    painter.setRenderHint(QPainter::Antialiasing, box.height() < 2 * SealHeight);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(SealRed, OvalPenWidth));
     // The pen runs just inside the box, so the outline touches every edge of

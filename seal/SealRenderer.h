@@ -1,6 +1,7 @@
 #pragma once
 
 #include "seal/SealGeometry.h"
+#include "seal/SealText.h"
 
 #include <QDate>
 #include <QImage>
@@ -31,6 +32,7 @@ public:
 private:
     QImage m_working;
     SealBox m_box;
+    NameColumnWriter m_nameWriter;
 };
 
 // The separator the locale puts between the parts of a short date.

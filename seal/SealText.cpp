@@ -1,12 +1,9 @@
 #include "seal/SealText.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRawFont>
+#include <QStringList>
 #include <QStringView>
-
-#include <optional>
 
 namespace {
 
@@ -20,56 +17,6 @@ constexpr char16_t FullWidthProbe = u'水';
 // Mincho face, then a Mincho face with the rarer variant characters of names.
 const QStringList FallbackFaces = {QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAmj明朝"),
                                    QStringLiteral("IPAmjMincho")};
-
-// One face scaled so that its cell is `cellHeight` high and its full-width
-// characters `cellHeight` wide.
-struct ScaledFace {
-    QFont font;
-    QRawFont raw;
-    qreal ascent = 0;
-    qreal scaleX = 1;
-    qreal scaleY = 1;
-
-    static std::optional<ScaledFace> make(const QStringList& families, int cellHeight)
-    {
-        ScaledFace face;
-        face.font = QFont(families);
-        face.font.setPixelSize(ReferencePixelSize);
-        face.font.setHintingPreference(QFont::PreferNoHinting);
-        face.font.setStyleStrategy(
-            QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
-        face.raw = QRawFont::fromFont(face.font);
-        const QFontMetricsF metrics(face.font);
-        const qreal cell = metrics.ascent() + metrics.descent();
-        const qreal fullWidth = metrics.horizontalAdvance(QChar(FullWidthProbe));
-        if (cell <= 0 || fullWidth <= 0)
-            return std::nullopt;
-        face.ascent = metrics.ascent();
-        face.scaleX = cellHeight / fullWidth;
-        face.scaleY = cellHeight / cell;
-        return face;
-    }
-
-    // True when the face has a visible glyph for `character`, or the
-    // character is blank anyway.
-    bool draws(const QString& character) const
-    {
-        if (!raw.isValid())
-            return true;
-        const char32_t code = character.toUcs4().value(0);
-        if (QChar::isSpace(code))
-            return true;
-        if (!raw.supportsCharacter(code))
-            return false;
-        const QList<quint32> glyphs = raw.glyphIndexesForString(character);
-        return !glyphs.isEmpty() && !raw.pathForGlyph(glyphs.first()).isEmpty();
-    }
-
-    qreal scaledAdvance(const QString& character) const
-    {
-        return QFontMetricsF(font).horizontalAdvance(character) * scaleX;
-    }
-};
 
 // Splits `text` into characters; a surrogate pair stays one character.
 template <typename Visit> void forEachCharacter(const QString& text, Visit visit)
@@ -86,32 +33,89 @@ template <typename Visit> void forEachCharacter(const QString& text, Visit visit
 
 } // namespace
 
-void drawNameColumn(QPainter& painter, const QString& name, int cellHeight, int centreColumn,
-                    int topRow)
-{
-    const std::optional<ScaledFace> brush = ScaledFace::make({SealFaceName}, cellHeight);
-    if (!brush)
-        return;
-    std::optional<ScaledFace> fallback;
+// One face at the reference size, with what scaling it to a cell needs.
+struct NameColumnWriter::Face {
+    QFont font;
+    QRawFont raw;
+    QFontMetricsF metrics;
+    qreal cell = 0;      // ascent + descent
+    qreal fullWidth = 0; // advance of a full-width character
 
+    explicit Face(const QStringList& families)
+        : font(makeFont(families)), raw(QRawFont::fromFont(font)), metrics(font),
+          cell(metrics.ascent() + metrics.descent()),
+          fullWidth(metrics.horizontalAdvance(QChar(FullWidthProbe)))
+    {
+    }
+
+    bool usable() const { return cell > 0 && fullWidth > 0; }
+
+    // True when the face has a visible glyph for `character`, or the
+    // character is blank anyway.
+    bool draws(const QString& character) const
+    {
+        if (!raw.isValid())
+            return true;
+        const char32_t code = character.toUcs4().value(0);
+        if (QChar::isSpace(code))
+            return true;
+        if (!raw.supportsCharacter(code))
+            return false;
+        const QList<quint32> glyphs = raw.glyphIndexesForString(character);
+        return !glyphs.isEmpty() && !raw.pathForGlyph(glyphs.first()).isEmpty();
+    }
+
+    static QFont makeFont(const QStringList& families)
+    {
+        QFont font(families);
+        font.setPixelSize(ReferencePixelSize);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setStyleStrategy(
+            QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+        return font;
+    }
+};
+
+NameColumnWriter::NameColumnWriter() = default;
+NameColumnWriter::~NameColumnWriter() = default;
+
+const NameColumnWriter::Face* NameColumnWriter::faceFor(const QString& character)
+{
+    if (!m_brush)
+        m_brush = std::make_unique<Face>(QStringList{SealFaceName});
+    if (m_brush->usable()) {
+        auto known = m_brushDraws.constFind(character);
+        if (known == m_brushDraws.constEnd())
+            known = m_brushDraws.insert(character, m_brush->draws(character));
+        if (*known)
+            return m_brush.get();
+    }
+    if (!m_fallback)
+        m_fallback = std::make_unique<Face>(FallbackFaces);
+    if (m_fallback->usable())
+        return m_fallback.get();
+    return m_brush->usable() ? m_brush.get() : nullptr;
+}
+
+void NameColumnWriter::draw(QPainter& painter, const QString& name, int cellHeight,
+                            int centreColumn, int topRow)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     qreal y = topRow;
     forEachCharacter(name, [&](const QString& character) {
-        const ScaledFace* face = &*brush;
-        if (!brush->draws(character)) {
-            if (!fallback)
-                fallback = ScaledFace::make(FallbackFaces, cellHeight);
-            if (fallback)
-                face = &*fallback;
-        }
-        const qreal advance = face->scaledAdvance(character);
+        const Face* face = faceFor(character);
+        if (!face)
+            return;
+        const qreal scaleX = cellHeight / face->fullWidth;
+        const qreal scaleY = cellHeight / face->cell;
+        const qreal advance = face->metrics.horizontalAdvance(character) * scaleX;
         painter.save();
         painter.setFont(face->font);
         painter.translate(centreColumn - advance / 2.0, y);
-        painter.scale(face->scaleX, face->scaleY);
-        painter.drawText(QPointF(0, face->ascent), character);
+        painter.scale(scaleX, scaleY);
+        painter.drawText(QPointF(0, face->metrics.ascent()), character);
         painter.restore();
         y += advance;
     });

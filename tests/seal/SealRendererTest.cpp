@@ -26,7 +26,8 @@ InkRows inkOfNameAlone(const QString& name, int cellHeight)
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setPen(QColor(255, 0, 0));
-    drawNameColumn(painter, name, cellHeight, 200, 20);
+    NameColumnWriter writer;
+    writer.draw(painter, name, cellHeight, 200, 20);
     painter.end();
     return measureInk(image);
 }
