@@ -2,6 +2,9 @@
 
 #include "app/Artwork.h"
 #include "controls/plButton.h"
+#include "output/OutputNames.h"
+#include "output/SaveFolder.h"
+#include "output/SignImageWriter.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -9,6 +12,7 @@
 #include "platform/SystemColors.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -154,6 +158,10 @@ void TFm_CreateSign::wireEvents()
 {
     connect(plb_IMCreate, &TplButton::clicked, this,
             [this] { runGuarded([this] { plb_IMCreateClick(plb_IMCreate); }); });
+    connect(plb_Save, &TplButton::clicked, this,
+            [this] { runGuarded([this] { plb_SaveClick(plb_Save); }); });
+    connect(ImgClipCopy, &QAction::triggered, this,
+            [this] { runGuarded([this] { ImgClipCopyClick(ImgClipCopy); }); });
     Edt_Name->installEventFilter(this);
     connect(IM, &ImageView::mouseMoved, this, [this](int x, int y) { IMMouseMove(IM, x, y); });
     connect(IM2, &ImageView::mouseMoved, this, [this](int x, int y) { IMMouseMove(IM2, x, y); });
@@ -238,4 +246,49 @@ QImage TFm_CreateSign::CreateSign(const QString& SignName, bool DateFlg)
     IM->setImage(m_renderer.workingImage());
     IM2->setImage(seal);
     return IM2->image();
+}
+
+QString TFm_CreateSign::GetDesktopDir()
+{
+    return output::desktopFolder();
+}
+
+QString TFm_CreateSign::GetSaveDir()
+{
+    const QString folder = output::outputFolderIn(GetDesktopDir());
+    if (output::makeFolder(folder))
+        return folder;
+    m_dialogs.showError(QStringLiteral("保存ディレクトリの作成に失敗しました。\r\n") + folder);
+    return QString();
+}
+
+bool TFm_CreateSign::SaveSignImage(const QString& dir, const QString& name)
+{
+    const QImage picture = IM2->image();
+    return output::writeSignImage(picture, dir, name, cmbExt->currentText());
+}
+
+void TFm_CreateSign::plb_SaveClick(QObject*)
+{
+    if (!IM2->hasImage()) {
+        m_dialogs.showError(QStringLiteral("作成ボタンで印鑑画像を作成してください。"));
+        return;
+    }
+    const QString dir = GetSaveDir();
+    if (dir.isEmpty())
+        return;
+    const QString name = Edt_Name->text();
+    const bool saved = SaveSignImage(dir, name);
+    const QString path = output::reportedSignFilePath(dir, name, cmbExt->currentText());
+    if (saved)
+        m_dialogs.showInformation(QStringLiteral("画像を保存しました。\r\n") + path);
+    else
+        m_dialogs.showError(QStringLiteral("画像の保存に失敗しました。\r\n") + path);
+}
+
+void TFm_CreateSign::ImgClipCopyClick(QObject*)
+{
+    if (!IM2->hasImage())
+        return;
+    QGuiApplication::clipboard()->setImage(IM2->image());
 }

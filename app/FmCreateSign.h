@@ -56,12 +56,23 @@ public:
     void Edt_NameKeyPress(QObject* Sender, QChar& Key);
     void plb_IMCreateClick(QObject* Sender);
     void IMMouseMove(QObject* Sender, int X, int Y);
+    void plb_SaveClick(QObject* Sender);
+    void ImgClipCopyClick(QObject* Sender);
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The desktop folder; throws when there is none.
+    QString GetDesktopDir();
+    // The output folder, made when missing; the empty string after the
+    // failure has been reported.
+    QString GetSaveDir();
+    // Writes the preview's picture as the file for `name` in the format the
+    // list shows. False when the format is none of the three.
+    bool SaveSignImage(const QString& dir, const QString& name);
+
     void createControls();
     void wireEvents();
     void centreOnScreen();

@@ -16,7 +16,7 @@ packages=(
   fontconfig fonts-kouzan-mouhitsu fonts-ipafont-mincho fonts-ipafont-gothic
   fonts-ipaexfont-gothic fonts-ipamj-mincho
   # real-window smoke test
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils xclip
 )
 
 if [[ "${1:-}" == "--runtime" ]]; then

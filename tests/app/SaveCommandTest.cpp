@@ -1,0 +1,241 @@
+#include "app/FmCreateSign.h"
+#include "app/Startup.h"
+#include "controls/plButton.h"
+#include "platform/ImageView.h"
+#include "platform/RecordingDialogs.h"
+#include "tests/support/TypeText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using Kind = RecordingDialogs::Kind;
+
+// The main window with a home folder of its own.
+struct SaveCommand : testing::Test {
+    QTemporaryDir home;
+    QByteArray savedHome = qgetenv("HOME");
+    QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    RecordingDialogs dialogs;
+    std::unique_ptr<TFm_CreateSign> owner;
+    TFm_CreateSign* form = nullptr;
+
+    SaveCommand()
+    {
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+        owner = createWindows(dialogs);
+        form = owner.get();
+        form->show();
+    }
+
+    ~SaveCommand() override
+    {
+        qputenv("HOME", savedHome);
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+    }
+
+    QString desktop() const { return home.path() + QStringLiteral("/Desktop"); }
+    QString outputFolder() const { return desktop() + QStringLiteral("/印鑑画像"); }
+
+    void makeSeal(const QString& name)
+    {
+        form->Edt_Name->clear();
+        typeText(form->Edt_Name, name);
+        QTest::keyClick(form->Edt_Name, Qt::Key_Return);
+        ASSERT_TRUE(form->IM2->hasImage());
+    }
+
+    void chooseFormat(const QString& format)
+    {
+        form->cmbExt->setCurrentIndex(form->cmbExt->findText(format));
+        ASSERT_EQ(form->cmbExt->currentText(), format);
+    }
+
+    void clickSave() { QTest::mouseClick(form->plb_Save, Qt::LeftButton, {}, QPoint(40, 15)); }
+};
+
+struct FormatCase {
+    const char* format;
+    const char* extension;
+    int tolerance; // largest channel difference after decoding
+};
+
+class SaveInFormat : public SaveCommand, public testing::WithParamInterface<FormatCase> {};
+
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+TEST_P(SaveInFormat, WritesThePreviewIntoTheDesktopFolderAndReportsIt)
+{
+    const QString format = QString::fromUtf8(GetParam().format);
+    makeSeal(QStringLiteral("山田"));
+    chooseFormat(format);
+    clickSave();
+
+    const QString file = outputFolder() + QStringLiteral("/印鑑_山田.") +
+                         QString::fromUtf8(GetParam().extension);
+    ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+    ASSERT_EQ(dialogs.entries().size(), 1u);
+    EXPECT_EQ(dialogs.entries()[0].kind, Kind::Information);
+    EXPECT_EQ(dialogs.entries()[0].text, QStringLiteral("画像を保存しました。\r\n") +
+                                             outputFolder() + QStringLiteral("/印鑑_山田.") +
+                                             format);
+
+    const QImage written(file);
+    const QImage preview = form->IM2->image();
+    ASSERT_EQ(written.size(), preview.size());
+    EXPECT_LE(largestDifference(written, preview), GetParam().tolerance);
+    EXPECT_EQ(QDir(outputFolder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SaveInFormat,
+                         testing::Values(FormatCase{"JPG", "jpg", 96}, FormatCase{"PNG", "png", 0},
+                                         FormatCase{"BMP", "bmp", 0}));
+
+TEST_F(SaveCommand, WithoutASealAsksForOneAndMakesNoFolder)
+{
+    clickSave();
+    ASSERT_EQ(dialogs.entries().size(), 1u);
+    EXPECT_EQ(dialogs.entries()[0].kind, Kind::Error);
+    EXPECT_EQ(dialogs.entries()[0].text,
+              QStringLiteral("作成ボタンで印鑑画像を作成してください。"));
+    EXPECT_FALSE(QDir(desktop()).exists());
+}
+
+TEST_F(SaveCommand, MakesTheMissingDesktopAndOutputFolders)
+{
+    ASSERT_FALSE(QDir(desktop()).exists());
+    makeSeal(QStringLiteral("森"));
+    clickSave();
+    EXPECT_TRUE(QFile::exists(outputFolder() + QStringLiteral("/印鑑_森.jpg")));
+}
+
+TEST_F(SaveCommand, AFileInThePlaceOfTheFolderIsReportedAndNothingIsWritten)
+{
+    ASSERT_TRUE(QDir().mkpath(desktop()));
+    QFile blocker(outputFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    makeSeal(QStringLiteral("山田"));
+    clickSave();
+    ASSERT_EQ(dialogs.entries().size(), 1u);
+    EXPECT_EQ(dialogs.entries()[0].kind, Kind::Error);
+    EXPECT_EQ(dialogs.entries()[0].text,
+              QStringLiteral("保存ディレクトリの作成に失敗しました。\r\n") + outputFolder());
+    EXPECT_EQ(QDir(desktop()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+}
+
+TEST_F(SaveCommand, UsesTheNameInTheEditAtTheTimeOfSaving)
+{
+    makeSeal(QStringLiteral("山田"));
+    form->Edt_Name->setText(QStringLiteral("佐藤"));
+    clickSave();
+    EXPECT_TRUE(QFile::exists(outputFolder() + QStringLiteral("/印鑑_佐藤.jpg")));
+    EXPECT_FALSE(QFile::exists(outputFolder() + QStringLiteral("/印鑑_山田.jpg")));
+
+    form->Edt_Name->clear();
+    clickSave();
+    EXPECT_TRUE(QFile::exists(outputFolder() + QStringLiteral("/印鑑_.jpg")));
+    EXPECT_EQ(dialogs.entries().back().text,
+              QStringLiteral("画像を保存しました。\r\n") + outputFolder() +
+                  QStringLiteral("/印鑑_.JPG"));
+}
+
+TEST_F(SaveCommand, SavingAgainReplacesTheFile)
+{
+    makeSeal(QStringLiteral("森"));
+    clickSave();
+    const QString file = outputFolder() + QStringLiteral("/印鑑_森.jpg");
+    const QImage first(file);
+
+    form->CreateSign(QStringLiteral("林"), false);
+    clickSave();
+    const QImage second(file);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(dialogs.entries().size(), 2u);
+}
+
+struct RefusedCase {
+    const char* name;
+};
+
+class SaveRefusedName : public SaveCommand, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(SaveRefusedName, FailsLikeAFileThatCannotBeCreated)
+{
+    makeSeal(QStringLiteral("山田"));
+    const QString name = QString::fromUtf8(GetParam().name);
+    form->Edt_Name->setText(name);
+    clickSave();
+
+    ASSERT_EQ(dialogs.entries().size(), 1u);
+    EXPECT_EQ(dialogs.entries()[0].kind, Kind::DefaultError);
+    EXPECT_TRUE(dialogs.entries()[0].text.contains(outputFolder()))
+        << dialogs.entries()[0].text.toStdString();
+    // The folder was made, but nothing was written anywhere.
+    EXPECT_TRUE(QDir(outputFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_EQ(QDir(desktop()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveRefusedName,
+                         testing::Values(RefusedCase{"山/田"}, RefusedCase{"../x"},
+                                         RefusedCase{"山:田"}, RefusedCase{"a\\b"},
+                                         RefusedCase{"a*"}, RefusedCase{"a?"},
+                                         RefusedCase{"a\"b"}, RefusedCase{"<a>"},
+                                         RefusedCase{"a|b"}, RefusedCase{"a\tb"}));
+
+TEST_F(SaveCommand, WithoutAHomeFolderTheCommandEndsInTheDefaultErrorBox)
+{
+    makeSeal(QStringLiteral("山田"));
+    qunsetenv("HOME");
+    clickSave();
+    ASSERT_EQ(dialogs.entries().size(), 1u);
+    EXPECT_EQ(dialogs.entries()[0].kind, Kind::DefaultError);
+}
+
+TEST_F(SaveCommand, CopyPutsThePreviewOnTheClipboard)
+{
+    makeSeal(QStringLiteral("山田"));
+    QApplication::clipboard()->setText(QStringLiteral("earlier"));
+    form->ImgClipCopy->trigger();
+    const QImage copied = QApplication::clipboard()->image();
+    ASSERT_FALSE(copied.isNull());
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), form->IM2->image());
+    EXPECT_TRUE(dialogs.entries().empty());
+}
+
+TEST_F(SaveCommand, CopyWithAnEmptyPreviewLeavesTheClipboardAlone)
+{
+    QApplication::clipboard()->setText(QStringLiteral("earlier"));
+    form->ImgClipCopy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("earlier"));
+    EXPECT_TRUE(QApplication::clipboard()->image().isNull());
+    EXPECT_TRUE(dialogs.entries().empty());
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Sourced by smoke.sh once the seal of 山田 is in the preview: saves it in each
+# format through the real buttons, then copies it to the clipboard through
+# the preview's context menu.
+
+# Waits for the top-level window titled $1 and sets box_* to its geometry.
+wait_window() {
+    local id=
+    for _ in $(seq 50); do
+        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1 || true)
+        [[ -n "$id" ]] && break
+        sleep 0.1
+    done
+    [[ -n "$id" ]] || return 1
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    box_id=$id
+    box_x=$X
+    box_y=$Y
+    box_w=$WIDTH
+    box_h=$HEIGHT
+}
+
+close_box() {
+    xdotool mousemove $((box_x + box_w / 2)) $((box_y + box_h / 2))
+    sleep 0.2
+    xdotool key Return
+    for _ in $(seq 50); do
+        xdotool search --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+desktop="$HOME/Desktop/印鑑画像"
+formats=(JPG PNG BMP)
+for i in 0 1 2; do
+    format=${formats[$i]}
+    ext=$(tr 'A-Z' 'a-z' <<<"$format")
+    # Focus the name edit, Tab to the format list, walk down to the format.
+    xdotool mousemove $((win_x + 200)) $((win_y + 83)) click 1
+    sleep 0.2
+    xdotool key Tab
+    sleep 0.1
+    xdotool key Home
+    for _ in $(seq "$i"); do xdotool key Down; done
+    sleep 0.2
+    xdotool mousemove $((win_x + 195 + 73)) $((win_y + 300 + 16)) click 1
+    wait_window '情報' || fail "no information box after saving $format"
+    shot "saved-$ext"
+    close_box '情報' || fail "the information box did not close"
+    file="$desktop/印鑑_山田.$ext"
+    [[ -s "$file" ]] || fail "$file was not written"
+    read -r kind height < <(identify -format '%m %h\n' "$file" | head -n1)
+    case $ext in
+        jpg) expected=JPEG ;;
+        png) expected=PNG ;;
+        bmp) expected=BMP3 ;; # plain 40-byte information header
+    esac
+    [[ "$kind" == "$expected" && "$height" == 90 ]] || fail "$file is $kind, $height high"
+    echo "smoke: saved $file ($kind, $height high)"
+done
+
+# Copy through the preview's context menu, then paste as another program would.
+xdotool mousemove $((win_x + 102 + 50)) $((win_y + 119 + 50)) click 3
+sleep 0.5
+shot menu
+xdotool key Down Return
+sleep 0.5
+xclip -selection clipboard -t TARGETS -o >"$work/targets" 2>/dev/null || true
+grep -q '^image/png$' "$work/targets" || fail "the clipboard offers no image (targets: $(tr '\n' ' ' <"$work/targets"))"
+xclip -selection clipboard -t image/png -o >"$work/pasted.png"
+read -r pasted_height < <(identify -format '%h\n' "$work/pasted.png" | head -n1)
+[[ "$pasted_height" == 90 ]] || fail "the pasted seal is $pasted_height high"
+echo "smoke: pasted the seal from the clipboard"
