@@ -308,25 +308,25 @@ qsizetype convert(int32_t codePage, Bytes payload, OnError onError, QString& tex
     // One code unit per byte is enough for every converter used here; more is asked for if not.
     text.resize(static_cast<qsizetype>(payload.size()));
     qsizetype written = 0;
-    for (bool done = payload.empty(); !done;) {
-        auto* units = reinterpret_cast<UChar*>(text.data());
-        UChar* target = units + written;
-        status = U_ZERO_ERROR;
-        ucnv_toUnicode(converter.get(), &target, units + text.size(), &source, sourceEnd, nullptr,
-                       true, &status);
-        written = target - units;
-        if (status == U_BUFFER_OVERFLOW_ERROR) {
+    if (!payload.empty()) {
+        for (;;) {
+            auto* units = reinterpret_cast<UChar*>(text.data());
+            UChar* target = units + written;
+            ucnv_toUnicode(converter.get(), &target, units + text.size(), &source, sourceEnd,
+                           nullptr, true, &status);
+            written = target - units;
+            if (status != U_BUFFER_OVERFLOW_ERROR)
+                break;
+            status = U_ZERO_ERROR;
             text.resize(text.size() + text.size() / 2 + 16);
-            continue;
         }
-        if (U_FAILURE(status)) {
-            char invalid[32];
-            int8_t invalidLength = sizeof invalid;
-            UErrorCode ignored = U_ZERO_ERROR;
-            ucnv_getInvalidChars(converter.get(), invalid, &invalidLength, &ignored);
-            return (source - begin) - (U_SUCCESS(ignored) ? invalidLength : 0);
-        }
-        done = true;
+    }
+    if (U_FAILURE(status)) {
+        char invalid[32];
+        int8_t invalidLength = sizeof invalid;
+        UErrorCode ignored = U_ZERO_ERROR;
+        ucnv_getInvalidChars(converter.get(), invalid, &invalidLength, &ignored);
+        return (source - begin) - (U_SUCCESS(ignored) ? invalidLength : 0);
     }
     text.resize(written);
     requireCharacters(payload, text);

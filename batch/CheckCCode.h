@@ -21,9 +21,6 @@ extern int32_t LastCodePage;
 extern int32_t LastLineBreak;
 
 constexpr int32_t LineBreakCrLf = 10;
-constexpr int32_t LineBreakCr = 11;
-constexpr int32_t LineBreakLf = 12;
-constexpr int32_t LineBreakOther = -1;
 
 // Names the encoding of `length` bytes at `buffer` by a Windows code page number:
 //   0      not text (no bytes, or a byte 0x00-0x07 or 0xFF)

@@ -1,7 +1,7 @@
 // Detection on a 512-byte sample, and loading 50 MB name lists in Shift_JIS and UTF-8.
 // The lists are written into a temporary folder when first needed. Each load reports its
-// throughput and the process's peak resident memory before and after loading; run one load
-// benchmark per process (--benchmark_filter) to see that load's own peak.
+// throughput and the process's peak resident memory before the first load and after loading; run
+// one load benchmark per process (--benchmark_filter) to see that load's own peak.
 
 #include "batch/CheckCCode.h"
 
@@ -108,7 +108,9 @@ double peakResidentMegabytes() {
 
 void loadList(benchmark::State& state, const QString& path, int32_t expectedCodePage) {
     const qint64 size = QFileInfo(path).size();
-    state.counters["peak_before_MB"] = peakResidentMegabytes();
+    // the peak before the first load of this process
+    static const double baseline = peakResidentMegabytes();
+    state.counters["peak_before_MB"] = baseline;
     qsizetype characters = 0;
     for (auto _ : state) {
         const QString text = CheckCCode::LoadTextFile(path);
