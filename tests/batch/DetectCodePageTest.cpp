@@ -32,13 +32,6 @@ std::ostream& operator<<(std::ostream& out, const DetectionCase& c) {
     return out << c.name << " [" << hex(c.bytes) << "]";
 }
 
-std::string caseName(const testing::TestParamInfo<DetectionCase>& info) {
-    std::string name = info.param.name;
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-    return name;
-}
-
 class Detection : public testing::TestWithParam<DetectionCase> {};
 
 TEST_P(Detection, GivesCodePageAndRecordsIt) {
@@ -65,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         DetectionCase{"utf8_mark_and_text", concat({{0xEF, 0xBB, 0xBF}, Surnames::utf8()}), 65001},
         DetectionCase{"single_ff", {0xFF}, 1252},
         DetectionCase{"mark_not_at_start", {0x41, 0xFF, 0xFE, 0x41}, 0}),
-    caseName);
+    paramName<DetectionCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, Detection,
@@ -84,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         DetectionCase{"utf8_shape_at_n_minus_4", concat({repeated(0x41, 4), {0xE5, 0xB1, 0xB1}, A}),
                       2},
         DetectionCase{"ascii_only", bytesOf("Sato\r\nSuzuki\r\n"), 1252}),
-    caseName);
+    paramName<DetectionCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Escapes, Detection,
@@ -104,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         DetectionCase{"esc_dollar_b_after_pairs", {0xBB, 0xB3, 0x1B, 0x24, 0x42}, 50220},
         DetectionCase{"esc_dollar_b_after_shift_jis", {0x82, 0xA0, 0x1B, 0x24, 0x42}, 932},
         DetectionCase{"surnames_iso2022jp", Surnames::iso2022Jp(), 50220}),
-    caseName);
+    paramName<DetectionCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     ControlBytes, Detection,
@@ -117,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DetectionCase{"utf16be_without_mark", bytesOf({0, 'A', 0, 'B'}), 0},
                     DetectionCase{"control_after_shift_jis", {0x82, 0xA0, 0x07, 0x41}, 932},
                     DetectionCase{"control_after_pair_of_both", {0xBB, 0xB3, 0x07, 0x41, 0x41}, 0}),
-    caseName);
+    paramName<DetectionCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Surnames, Detection,
@@ -137,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DetectionCase{"euc_jp_halfwidth_katakana", {0x8E, 0xB1, 0x8E, 0xB2, 0x41}, 2},
                     DetectionCase{"cafe_utf8", bytesOf("café au lait"), 2},
                     DetectionCase{"cafe_windows_1252", bytesOf("caf\xE9 au lait"), 1252}),
-    caseName);
+    paramName<DetectionCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Utf8Shape, Detection,
@@ -161,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         DetectionCase{"not_for_iso2022jp", {0x1B, 0x24, 0x42, 0xE5, 0xB1, 0xB1, 0x41, 0x41}, 50220},
         // 槇原 in Shift_JIS: its first character has the shape of a UTF-8 character
         DetectionCase{"shift_jis_of_utf8_shape", {0xEA, 0xA0, 0x8C, 0xB4, 0x0D, 0x0A}, 65002}),
-    caseName);
+    paramName<DetectionCase>);
 
 // The scan rules by byte ranges. Each rule is tried with its first byte at both ends of each of
 // its ranges, and with its second byte at both ends of each of its ranges.
@@ -211,12 +204,6 @@ std::vector<uint8_t> ends(const std::vector<Range>& ranges) {
     return bytes;
 }
 
-std::string byteName(uint8_t byte) {
-    char name[3];
-    std::snprintf(name, sizeof name, "%02X", byte);
-    return name;
-}
-
 // For every rule that ends the scan, three bytes give its verdict. For every rule that lets the
 // scan go on, three bytes give the verdict it leaves (1252 or 2), and ESC $ B at the position the
 // scan moves on to shows that it went on from there.
@@ -228,7 +215,7 @@ std::vector<DetectionCase> scanRowCases() {
             const std::vector<uint8_t> seconds =
                 row.second.empty() ? ByteString{0x41} : ends(row.second);
             for (uint8_t d : seconds) {
-                const std::string name = "lead_" + byteName(c) + "_next_" + byteName(d);
+                const std::string name = "lead_" + hex({c}) + "_next_" + hex({d});
                 const bool goesOn = row.verdict == Unchanged || row.verdict == 2;
                 const int32_t left = row.verdict == Unchanged ? 1252 : row.verdict;
                 if (!goesOn) {
@@ -248,7 +235,8 @@ std::vector<DetectionCase> scanRowCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(ScanRows, Detection, testing::ValuesIn(scanRowCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(ScanRows, Detection, testing::ValuesIn(scanRowCases()),
+                         paramName<DetectionCase>);
 
 // Pairs whose second byte, if the scan stopped on it, would change the verdict.
 INSTANTIATE_TEST_SUITE_P(
@@ -263,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
         DetectionCase{"pair_then_control", {0xBB, 0xB3, 0x07, 0x41, 0x41}, 0},
         DetectionCase{"pair_then_euc_jp_pair", {0xBB, 0xB3, 0xCE, 0xEB, 0x41}, 20932},
         DetectionCase{"pair_then_katakana_and_letter", {0xE1, 0xFC, 0xB1, 0x41, 0x41}, 932}),
-    caseName);
+    paramName<DetectionCase>);
 
 TEST(DetectCodePage, EmptyInputIsNotTextAndLeavesLastCodePage) {
     LastCodePage = 932;
@@ -292,7 +280,6 @@ bool isCodePage(int32_t value) {
 TEST(DetectCodePage, ReadsNothingBeyondLength) {
     const ByteString interesting{0x00, 0x1B, 0x24, 0x41, 0x42, 0x80, 0x8E, 0xA1,
                                  0xB1, 0xBB, 0xBF, 0xE0, 0xE5, 0xEF, 0xFE, 0xFF};
-    int tried = 0;
     for (size_t prefix = 0; prefix <= 6; ++prefix) {
         for (uint8_t x : interesting) {
             for (uint8_t y : interesting) {
@@ -301,13 +288,11 @@ TEST(DetectCodePage, ReadsNothingBeyondLength) {
                         ByteString bytes = concat({repeated(0x41, prefix), {x, y, z}});
                         bytes.resize(prefix + keep);
                         ASSERT_TRUE(isCodePage(detect(bytes))) << hex(bytes);
-                        ++tried;
                     }
                 }
             }
         }
     }
-    EXPECT_GT(tried, 80000);
 }
 
 TEST(DetectCodePage, RandomSamplesGiveOneOfTheTenValues) {

@@ -35,13 +35,6 @@ private:
     QTemporaryDir dir_;
 };
 
-template <typename Case> std::string caseName(const testing::TestParamInfo<Case>& info) {
-    std::string name = info.param.name;
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-    return name;
-}
-
 // ASCII lines that push what follows them beyond the bytes detection looks at.
 QString paddingLines() {
     QString lines;
@@ -122,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {0xFF, 0xFE, 0x41, 0x00, 0x42},
                              QStringLiteral("A\r\n"),
                              1200}),
-    caseName<LoadCase>);
+    paramName<LoadCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     LineBreaks, Loading,
@@ -141,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"lone_cr", bytesOf("\r"), QStringLiteral("\r\n"), 1252},
         LoadCase{"one_letter", bytesOf("a"), QStringLiteral("a\r\n"), 1252},
         LoadCase{"blanks_kept", bytesOf(" a \n\t\n"), QStringLiteral(" a \r\n\t\r\n"), 1252}),
-    caseName<LoadCase>);
+    paramName<LoadCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     DoubleByteNotToldApart, Loading,
@@ -158,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("ｶﾀ\r\nｶA\r\n"),
                  2},
         LoadCase{"utf8_mark_alone", {0xEF, 0xBB, 0xBF}, QString(), 2}),
-    caseName<LoadCase>);
+    paramName<LoadCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Windows1252, Loading,
@@ -169,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         // the sample holds ASCII only; the Shift_JIS bytes of 山田 after it come out as 1252
         LoadCase{"japanese_after_sample", concat({paddingBytes(), {0x8E, 0x52, 0x93, 0x63}, crLf}),
                  paddingLines() + QStringLiteral("ŽR“c\r\n"), 1252}),
-    caseName<LoadCase>);
+    paramName<LoadCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     NulEndsText, Loading,
@@ -191,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                              1200},
                     LoadCase{
                         "utf16le_first", {0xFF, 0xFE, 0x00, 0x00, 0x42, 0x00}, QString(), 1200}),
-    caseName<LoadCase>);
+    paramName<LoadCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     UnmappableBytes, Loading,
@@ -213,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"not_told_apart_falls_back_to_shift_jis",
                  concat({{0xB6, 0xC0, 0x0D, 0x0A}, paddingBytes(), {0xB6, 0x41, 0x85, 0x40}}),
                  QStringLiteral("ｶﾀ\r\n") + paddingLines() + QStringLiteral("ｶA\uFFFD\r\n"), 2}),
-    caseName<LoadCase>);
+    paramName<LoadCase>);
 
 // ---------------------------------------------------------------------------------------------
 // Files that give no text
@@ -244,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EmptyCase{"empty", {}}, EmptyCase{"bel", {0x07, 0x41, 0x41}},
                     EmptyCase{"utf16le_without_mark", bytesOf({'A', 0, 'B', 0, 'C', 0})},
                     EmptyCase{"ff_in_sample", bytesOf("Sato\xFFSuzuki")}),
-    caseName<EmptyCase>);
+    paramName<EmptyCase>);
 
 // ---------------------------------------------------------------------------------------------
 // Files that cannot be decoded
@@ -293,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                  concat({{0xEF, 0xBB, 0xBF}, Surnames::utf8(), {0xFE}, crLf}), 65001},
         // a switch to JIS X 0208 and nothing else: bytes, but no character
         FailCase{"iso2022jp_escape_alone", {0x1B, 0x24, 0x42}, 50220}),
-    caseName<FailCase>);
+    paramName<FailCase>);
 
 // ---------------------------------------------------------------------------------------------
 // Files that cannot be read

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <initializer_list>
 #include <iosfwd>
@@ -39,3 +43,11 @@ ByteString utf16Be(); // without the byte-order mark
 } // namespace Surnames
 
 void PrintTo(const QString& text, std::ostream* out);
+
+// A test name from the `name` of a case, with every character but letters and digits made '_'.
+template <typename Case> std::string paramName(const testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.name;
+    std::replace_if(
+        name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
+    return name;
+}
