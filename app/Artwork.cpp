@@ -12,8 +12,7 @@ const QColor Vermilion(0xB8, 0x2C, 0x24);
 const QColor DeepVermilion(0x7E, 0x16, 0x14);
 const QColor Paper(0xFB, 0xF7, 0xF0);
 
-void paintHeaderGround(QPainter& painter, const QRect& rect)
-{
+void paintHeaderGround(QPainter& painter, const QRect& rect) {
     QLinearGradient ground(rect.topLeft(), rect.bottomLeft());
     ground.setColorAt(0.0, Vermilion);
     ground.setColorAt(1.0, DeepVermilion);
@@ -21,8 +20,7 @@ void paintHeaderGround(QPainter& painter, const QRect& rect)
 }
 
 // A small seal: red oval ring with a character inside.
-void paintSealMark(QPainter& painter, const QRectF& box, const QColor& ink, const QString& text)
-{
+void paintSealMark(QPainter& painter, const QRectF& box, const QColor& ink, const QString& text) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(ink, qMax<qreal>(1.5, box.width() / 16.0)));
@@ -41,8 +39,7 @@ void paintSealMark(QPainter& painter, const QRectF& box, const QColor& ink, cons
 
 namespace Artwork {
 
-QImage headerPicture()
-{
+QImage headerPicture() {
     QImage image(370, 40, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -65,8 +62,7 @@ QImage headerPicture()
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage logoPicture()
-{
+QImage logoPicture() {
     QImage image(98, 16, QImage::Format_RGB32);
     QPainter painter(&image);
     // The logo sits on the header at (267, 5); its ground continues the header.
@@ -88,8 +84,7 @@ QImage logoPicture()
     return image;
 }
 
-QImage iconPicture()
-{
+QImage iconPicture() {
     QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);

@@ -30,8 +30,7 @@ namespace {
 
 const QColor CommandButtonColor(0xE6, 0xE6, 0xE6);
 
-void fill(QWidget* widget, const QColor& colour)
-{
+void fill(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
@@ -39,16 +38,14 @@ void fill(QWidget* widget, const QColor& colour)
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& caption, const QRect& geometry,
-                  const QFont& font)
-{
+                  const QFont& font) {
     auto* label = new QLabel(caption, parent);
     label->setGeometry(geometry);
     label->setFont(font);
     return label;
 }
 
-TplButton* makeCommandButton(QWidget* parent, const QString& caption, const QRect& geometry)
-{
+TplButton* makeCommandButton(QWidget* parent, const QString& caption, const QRect& geometry) {
     auto* button = new TplButton(parent);
     button->setGeometry(geometry);
     button->setCaption(caption);
@@ -65,8 +62,7 @@ TplButton* makeCommandButton(QWidget* parent, const QString& caption, const QRec
 TFm_CreateSign::TFm_CreateSign(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_dialogs(dialogs)
-{
+      m_dialogs(dialogs) {
     setObjectName(QStringLiteral("Fm_CreateSign"));
     setWindowTitle(QStringLiteral("印鑑画像作成"));
     setFixedSize(370, 347);
@@ -82,8 +78,7 @@ TFm_CreateSign::TFm_CreateSign(Dialogs& dialogs, QWidget* parent)
     FormCreate();
 }
 
-void TFm_CreateSign::createControls()
-{
+void TFm_CreateSign::createControls() {
     const QFont labelFont = fontWithCharHeight(QStringLiteral("Meiryo UI"), 15);
 
     IM = new ImageView(this);
@@ -154,8 +149,7 @@ void TFm_CreateSign::createControls()
     Edt_Name->setFocus(Qt::OtherFocusReason);
 }
 
-void TFm_CreateSign::wireEvents()
-{
+void TFm_CreateSign::wireEvents() {
     connect(plb_IMCreate, &TplButton::clicked, this,
             [this] { runGuarded([this] { plb_IMCreateClick(plb_IMCreate); }); });
     connect(plb_Save, &TplButton::clicked, this,
@@ -173,13 +167,11 @@ void TFm_CreateSign::wireEvents()
     connect(IM2, &QWidget::customContextMenuRequested, this, popupAt(IM2));
 }
 
-void TFm_CreateSign::runGuarded(const std::function<void()>& command)
-{
+void TFm_CreateSign::runGuarded(const std::function<void()>& command) {
     runCommand(m_dialogs, command);
 }
 
-void TFm_CreateSign::showEvent(QShowEvent* event)
-{
+void TFm_CreateSign::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
@@ -190,8 +182,7 @@ void TFm_CreateSign::showEvent(QShowEvent* event)
     runGuarded([this] { FormShow(); });
 }
 
-void TFm_CreateSign::centreOnScreen()
-{
+void TFm_CreateSign::centreOnScreen() {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
@@ -199,8 +190,7 @@ void TFm_CreateSign::centreOnScreen()
     move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
-bool TFm_CreateSign::eventFilter(QObject* watched, QEvent* event)
-{
+bool TFm_CreateSign::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edt_Name && event->type() == QEvent::KeyPress) {
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
         const QString text = keyEvent->text();
@@ -214,19 +204,16 @@ bool TFm_CreateSign::eventFilter(QObject* watched, QEvent* event)
 
 void TFm_CreateSign::FormCreate() {}
 
-void TFm_CreateSign::FormShow()
-{
+void TFm_CreateSign::FormShow() {
     cmbExt->setCurrentIndex(0);
 }
 
-void TFm_CreateSign::Edt_NameKeyPress(QObject*, QChar& Key)
-{
+void TFm_CreateSign::Edt_NameKeyPress(QObject*, QChar& Key) {
     if (Key == QChar(u'\r'))
         plb_IMCreateClick(this);
 }
 
-void TFm_CreateSign::plb_IMCreateClick(QObject*)
-{
+void TFm_CreateSign::plb_IMCreateClick(QObject*) {
     if (Edt_Name->text().isEmpty()) {
         m_dialogs.showError(QStringLiteral("苗字を入力してください。"));
         return;
@@ -235,26 +222,22 @@ void TFm_CreateSign::plb_IMCreateClick(QObject*)
     CreateSign(Edt_Name->text(), false);
 }
 
-void TFm_CreateSign::IMMouseMove(QObject*, int X, int Y)
-{
+void TFm_CreateSign::IMMouseMove(QObject*, int X, int Y) {
     lblXY->setText(QStringLiteral("X:%1Y:%2").arg(X).arg(Y));
 }
 
-QImage TFm_CreateSign::CreateSign(const QString& SignName, bool DateFlg)
-{
+QImage TFm_CreateSign::CreateSign(const QString& SignName, bool DateFlg) {
     QImage seal = m_renderer.render(SignName, DateFlg);
     IM->setImage(m_renderer.workingImage());
     IM2->setImage(seal);
     return IM2->image();
 }
 
-QString TFm_CreateSign::GetDesktopDir()
-{
+QString TFm_CreateSign::GetDesktopDir() {
     return output::desktopFolder();
 }
 
-QString TFm_CreateSign::GetSaveDir()
-{
+QString TFm_CreateSign::GetSaveDir() {
     const QString folder = output::outputFolderIn(GetDesktopDir());
     if (output::makeFolder(folder))
         return folder;
@@ -262,14 +245,12 @@ QString TFm_CreateSign::GetSaveDir()
     return QString();
 }
 
-bool TFm_CreateSign::SaveSignImage(const QString& dir, const QString& name)
-{
+bool TFm_CreateSign::SaveSignImage(const QString& dir, const QString& name) {
     const QImage picture = IM2->image();
     return output::writeSignImage(picture, dir, name, cmbExt->currentText());
 }
 
-void TFm_CreateSign::plb_SaveClick(QObject*)
-{
+void TFm_CreateSign::plb_SaveClick(QObject*) {
     if (!IM2->hasImage()) {
         m_dialogs.showError(QStringLiteral("作成ボタンで印鑑画像を作成してください。"));
         return;
@@ -286,8 +267,7 @@ void TFm_CreateSign::plb_SaveClick(QObject*)
         m_dialogs.showError(QStringLiteral("画像の保存に失敗しました。\r\n") + path);
 }
 
-void TFm_CreateSign::ImgClipCopyClick(QObject*)
-{
+void TFm_CreateSign::ImgClipCopyClick(QObject*) {
     if (!IM2->hasImage())
         return;
     QGuiApplication::clipboard()->setImage(IM2->image());

@@ -2,7 +2,6 @@
 
 TFm_Splash* Fm_Splash = nullptr;
 
-TFm_Splash::TFm_Splash(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
-{
+TFm_Splash::TFm_Splash(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_DeleteOnClose, false);
 }

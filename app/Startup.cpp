@@ -5,8 +5,7 @@
 
 #include <QObject>
 
-std::unique_ptr<TFm_CreateSign> createWindows(Dialogs& dialogs)
-{
+std::unique_ptr<TFm_CreateSign> createWindows(Dialogs& dialogs) {
     auto mainWindow = std::make_unique<TFm_CreateSign>(dialogs);
     Fm_CreateSign = mainWindow.get();
     Fm_Splash = new TFm_Splash(mainWindow.get());

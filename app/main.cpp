@@ -10,8 +10,7 @@
 
 namespace {
 
-bool displayAvailable()
-{
+bool displayAvailable() {
     const auto set = [](const char* name) {
         const char* value = std::getenv(name);
         return value && *value;
@@ -21,8 +20,7 @@ bool displayAvailable()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (!displayAvailable()) {
         std::fputs("inkan is a desktop program and needs a display, but none is set "
                    "(DISPLAY is empty).\n"

@@ -9,40 +9,35 @@ namespace {
 const QColor FrameColor(0x75, 0x75, 0x75);
 }
 
-TplButton::TplButton(QWidget* parent) : QWidget(parent)
-{
+TplButton::TplButton(QWidget* parent) : QWidget(parent) {
     // Only a left press takes the focus (see mousePressEvent); the Tab key
     // passes the button by.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TplButton::setCaption(const QString& caption)
-{
+void TplButton::setCaption(const QString& caption) {
     if (caption == m_caption)
         return;
     m_caption = caption;
     repaint();
 }
 
-void TplButton::setColor(const QColor& color)
-{
+void TplButton::setColor(const QColor& color) {
     if (color == m_color)
         return;
     m_color = color;
     repaint();
 }
 
-void TplButton::setCaptionTop(int top)
-{
+void TplButton::setCaptionTop(int top) {
     if (top == m_captionTop)
         return;
     m_captionTop = top;
     repaint();
 }
 
-void TplButton::paintEvent(QPaintEvent*)
-{
+void TplButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), m_color);
 
@@ -62,22 +57,19 @@ void TplButton::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 }
 
-void TplButton::resizeEvent(QResizeEvent* event)
-{
+void TplButton::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     updateShape();
 }
 
-void TplButton::updateShape()
-{
+void TplButton::updateShape() {
     QPainterPath path;
     const qreal radius = m_roundDiameter / 2.0;
     path.addRoundedRect(QRectF(rect()), radius, radius);
     setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
-void TplButton::mousePressEvent(QMouseEvent* event)
-{
+void TplButton::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         setFocus(Qt::MouseFocusReason);
         fgMouseDown = true;
@@ -87,8 +79,7 @@ void TplButton::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
-void TplButton::mouseReleaseEvent(QMouseEvent* event)
-{
+void TplButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const bool click = m_clickPending && rect().contains(event->position().toPoint());
         m_clickPending = false;
@@ -102,8 +93,7 @@ void TplButton::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
-void TplButton::leaveEvent(QEvent* event)
-{
+void TplButton::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
     if (fgMouseDown) {
         fgMouseDown = false;

@@ -3,8 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-QString titleFromExecutable(const QString& executablePath)
-{
+QString titleFromExecutable(const QString& executablePath) {
     const QString fileName = QFileInfo(executablePath).fileName();
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString base = dot > 0 ? fileName.left(dot) : fileName;
@@ -13,7 +12,6 @@ QString titleFromExecutable(const QString& executablePath)
     return base.left(1) + base.mid(1).toLower();
 }
 
-QString applicationTitle()
-{
+QString applicationTitle() {
     return titleFromExecutable(QCoreApplication::applicationFilePath());
 }

@@ -5,15 +5,13 @@
 #include <exception>
 #include <new>
 
-QString withFullStop(const QString& text)
-{
+QString withFullStop(const QString& text) {
     if (!text.isEmpty() && text.back() > QLatin1Char('.'))
         return text + QLatin1Char('.');
     return text;
 }
 
-void runCommand(Dialogs& dialogs, const std::function<void()>& command)
-{
+void runCommand(Dialogs& dialogs, const std::function<void()>& command) {
     QString message;
     try {
         command();

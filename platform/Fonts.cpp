@@ -2,11 +2,10 @@
 
 #include <QStringList>
 
-void installFontSubstitutions()
-{
-    QFont::insertSubstitutions(QStringLiteral("HGS行書体"),
-                               {QStringLiteral("衡山毛筆フォント行書"),
-                                QStringLiteral("KouzanBrushFontGyousyo")});
+void installFontSubstitutions() {
+    QFont::insertSubstitutions(
+        QStringLiteral("HGS行書体"),
+        {QStringLiteral("衡山毛筆フォント行書"), QStringLiteral("KouzanBrushFontGyousyo")});
     QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"),
                                {QStringLiteral("IPA明朝"), QStringLiteral("IPAMincho")});
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
@@ -16,8 +15,7 @@ void installFontSubstitutions()
     QFont::insertSubstitutions(QStringLiteral("Meiryo UI"), exGothic);
 }
 
-QFont fontWithCharHeight(const QString& family, int pixels)
-{
+QFont fontWithCharHeight(const QString& family, int pixels) {
     QFont font(family);
     font.setPixelSize(pixels);
     return font;

@@ -3,27 +3,23 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-ImageView::ImageView(QWidget* parent) : QWidget(parent)
-{
+ImageView::ImageView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
-void ImageView::setImage(const QImage& image)
-{
+void ImageView::setImage(const QImage& image) {
     m_image = image;
     update();
 }
 
-void ImageView::clear()
-{
+void ImageView::clear() {
     if (m_image.isNull())
         return;
     m_image = QImage();
     update();
 }
 
-QRect ImageView::imageRect() const
-{
+QRect ImageView::imageRect() const {
     if (m_image.isNull())
         return QRect();
     QSize size = m_image.size();
@@ -32,8 +28,7 @@ QRect ImageView::imageRect() const
     return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
 }
 
-void ImageView::paintEvent(QPaintEvent*)
-{
+void ImageView::paintEvent(QPaintEvent*) {
     if (m_image.isNull())
         return;
     const QRect target = imageRect();
@@ -42,12 +37,11 @@ void ImageView::paintEvent(QPaintEvent*)
         painter.drawImage(target.topLeft(), m_image);
         return;
     }
-    painter.drawImage(target, m_image.scaled(target.size(), Qt::IgnoreAspectRatio,
-                                             Qt::SmoothTransformation));
+    painter.drawImage(
+        target, m_image.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-void ImageView::mouseMoveEvent(QMouseEvent* event)
-{
+void ImageView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     emit mouseMoved(pos.x(), pos.y());
     QWidget::mouseMoveEvent(event);

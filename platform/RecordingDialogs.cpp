@@ -1,7 +1,6 @@
 #include "platform/RecordingDialogs.h"
 
-QString RecordingDialogs::getOpenFileName(const QString& filter)
-{
+QString RecordingDialogs::getOpenFileName(const QString& filter) {
     record(Kind::OpenFile, filter);
     if (m_fileAnswers.empty())
         return QString();
@@ -10,8 +9,7 @@ QString RecordingDialogs::getOpenFileName(const QString& filter)
     return answer;
 }
 
-void RecordingDialogs::record(Kind kind, const QString& text)
-{
+void RecordingDialogs::record(Kind kind, const QString& text) {
     m_entries.push_back({kind, text});
     if (m_onBox)
         m_onBox(m_entries.back());

@@ -5,8 +5,7 @@
 
 // Every conversion of a double to an integer rounds half to even
 // (22.5 -> 22, 23.5 -> 24).
-inline int roundHalfEven(double x)
-{
+inline int roundHalfEven(double x) {
     // std::nearbyint rounds to even under the default rounding mode; pin the
     // result down without depending on the mode anyone else may have set.
     const double lower = std::floor(x);
@@ -22,8 +21,7 @@ inline int roundHalfEven(double x)
 }
 
 // Floating-point division that raises an error instead of giving an infinity.
-inline double divideChecked(double numerator, double denominator)
-{
+inline double divideChecked(double numerator, double denominator) {
     if (denominator == 0.0)
         throw std::domain_error("0 による浮動小数点数除算");
     return numerator / denominator;

@@ -4,8 +4,7 @@
 
 #include <QImage>
 
-int cellHeightFor(qsizetype length)
-{
+int cellHeightFor(qsizetype length) {
     switch (length) {
     case 1:
         return 90;
@@ -22,8 +21,7 @@ namespace {
 
 // True when any pixel of row `y` is not pure white. The whole row is folded
 // with AND, which the compiler turns into wide vector operations.
-bool rowHasInk(const QImage& image, int y)
-{
+bool rowHasInk(const QImage& image, int y) {
     const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     QRgb all = 0xFFFFFFFFu;
     for (int x = 0; x < image.width(); ++x)
@@ -33,10 +31,9 @@ bool rowHasInk(const QImage& image, int y)
 
 } // namespace
 
-InkRows measureInk(const QImage& image)
-{
-    const bool direct = image.format() == QImage::Format_RGB32 ||
-                        image.format() == QImage::Format_ARGB32;
+InkRows measureInk(const QImage& image) {
+    const bool direct =
+        image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
     const QImage rgb = direct ? image : image.convertToFormat(QImage::Format_RGB32);
     int top = 0;
     while (top < rgb.height() && !rowHasInk(rgb, top))
@@ -49,8 +46,7 @@ InkRows measureInk(const QImage& image)
     return {top, bottom};
 }
 
-SealBox sealBoxFor(qsizetype length, InkRows ink)
-{
+SealBox sealBoxFor(qsizetype length, InkRows ink) {
     SealBox box;
     box.top = ink.top;
     box.bottom = ink.bottom;

@@ -14,18 +14,16 @@ constexpr int NameTopRow = 20;
 constexpr int OvalPenWidth = 2;
 constexpr int DateCharHeight = 9; // 7 points at 96 dots per inch
 
-QFont dateFont()
-{
+QFont dateFont() {
     QFont font = fontWithCharHeight(QStringLiteral("ＭＳ 明朝"), DateCharHeight);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias |
-                                               QFont::NoSubpixelAntialias));
+    font.setStyleStrategy(
+        QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
     return font;
 }
 
 // Copies `box` of `source` 1:1 into a new white picture; the part of the box
 // outside the source stays white.
-QImage cropWhite(const QImage& source, const QRect& box)
-{
+QImage cropWhite(const QImage& source, const QRect& box) {
     QImage crop(box.size(), QImage::Format_RGB32);
     crop.fill(Qt::white);
     const QRect inside = box & source.rect();
@@ -39,14 +37,12 @@ QImage cropWhite(const QImage& source, const QRect& box)
 
 } // namespace
 
-SealRenderer::SealRenderer() : m_working(WorkingSize, WorkingSize, QImage::Format_RGB32)
-{
+SealRenderer::SealRenderer() : m_working(WorkingSize, WorkingSize, QImage::Format_RGB32) {
     m_working.fill(Qt::white);
 }
 
 QImage SealRenderer::render(const QString& name, bool dateFlg, const QDate& today,
-                            const QLocale& locale)
-{
+                            const QLocale& locale) {
     const qsizetype n = name.size(); // UTF-16 code units
     const int h = cellHeightFor(n);
 
@@ -76,8 +72,8 @@ QImage SealRenderer::render(const QString& name, bool dateFlg, const QDate& toda
         const QFontMetrics metrics(font);
         const QString date = sealDateText(today, locale);
         const int w = metrics.horizontalAdvance(date);
-        const int x = box.width() > w ? box.left + roundHalfEven((box.width() - w) / 2.0)
-                                      : box.left;
+        const int x =
+            box.width() > w ? box.left + roundHalfEven((box.width() - w) / 2.0) : box.left;
         painter.setFont(font);
         painter.setPen(SealRed);
         painter.drawText(QPoint(x, box.bottom + metrics.ascent()), date);
@@ -93,8 +89,7 @@ QImage SealRenderer::render(const QString& name, bool dateFlg, const QDate& toda
         .convertToFormat(QImage::Format_RGB32);
 }
 
-QString dateSeparator(const QLocale& locale)
-{
+QString dateSeparator(const QLocale& locale) {
     const QString format = locale.dateFormat(QLocale::ShortFormat);
     bool quoted = false;
     for (const QChar c : format) {
@@ -108,8 +103,7 @@ QString dateSeparator(const QLocale& locale)
     return QStringLiteral("/");
 }
 
-QString sealDateText(const QDate& date, const QLocale& locale)
-{
+QString sealDateText(const QDate& date, const QLocale& locale) {
     return QStringLiteral("%1%2%3")
         .arg(date.month(), 2, 10, QLatin1Char('0'))
         .arg(dateSeparator(locale))

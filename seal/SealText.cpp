@@ -19,8 +19,7 @@ const QStringList FallbackFaces = {QStringLiteral("ＭＳ 明朝"), QStringLiter
                                    QStringLiteral("IPAmjMincho")};
 
 // Splits `text` into characters; a surrogate pair stays one character.
-template <typename Visit> void forEachCharacter(const QString& text, Visit visit)
-{
+template <typename Visit> void forEachCharacter(const QString& text, Visit visit) {
     qsizetype i = 0;
     while (i < text.size()) {
         qsizetype len = 1;
@@ -44,16 +43,13 @@ struct NameColumnWriter::Face {
     explicit Face(const QStringList& families)
         : font(makeFont(families)), raw(QRawFont::fromFont(font)), metrics(font),
           cell(metrics.ascent() + metrics.descent()),
-          fullWidth(metrics.horizontalAdvance(QChar(FullWidthProbe)))
-    {
-    }
+          fullWidth(metrics.horizontalAdvance(QChar(FullWidthProbe))) {}
 
     bool usable() const { return cell > 0 && fullWidth > 0; }
 
     // True when the face has a visible glyph for `character`, or the
     // character is blank anyway.
-    bool draws(const QString& character) const
-    {
+    bool draws(const QString& character) const {
         if (!raw.isValid())
             return true;
         const char32_t code = character.toUcs4().value(0);
@@ -65,8 +61,7 @@ struct NameColumnWriter::Face {
         return !glyphs.isEmpty() && !raw.pathForGlyph(glyphs.first()).isEmpty();
     }
 
-    static QFont makeFont(const QStringList& families)
-    {
+    static QFont makeFont(const QStringList& families) {
         QFont font(families);
         font.setPixelSize(ReferencePixelSize);
         font.setHintingPreference(QFont::PreferNoHinting);
@@ -79,8 +74,7 @@ struct NameColumnWriter::Face {
 NameColumnWriter::NameColumnWriter() = default;
 NameColumnWriter::~NameColumnWriter() = default;
 
-const NameColumnWriter::Face* NameColumnWriter::faceFor(const QString& character)
-{
+const NameColumnWriter::Face* NameColumnWriter::faceFor(const QString& character) {
     if (!m_brush)
         m_brush = std::make_unique<Face>(QStringList{SealFaceName});
     if (m_brush->usable()) {
@@ -98,8 +92,7 @@ const NameColumnWriter::Face* NameColumnWriter::faceFor(const QString& character
 }
 
 void NameColumnWriter::draw(QPainter& painter, const QString& name, int cellHeight,
-                            int centreColumn, int topRow)
-{
+                            int centreColumn, int topRow) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);

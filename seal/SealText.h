@@ -27,8 +27,7 @@ public:
     // exactly `cellHeight` wide, every character is centred on
     // `centreColumn`, the first cell's top is `topRow`, and each character
     // moves the column down by its scaled advance. Uses the painter's pen.
-    void draw(QPainter& painter, const QString& name, int cellHeight, int centreColumn,
-              int topRow);
+    void draw(QPainter& painter, const QString& name, int cellHeight, int centreColumn, int topRow);
 
 private:
     struct Face;

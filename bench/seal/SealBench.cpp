@@ -8,8 +8,7 @@
 
 namespace {
 
-void CreateSign(benchmark::State& state, const char* name)
-{
+void CreateSign(benchmark::State& state, const char* name) {
     SealRenderer renderer;
     const QString text = QString::fromUtf8(name);
     for (auto _ : state) {
@@ -24,8 +23,7 @@ BENCHMARK_CAPTURE(CreateSign, five_characters, "五十嵐二郎")->Unit(benchmar
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);

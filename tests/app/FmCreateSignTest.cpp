@@ -27,15 +27,13 @@ struct MainWindow : testing::Test {
     std::unique_ptr<TFm_CreateSign> owner = createWindows(dialogs);
     TFm_CreateSign& form = *owner;
 
-    MainWindow()
-    {
+    MainWindow() {
         form.show();
         QApplication::setActiveWindow(&form);
         (void)QTest::qWaitForWindowActive(&form);
     }
 
-    void typeName(const QString& name)
-    {
+    void typeName(const QString& name) {
         form.Edt_Name->clear();
         typeText(form.Edt_Name, name);
     }
@@ -52,8 +50,7 @@ struct LayoutCase {
 
 class Layout : public MainWindow, public testing::WithParamInterface<LayoutCase> {};
 
-QWidget* control(TFm_CreateSign& form, const std::string& name)
-{
+QWidget* control(TFm_CreateSign& form, const std::string& name) {
     const std::map<std::string, QWidget*> controls = {
         {"IM", form.IM},
         {"lblXY", form.lblXY},
@@ -75,27 +72,25 @@ QWidget* control(TFm_CreateSign& form, const std::string& name)
     return controls.at(name);
 }
 
-TEST_P(Layout, ControlSitsAtItsPlace)
-{
+TEST_P(Layout, ControlSitsAtItsPlace) {
     EXPECT_EQ(control(form, GetParam().control)->geometry(), GetParam().geometry);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, Layout,
-    testing::Values(LayoutCase{"IM", {32, 395, 400, 400}}, LayoutCase{"lblXY", {288, 117, 26, 12}},
-                    LayoutCase{"IM_Hedder", {0, 0, 370, 40}}, LayoutCase{"IM_Logo", {267, 5, 98, 16}},
-                    LayoutCase{"Label1", {22, 71, 30, 19}}, LayoutCase{"Label2", {22, 121, 60, 19}},
-                    LayoutCase{"Label3", {22, 253, 60, 19}}, LayoutCase{"Label4", {32, 487, 26, 12}},
-                    LayoutCase{"Pnl_ThemeColorBar", {0, 40, 379, 5}},
-                    LayoutCase{"plb_IMCreate", {270, 67, 71, 32}},
-                    LayoutCase{"Edt_Name", {102, 69, 165, 29}},
-                    LayoutCase{"plb_Save", {195, 300, 146, 32}},
-                    LayoutCase{"plbCreateFromFile", {31, 300, 146, 32}},
-                    LayoutCase{"pnlIMBG", {102, 119, 165, 114}}, LayoutCase{"IM2", {32, 12, 100, 89}},
-                    LayoutCase{"cmbExt", {102, 253, 165, 23}}));
+    testing::Values(
+        LayoutCase{"IM", {32, 395, 400, 400}}, LayoutCase{"lblXY", {288, 117, 26, 12}},
+        LayoutCase{"IM_Hedder", {0, 0, 370, 40}}, LayoutCase{"IM_Logo", {267, 5, 98, 16}},
+        LayoutCase{"Label1", {22, 71, 30, 19}}, LayoutCase{"Label2", {22, 121, 60, 19}},
+        LayoutCase{"Label3", {22, 253, 60, 19}}, LayoutCase{"Label4", {32, 487, 26, 12}},
+        LayoutCase{"Pnl_ThemeColorBar", {0, 40, 379, 5}},
+        LayoutCase{"plb_IMCreate", {270, 67, 71, 32}}, LayoutCase{"Edt_Name", {102, 69, 165, 29}},
+        LayoutCase{"plb_Save", {195, 300, 146, 32}},
+        LayoutCase{"plbCreateFromFile", {31, 300, 146, 32}},
+        LayoutCase{"pnlIMBG", {102, 119, 165, 114}}, LayoutCase{"IM2", {32, 12, 100, 89}},
+        LayoutCase{"cmbExt", {102, 253, 165, 23}}));
 
-TEST_F(MainWindow, WindowHasItsCaptionSizeAndFixedFrame)
-{
+TEST_F(MainWindow, WindowHasItsCaptionSizeAndFixedFrame) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("印鑑画像作成"));
     EXPECT_EQ(form.size(), QSize(370, 347));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
@@ -106,8 +101,7 @@ TEST_F(MainWindow, WindowHasItsCaptionSizeAndFixedFrame)
     EXPECT_EQ(form.IM2->parentWidget(), form.pnlIMBG);
 }
 
-TEST_F(MainWindow, TextsAndHiddenControls)
-{
+TEST_F(MainWindow, TextsAndHiddenControls) {
     EXPECT_EQ(form.Label1->text(), QStringLiteral("苗字"));
     EXPECT_EQ(form.Label2->text(), QStringLiteral("印鑑画像"));
     EXPECT_EQ(form.Label3->text(), QStringLiteral("出力形式"));
@@ -124,8 +118,7 @@ TEST_F(MainWindow, TextsAndHiddenControls)
     EXPECT_EQ(form.IM_Logo->image().depth(), 32);
 }
 
-TEST_F(MainWindow, FormatListStartsOnJpgAndOffersThreeFormats)
-{
+TEST_F(MainWindow, FormatListStartsOnJpgAndOffersThreeFormats) {
     ASSERT_EQ(form.cmbExt->count(), 3);
     EXPECT_EQ(form.cmbExt->itemText(0), QStringLiteral("JPG"));
     EXPECT_EQ(form.cmbExt->itemText(1), QStringLiteral("PNG"));
@@ -134,30 +127,26 @@ TEST_F(MainWindow, FormatListStartsOnJpgAndOffersThreeFormats)
     EXPECT_EQ(form.cmbExt->currentText(), QStringLiteral("JPG"));
 }
 
-TEST_F(MainWindow, StartsWithFocusInTheNameEditAndAnEmptyPreview)
-{
+TEST_F(MainWindow, StartsWithFocusInTheNameEditAndAnEmptyPreview) {
     EXPECT_TRUE(form.Edt_Name->hasFocus());
     EXPECT_TRUE(form.Edt_Name->text().isEmpty());
     EXPECT_FALSE(form.IM2->hasImage());
 }
 
-TEST_F(MainWindow, StartUpMakesTheHiddenProgressWindow)
-{
+TEST_F(MainWindow, StartUpMakesTheHiddenProgressWindow) {
     EXPECT_EQ(Fm_CreateSign, &form);
     ASSERT_NE(Fm_Splash, nullptr);
     EXPECT_FALSE(Fm_Splash->isVisible());
 }
 
-TEST_F(MainWindow, TabMovesBetweenTheNameEditAndTheFormatListOnly)
-{
+TEST_F(MainWindow, TabMovesBetweenTheNameEditAndTheFormatListOnly) {
     QTest::keyClick(&form, Qt::Key_Tab);
     EXPECT_TRUE(form.cmbExt->hasFocus());
     QTest::keyClick(form.cmbExt, Qt::Key_Tab);
     EXPECT_TRUE(form.Edt_Name->hasFocus());
 }
 
-TEST_F(MainWindow, NameEditTakesFiveCodeUnitsAtMost)
-{
+TEST_F(MainWindow, NameEditTakesFiveCodeUnitsAtMost) {
     typeName(QStringLiteral("勅使河原一郎"));
     EXPECT_EQ(form.Edt_Name->text(), QStringLiteral("勅使河原一"));
     form.Edt_Name->clear();
@@ -166,8 +155,7 @@ TEST_F(MainWindow, NameEditTakesFiveCodeUnitsAtMost)
     EXPECT_TRUE(form.Edt_Name->text().startsWith(QString::fromUtf8("𠮷田")));
 }
 
-TEST_F(MainWindow, EnterInTheNameEditDrawsTheSealAndIsPassedOn)
-{
+TEST_F(MainWindow, EnterInTheNameEditDrawsTheSealAndIsPassedOn) {
     QSignalSpy editSawEnter(form.Edt_Name, &QLineEdit::returnPressed);
     typeName(QStringLiteral("山田"));
     pressEnter();
@@ -181,8 +169,7 @@ TEST_F(MainWindow, EnterInTheNameEditDrawsTheSealAndIsPassedOn)
     EXPECT_EQ(shown.center().x(), 49);
 }
 
-TEST_F(MainWindow, CreateButtonDrawsRedInkIntoThePreview)
-{
+TEST_F(MainWindow, CreateButtonDrawsRedInkIntoThePreview) {
     typeName(QStringLiteral("山田"));
     clickCreate();
     ASSERT_TRUE(form.IM2->hasImage());
@@ -196,8 +183,7 @@ TEST_F(MainWindow, CreateButtonDrawsRedInkIntoThePreview)
     EXPECT_GT(red, 200);
 }
 
-TEST_F(MainWindow, EmptyNameShowsItsErrorAndLeavesThePreviewAlone)
-{
+TEST_F(MainWindow, EmptyNameShowsItsErrorAndLeavesThePreviewAlone) {
     typeName(QStringLiteral("森"));
     clickCreate();
     const QImage before = form.IM2->image();
@@ -214,8 +200,7 @@ TEST_F(MainWindow, EmptyNameShowsItsErrorAndLeavesThePreviewAlone)
     EXPECT_EQ(form.IM2->image(), before);
 }
 
-TEST_F(MainWindow, BlankNameEmptiesThePreviewAndShowsTheDefaultErrorBox)
-{
+TEST_F(MainWindow, BlankNameEmptiesThePreviewAndShowsTheDefaultErrorBox) {
     typeName(QStringLiteral("森"));
     clickCreate();
     ASSERT_TRUE(form.IM2->hasImage());
@@ -233,41 +218,37 @@ TEST_F(MainWindow, BlankNameEmptiesThePreviewAndShowsTheDefaultErrorBox)
     EXPECT_TRUE(form.IM2->hasImage());
 }
 
-TEST_F(MainWindow, CreateSignFailureKeepsThePreview)
-{
+TEST_F(MainWindow, CreateSignFailureKeepsThePreview) {
     form.CreateSign(QStringLiteral("森"), false);
     const QImage before = form.IM2->image();
     EXPECT_THROW(form.CreateSign(QStringLiteral(" "), false), std::exception);
     EXPECT_EQ(form.IM2->image(), before);
 }
 
-TEST_F(MainWindow, CreateSignReturnsThePreviewPicture)
-{
+TEST_F(MainWindow, CreateSignReturnsThePreviewPicture) {
     const QImage seal = form.CreateSign(QStringLiteral("山田"), true);
     EXPECT_EQ(seal, form.IM2->image());
     EXPECT_EQ(seal.height(), 90);
 }
 
-TEST_F(MainWindow, MouseMoveOverThePreviewWritesTheHiddenCoordinates)
-{
+TEST_F(MainWindow, MouseMoveOverThePreviewWritesTheHiddenCoordinates) {
     QTest::mouseMove(form.IM2, QPoint(12, 7));
     EXPECT_EQ(form.lblXY->text(), QStringLiteral("X:12Y:7"));
     EXPECT_FALSE(form.lblXY->isVisible());
 }
 
-TEST_F(MainWindow, PreviewContextMenuHasItsOneBoldItem)
-{
+TEST_F(MainWindow, PreviewContextMenuHasItsOneBoldItem) {
     ASSERT_EQ(form.PPM_ImgCopy->actions().size(), 1);
     EXPECT_EQ(form.PPM_ImgCopy->actions().first(), form.ImgClipCopy);
     EXPECT_EQ(form.ImgClipCopy->text(), QStringLiteral("クリップボードコピー"));
     EXPECT_EQ(form.PPM_ImgCopy->defaultAction(), form.ImgClipCopy);
 }
 
-TEST_F(MainWindow, RightClickOnThePanelOrThePreviewOpensTheMenu)
-{
+TEST_F(MainWindow, RightClickOnThePanelOrThePreviewOpensTheMenu) {
     for (QWidget* target : {static_cast<QWidget*>(form.pnlIMBG), static_cast<QWidget*>(form.IM2)}) {
         QSignalSpy spy(target, &QWidget::customContextMenuRequested);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                target->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(target, &event);
         EXPECT_EQ(spy.count(), 1);
         EXPECT_TRUE(form.PPM_ImgCopy->isVisible());

@@ -32,8 +32,7 @@ struct SaveCommand : testing::Test {
     std::unique_ptr<TFm_CreateSign> owner;
     TFm_CreateSign* form = nullptr;
 
-    SaveCommand()
-    {
+    SaveCommand() {
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
         owner = createWindows(dialogs);
@@ -41,8 +40,7 @@ struct SaveCommand : testing::Test {
         form->show();
     }
 
-    ~SaveCommand() override
-    {
+    ~SaveCommand() override {
         qputenv("HOME", savedHome);
         qputenv("XDG_CONFIG_HOME", savedConfig);
     }
@@ -50,16 +48,14 @@ struct SaveCommand : testing::Test {
     QString desktop() const { return home.path() + QStringLiteral("/Desktop"); }
     QString outputFolder() const { return desktop() + QStringLiteral("/印鑑画像"); }
 
-    void makeSeal(const QString& name)
-    {
+    void makeSeal(const QString& name) {
         form->Edt_Name->clear();
         typeText(form->Edt_Name, name);
         QTest::keyClick(form->Edt_Name, Qt::Key_Return);
         ASSERT_TRUE(form->IM2->hasImage());
     }
 
-    void chooseFormat(const QString& format)
-    {
+    void chooseFormat(const QString& format) {
         form->cmbExt->setCurrentIndex(form->cmbExt->findText(format));
         ASSERT_EQ(form->cmbExt->currentText(), format);
     }
@@ -75,8 +71,7 @@ struct FormatCase {
 
 class SaveInFormat : public SaveCommand, public testing::WithParamInterface<FormatCase> {};
 
-int largestDifference(const QImage& a, const QImage& b)
-{
+int largestDifference(const QImage& a, const QImage& b) {
     int largest = 0;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
@@ -89,15 +84,14 @@ int largestDifference(const QImage& a, const QImage& b)
     return largest;
 }
 
-TEST_P(SaveInFormat, WritesThePreviewIntoTheDesktopFolderAndReportsIt)
-{
+TEST_P(SaveInFormat, WritesThePreviewIntoTheDesktopFolderAndReportsIt) {
     const QString format = QString::fromUtf8(GetParam().format);
     makeSeal(QStringLiteral("山田"));
     chooseFormat(format);
     clickSave();
 
-    const QString file = outputFolder() + QStringLiteral("/印鑑_山田.") +
-                         QString::fromUtf8(GetParam().extension);
+    const QString file =
+        outputFolder() + QStringLiteral("/印鑑_山田.") + QString::fromUtf8(GetParam().extension);
     ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
     ASSERT_EQ(dialogs.entries().size(), 1u);
     EXPECT_EQ(dialogs.entries()[0].kind, Kind::Information);
@@ -116,8 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, SaveInFormat,
                          testing::Values(FormatCase{"JPG", "jpg", 96}, FormatCase{"PNG", "png", 0},
                                          FormatCase{"BMP", "bmp", 0}));
 
-TEST_F(SaveCommand, WithoutASealAsksForOneAndMakesNoFolder)
-{
+TEST_F(SaveCommand, WithoutASealAsksForOneAndMakesNoFolder) {
     clickSave();
     ASSERT_EQ(dialogs.entries().size(), 1u);
     EXPECT_EQ(dialogs.entries()[0].kind, Kind::Error);
@@ -126,16 +119,14 @@ TEST_F(SaveCommand, WithoutASealAsksForOneAndMakesNoFolder)
     EXPECT_FALSE(QDir(desktop()).exists());
 }
 
-TEST_F(SaveCommand, MakesTheMissingDesktopAndOutputFolders)
-{
+TEST_F(SaveCommand, MakesTheMissingDesktopAndOutputFolders) {
     ASSERT_FALSE(QDir(desktop()).exists());
     makeSeal(QStringLiteral("森"));
     clickSave();
     EXPECT_TRUE(QFile::exists(outputFolder() + QStringLiteral("/印鑑_森.jpg")));
 }
 
-TEST_F(SaveCommand, AFileInThePlaceOfTheFolderIsReportedAndNothingIsWritten)
-{
+TEST_F(SaveCommand, AFileInThePlaceOfTheFolderIsReportedAndNothingIsWritten) {
     ASSERT_TRUE(QDir().mkpath(desktop()));
     QFile blocker(outputFolder());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -150,8 +141,7 @@ TEST_F(SaveCommand, AFileInThePlaceOfTheFolderIsReportedAndNothingIsWritten)
     EXPECT_EQ(QDir(desktop()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }
 
-TEST_F(SaveCommand, UsesTheNameInTheEditAtTheTimeOfSaving)
-{
+TEST_F(SaveCommand, UsesTheNameInTheEditAtTheTimeOfSaving) {
     makeSeal(QStringLiteral("山田"));
     form->Edt_Name->setText(QStringLiteral("佐藤"));
     clickSave();
@@ -161,13 +151,11 @@ TEST_F(SaveCommand, UsesTheNameInTheEditAtTheTimeOfSaving)
     form->Edt_Name->clear();
     clickSave();
     EXPECT_TRUE(QFile::exists(outputFolder() + QStringLiteral("/印鑑_.jpg")));
-    EXPECT_EQ(dialogs.entries().back().text,
-              QStringLiteral("画像を保存しました。\r\n") + outputFolder() +
-                  QStringLiteral("/印鑑_.JPG"));
+    EXPECT_EQ(dialogs.entries().back().text, QStringLiteral("画像を保存しました。\r\n") +
+                                                 outputFolder() + QStringLiteral("/印鑑_.JPG"));
 }
 
-TEST_F(SaveCommand, SavingAgainReplacesTheFile)
-{
+TEST_F(SaveCommand, SavingAgainReplacesTheFile) {
     makeSeal(QStringLiteral("森"));
     clickSave();
     const QString file = outputFolder() + QStringLiteral("/印鑑_森.jpg");
@@ -186,8 +174,7 @@ struct RefusedCase {
 
 class SaveRefusedName : public SaveCommand, public testing::WithParamInterface<RefusedCase> {};
 
-TEST_P(SaveRefusedName, FailsLikeAFileThatCannotBeCreated)
-{
+TEST_P(SaveRefusedName, FailsLikeAFileThatCannotBeCreated) {
     makeSeal(QStringLiteral("山田"));
     const QString name = QString::fromUtf8(GetParam().name);
     form->Edt_Name->setText(name);
@@ -198,19 +185,19 @@ TEST_P(SaveRefusedName, FailsLikeAFileThatCannotBeCreated)
     EXPECT_TRUE(dialogs.entries()[0].text.contains(outputFolder()))
         << dialogs.entries()[0].text.toStdString();
     // The folder was made, but nothing was written anywhere.
-    EXPECT_TRUE(QDir(outputFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(
+        QDir(outputFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     EXPECT_EQ(QDir(desktop()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SaveRefusedName,
                          testing::Values(RefusedCase{"山/田"}, RefusedCase{"../x"},
                                          RefusedCase{"山:田"}, RefusedCase{"a\\b"},
-                                         RefusedCase{"a*"}, RefusedCase{"a?"},
-                                         RefusedCase{"a\"b"}, RefusedCase{"<a>"},
-                                         RefusedCase{"a|b"}, RefusedCase{"a\tb"}));
+                                         RefusedCase{"a*"}, RefusedCase{"a?"}, RefusedCase{"a\"b"},
+                                         RefusedCase{"<a>"}, RefusedCase{"a|b"},
+                                         RefusedCase{"a\tb"}));
 
-TEST_F(SaveCommand, WithoutAHomeFolderTheCommandEndsInTheDefaultErrorBox)
-{
+TEST_F(SaveCommand, WithoutAHomeFolderTheCommandEndsInTheDefaultErrorBox) {
     makeSeal(QStringLiteral("山田"));
     qunsetenv("HOME");
     clickSave();
@@ -218,8 +205,7 @@ TEST_F(SaveCommand, WithoutAHomeFolderTheCommandEndsInTheDefaultErrorBox)
     EXPECT_EQ(dialogs.entries()[0].kind, Kind::DefaultError);
 }
 
-TEST_F(SaveCommand, CopyPutsThePreviewOnTheClipboard)
-{
+TEST_F(SaveCommand, CopyPutsThePreviewOnTheClipboard) {
     makeSeal(QStringLiteral("山田"));
     QApplication::clipboard()->setText(QStringLiteral("earlier"));
     form->ImgClipCopy->trigger();
@@ -229,8 +215,7 @@ TEST_F(SaveCommand, CopyPutsThePreviewOnTheClipboard)
     EXPECT_TRUE(dialogs.entries().empty());
 }
 
-TEST_F(SaveCommand, CopyWithAnEmptyPreviewLeavesTheClipboardAlone)
-{
+TEST_F(SaveCommand, CopyWithAnEmptyPreviewLeavesTheClipboardAlone) {
     QApplication::clipboard()->setText(QStringLiteral("earlier"));
     form->ImgClipCopy->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("earlier"));

@@ -15,8 +15,7 @@ struct ButtonOnForm : testing::Test {
     QLineEdit* edit = new QLineEdit(&form);
     TplButton* button = new TplButton(&form);
 
-    ButtonOnForm()
-    {
+    ButtonOnForm() {
         edit->setGeometry(0, 0, 100, 20);
         button->setGeometry(0, 40, 71, 32);
         button->setCaption(QStringLiteral("作成"));
@@ -28,8 +27,7 @@ struct ButtonOnForm : testing::Test {
     }
 };
 
-TEST_F(ButtonOnForm, LeftClickClicksOnceAndTakesTheFocus)
-{
+TEST_F(ButtonOnForm, LeftClickClicksOnceAndTakesTheFocus) {
     QSignalSpy clicks(button, &TplButton::clicked);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(30, 15));
     EXPECT_EQ(clicks.count(), 1);
@@ -37,37 +35,32 @@ TEST_F(ButtonOnForm, LeftClickClicksOnceAndTakesTheFocus)
     EXPECT_FALSE(button->isDown());
 }
 
-TEST_F(ButtonOnForm, LooksPressedWhileHeld)
-{
+TEST_F(ButtonOnForm, LooksPressedWhileHeld) {
     QTest::mousePress(button, Qt::LeftButton, {}, QPoint(30, 15));
     EXPECT_TRUE(button->isDown());
     QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(30, 15));
     EXPECT_FALSE(button->isDown());
 }
 
-TEST_F(ButtonOnForm, ReleaseOutsideDoesNotClick)
-{
+TEST_F(ButtonOnForm, ReleaseOutsideDoesNotClick) {
     QSignalSpy clicks(button, &TplButton::clicked);
     QTest::mousePress(button, Qt::LeftButton, {}, QPoint(30, 15));
     QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(300, 15));
     EXPECT_EQ(clicks.count(), 0);
 }
 
-TEST_F(ButtonOnForm, RightButtonNeitherClicksNorTakesTheFocus)
-{
+TEST_F(ButtonOnForm, RightButtonNeitherClicksNorTakesTheFocus) {
     QSignalSpy clicks(button, &TplButton::clicked);
     QTest::mouseClick(button, Qt::RightButton, {}, QPoint(30, 15));
     EXPECT_EQ(clicks.count(), 0);
     EXPECT_FALSE(button->hasFocus());
 }
 
-TEST_F(ButtonOnForm, IsNoTabStop)
-{
+TEST_F(ButtonOnForm, IsNoTabStop) {
     EXPECT_EQ(button->focusPolicy() & Qt::TabFocus, 0);
 }
 
-TEST_F(ButtonOnForm, PaintsItsGroundAndCaption)
-{
+TEST_F(ButtonOnForm, PaintsItsGroundAndCaption) {
     button->setColor(QColor(0xE6, 0xE6, 0xE6));
     QImage shot(button->size(), QImage::Format_RGB32);
     shot.fill(Qt::blue);

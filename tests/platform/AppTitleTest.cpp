@@ -13,8 +13,7 @@ struct TitleCase {
 
 class ApplicationTitle : public testing::TestWithParam<TitleCase> {};
 
-TEST_P(ApplicationTitle, KeepsTheFirstCharacterAndLowersTheRest)
-{
+TEST_P(ApplicationTitle, KeepsTheFirstCharacterAndLowersTheRest) {
     EXPECT_EQ(titleFromExecutable(QString::fromUtf8(GetParam().path)),
               QString::fromUtf8(GetParam().title));
 }
@@ -26,8 +25,7 @@ INSTANTIATE_TEST_SUITE_P(Executables, ApplicationTitle,
                                          TitleCase{"/a/Seal.Maker.bin", "Seal.maker"},
                                          TitleCase{"relative/Tool", "Tool"}));
 
-TEST(ApplicationTitle, FollowsTheRunningExecutable)
-{
+TEST(ApplicationTitle, FollowsTheRunningExecutable) {
     const QString expected = titleFromExecutable(QCoreApplication::applicationFilePath());
     EXPECT_EQ(applicationTitle(), expected);
     EXPECT_FALSE(applicationTitle().isEmpty());

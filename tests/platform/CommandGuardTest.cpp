@@ -14,9 +14,9 @@ struct FullStopCase {
 
 class FullStopRule : public testing::TestWithParam<FullStopCase> {};
 
-TEST_P(FullStopRule, AddsAFullStopOnlyAfterCharactersAboveTheFullStop)
-{
-    EXPECT_EQ(withFullStop(QString::fromUtf8(GetParam().text)), QString::fromUtf8(GetParam().shown));
+TEST_P(FullStopRule, AddsAFullStopOnlyAfterCharactersAboveTheFullStop) {
+    EXPECT_EQ(withFullStop(QString::fromUtf8(GetParam().text)),
+              QString::fromUtf8(GetParam().shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -27,8 +27,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FullStopCase{"path/", "path/."}, FullStopCase{"ok", "ok."},
                     FullStopCase{"終わり。", "終わり。."}, FullStopCase{"", ""}));
 
-TEST(CommandGuard, AnEscapingErrorBecomesTheDefaultErrorBox)
-{
+TEST(CommandGuard, AnEscapingErrorBecomesTheDefaultErrorBox) {
     RecordingDialogs dialogs;
     bool ranOn = false;
     runCommand(dialogs, [] { throw std::domain_error("0 による浮動小数点数除算"); });
@@ -40,8 +39,7 @@ TEST(CommandGuard, AnEscapingErrorBecomesTheDefaultErrorBox)
     EXPECT_EQ(dialogs.entries()[0].text, QStringLiteral("0 による浮動小数点数除算."));
 }
 
-TEST(CommandGuard, ACommandThatSucceedsShowsNothing)
-{
+TEST(CommandGuard, ACommandThatSucceedsShowsNothing) {
     RecordingDialogs dialogs;
     int runs = 0;
     runCommand(dialogs, [&] { ++runs; });
@@ -49,8 +47,7 @@ TEST(CommandGuard, ACommandThatSucceedsShowsNothing)
     EXPECT_TRUE(dialogs.entries().empty());
 }
 
-TEST(CommandGuard, ErrorsOfAnyTypeAreStopped)
-{
+TEST(CommandGuard, ErrorsOfAnyTypeAreStopped) {
     RecordingDialogs dialogs;
     runCommand(dialogs, [] { throw 42; });
     ASSERT_EQ(dialogs.entries().size(), 1u);
@@ -58,8 +55,7 @@ TEST(CommandGuard, ErrorsOfAnyTypeAreStopped)
     EXPECT_FALSE(dialogs.entries()[0].text.isEmpty());
 }
 
-TEST(CommandGuard, AFailingBoxDoesNotEscapeEither)
-{
+TEST(CommandGuard, AFailingBoxDoesNotEscapeEither) {
     RecordingDialogs dialogs;
     dialogs.setOnBox([](const RecordingDialogs::Entry&) { throw std::runtime_error("box"); });
     EXPECT_NO_THROW(runCommand(dialogs, [] { throw std::runtime_error("first"); }));

@@ -7,8 +7,7 @@
 
 namespace {
 
-QImage picture(int w, int h)
-{
+QImage picture(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::red);
     return image;
@@ -21,25 +20,22 @@ struct FitCase {
 
 class ImageViewFit : public testing::TestWithParam<FitCase> {};
 
-TEST_P(ImageViewFit, ShrinksProportionallyNeverEnlargesAndCentres)
-{
+TEST_P(ImageViewFit, ShrinksProportionallyNeverEnlargesAndCentres) {
     ImageView view;
     view.resize(100, 89);
     view.setImage(picture(GetParam().picture.width(), GetParam().picture.height()));
     EXPECT_EQ(view.imageRect(), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, ImageViewFit,
-    testing::Values(FitCase{{50, 40}, QRect(25, 24, 50, 40)},   // fits: own size
-                    FitCase{{100, 89}, QRect(0, 0, 100, 89)},   // exactly fits
-                    FitCase{{102, 90}, QRect(0, 0, 100, 89)},   // wide seal
-                    FitCase{{90, 90}, QRect(5, 0, 89, 89)},     // square seal
-                    FitCase{{200, 50}, QRect(0, 32, 100, 25)},  // much wider
-                    FitCase{{10, 300}, QRect(49, 0, 2, 89)}));  // much taller
+INSTANTIATE_TEST_SUITE_P(Pictures, ImageViewFit,
+                         testing::Values(FitCase{{50, 40}, QRect(25, 24, 50, 40)}, // fits: own size
+                                         FitCase{{100, 89}, QRect(0, 0, 100, 89)}, // exactly fits
+                                         FitCase{{102, 90}, QRect(0, 0, 100, 89)}, // wide seal
+                                         FitCase{{90, 90}, QRect(5, 0, 89, 89)},   // square seal
+                                         FitCase{{200, 50}, QRect(0, 32, 100, 25)}, // much wider
+                                         FitCase{{10, 300}, QRect(49, 0, 2, 89)})); // much taller
 
-TEST(ImageView, DrawsThePictureWhereItSaysAndNothingElse)
-{
+TEST(ImageView, DrawsThePictureWhereItSaysAndNothingElse) {
     ImageView view;
     view.resize(100, 89);
     view.setImage(picture(50, 40));
@@ -51,8 +47,7 @@ TEST(ImageView, DrawsThePictureWhereItSaysAndNothingElse)
     EXPECT_EQ(shot.pixel(50, 23), qRgb(255, 255, 255));
 }
 
-TEST(ImageView, ClearRemovesThePicture)
-{
+TEST(ImageView, ClearRemovesThePicture) {
     ImageView view;
     view.setImage(picture(5, 5));
     ASSERT_TRUE(view.hasImage());
@@ -61,8 +56,7 @@ TEST(ImageView, ClearRemovesThePicture)
     EXPECT_TRUE(view.imageRect().isNull());
 }
 
-TEST(ImageView, ReportsMouseMovementInViewCoordinates)
-{
+TEST(ImageView, ReportsMouseMovementInViewCoordinates) {
     ImageView view;
     view.resize(100, 89);
     view.show();

@@ -4,8 +4,7 @@
 
 namespace {
 
-TEST(RecordingDialogs, AnswersTheFileDialogFromItsQueueThenCancels)
-{
+TEST(RecordingDialogs, AnswersTheFileDialogFromItsQueueThenCancels) {
     RecordingDialogs dialogs;
     dialogs.queueOpenFileAnswer(QStringLiteral("/tmp/names.txt"));
     EXPECT_EQ(dialogs.getOpenFileName(QStringLiteral("テキストファイル (*.txt)")),
@@ -16,8 +15,7 @@ TEST(RecordingDialogs, AnswersTheFileDialogFromItsQueueThenCancels)
     EXPECT_EQ(dialogs.entries()[0].text, QStringLiteral("テキストファイル (*.txt)"));
 }
 
-TEST(RecordingDialogs, RecordsEachKindOfBoxInOrder)
-{
+TEST(RecordingDialogs, RecordsEachKindOfBoxInOrder) {
     RecordingDialogs dialogs;
     dialogs.showError(QStringLiteral("e"));
     dialogs.showInformation(QStringLiteral("i"));

@@ -13,8 +13,7 @@ struct CellCase {
 
 class CellHeight : public testing::TestWithParam<CellCase> {};
 
-TEST_P(CellHeight, DependsOnTheLengthInCodeUnits)
-{
+TEST_P(CellHeight, DependsOnTheLengthInCodeUnits) {
     EXPECT_EQ(cellHeightFor(GetParam().length), GetParam().cellHeight);
 }
 
@@ -31,53 +30,47 @@ struct BoxCase {
 
 class OvalBox : public testing::TestWithParam<BoxCase> {};
 
-TEST_P(OvalBox, WidensTheBandAndPlacesTheOval)
-{
+TEST_P(OvalBox, WidensTheBandAndPlacesTheOval) {
     EXPECT_EQ(sealBoxFor(GetParam().length, GetParam().ink), GetParam().box);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MeasuredInk, OvalBox,
-    testing::Values(
-        // One character, ink rows 30..110: top 22.5 -> 22 (tie to even),
-        // bottom 132, half 55, left Round(137.7), right 263.
-        BoxCase{1, {30, 110}, {138, 22, 263, 132}},
-        // Two characters, ink rows 27..291: half Round(148.5) = 148.
-        BoxCase{2, {27, 291}, {54, 23, 356, 320}},
-        // Three and more: factors 0.9 and 1.1; half Round(73.5) = 74.
-        BoxCase{3, {20, 150}, {121, 18, 282, 165}},
-        BoxCase{5, {21, 190}, {102, 19, 303, 209}},
-        BoxCase{9, {21, 330}, {32, 19, 380, 363}},
-        // Nothing measured, nothing to widen.
-        BoxCase{0, {0, 0}, {187, 0, 208, 0}},
-        BoxCase{0, {25, 75}, {165, 25, 233, 75}},
-        // A band past the bottom of the working image.
-        BoxCase{12, {20, 399}, {-2, 18, 418, 439}}));
+INSTANTIATE_TEST_SUITE_P(MeasuredInk, OvalBox,
+                         testing::Values(
+                             // One character, ink rows 30..110: top 22.5 -> 22 (tie to even),
+                             // bottom 132, half 55, left Round(137.7), right 263.
+                             BoxCase{1, {30, 110}, {138, 22, 263, 132}},
+                             // Two characters, ink rows 27..291: half Round(148.5) = 148.
+                             BoxCase{2, {27, 291}, {54, 23, 356, 320}},
+                             // Three and more: factors 0.9 and 1.1; half Round(73.5) = 74.
+                             BoxCase{3, {20, 150}, {121, 18, 282, 165}},
+                             BoxCase{5, {21, 190}, {102, 19, 303, 209}},
+                             BoxCase{9, {21, 330}, {32, 19, 380, 363}},
+                             // Nothing measured, nothing to widen.
+                             BoxCase{0, {0, 0}, {187, 0, 208, 0}},
+                             BoxCase{0, {25, 75}, {165, 25, 233, 75}},
+                             // A band past the bottom of the working image.
+                             BoxCase{12, {20, 399}, {-2, 18, 418, 439}}));
 
-TEST(OvalBox, ReachesFurtherLeftThanRightOfTheCentreColumn)
-{
+TEST(OvalBox, ReachesFurtherLeftThanRightOfTheCentreColumn) {
     for (const int bottom : {60, 100, 200, 300, 370}) { // half below 208
         const SealBox box = sealBoxFor(2, {20, bottom});
         EXPECT_GT(SealCentreColumn - box.left, box.right - SealCentreColumn) << bottom;
     }
 }
 
-QImage whiteImage()
-{
+QImage whiteImage() {
     QImage image(400, 400, QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
 }
 
-TEST(Ink, NoInkGivesZeroRows)
-{
+TEST(Ink, NoInkGivesZeroRows) {
     const InkRows ink = measureInk(whiteImage());
     EXPECT_EQ(ink.top, 0);
     EXPECT_EQ(ink.bottom, 0);
 }
 
-TEST(Ink, AnyNonWhiteChannelIsInk)
-{
+TEST(Ink, AnyNonWhiteChannelIsInk) {
     QImage image = whiteImage();
     image.setPixel(399, 17, qRgb(255, 255, 254)); // nearly white still counts
     image.setPixel(0, 233, qRgb(254, 255, 255));
@@ -86,8 +79,7 @@ TEST(Ink, AnyNonWhiteChannelIsInk)
     EXPECT_EQ(ink.bottom, 233);
 }
 
-TEST(Ink, RowZeroCounts)
-{
+TEST(Ink, RowZeroCounts) {
     QImage image = whiteImage();
     image.setPixel(200, 0, qRgb(255, 0, 0));
     image.setPixel(5, 399, qRgb(255, 0, 0));

@@ -1,6 +1,6 @@
+#include "seal/SealRenderer.h"
 #include "platform/Rounding.h"
 #include "seal/SealGeometry.h"
-#include "seal/SealRenderer.h"
 #include "seal/SealText.h"
 
 #include <QPainter>
@@ -14,14 +14,12 @@ namespace {
 const QDate Today(2026, 12, 17);
 const QLocale Japan(QLocale::Japanese, QLocale::Japan);
 
-QImage render(SealRenderer& renderer, const QString& name, bool dateFlg = false)
-{
+QImage render(SealRenderer& renderer, const QString& name, bool dateFlg = false) {
     return renderer.render(name, dateFlg, Today, Japan);
 }
 
 // The rows the name's ink takes on its own, drawn as the renderer writes it.
-InkRows inkOfNameAlone(const QString& name, int cellHeight)
-{
+InkRows inkOfNameAlone(const QString& name, int cellHeight) {
     QImage image(400, 400, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -32,16 +30,14 @@ InkRows inkOfNameAlone(const QString& name, int cellHeight)
     return measureInk(image);
 }
 
-bool rowHasInk(const QImage& image, int y)
-{
+bool rowHasInk(const QImage& image, int y) {
     for (int x = 0; x < image.width(); ++x)
         if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
             return true;
     return false;
 }
 
-bool columnHasInk(const QImage& image, int x)
-{
+bool columnHasInk(const QImage& image, int x) {
     for (int y = 0; y < image.height(); ++y)
         if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
             return true;
@@ -55,8 +51,7 @@ struct NameCase {
 
 class SealOfName : public testing::TestWithParam<NameCase> {};
 
-TEST_P(SealOfName, IsNinetyHighAndAsWideAsTheOvalBoxScaled)
-{
+TEST_P(SealOfName, IsNinetyHighAndAsWideAsTheOvalBoxScaled) {
     const QString name = QString::fromUtf8(GetParam().name);
     SealRenderer renderer;
     const QImage seal = render(renderer, name);
@@ -68,8 +63,7 @@ TEST_P(SealOfName, IsNinetyHighAndAsWideAsTheOvalBoxScaled)
     EXPECT_EQ(seal.format(), QImage::Format_RGB32);
 }
 
-TEST_P(SealOfName, OvalTouchesAllFourEdges)
-{
+TEST_P(SealOfName, OvalTouchesAllFourEdges) {
     SealRenderer renderer;
     const QImage seal = render(renderer, QString::fromUtf8(GetParam().name));
     EXPECT_TRUE(rowHasInk(seal, 0));
@@ -78,8 +72,7 @@ TEST_P(SealOfName, OvalTouchesAllFourEdges)
     EXPECT_TRUE(columnHasInk(seal, seal.width() - 1));
 }
 
-TEST_P(SealOfName, HoldsOnlyWhiteRedAndTheShadesBetween)
-{
+TEST_P(SealOfName, HoldsOnlyWhiteRedAndTheShadesBetween) {
     SealRenderer renderer;
     const QImage seal = render(renderer, QString::fromUtf8(GetParam().name));
     int redPixels = 0;
@@ -95,8 +88,7 @@ TEST_P(SealOfName, HoldsOnlyWhiteRedAndTheShadesBetween)
     EXPECT_GT(redPixels, 30); // the oval and the name are really there, in red
 }
 
-TEST_P(SealOfName, SameNameTwiceGivesTheSamePicture)
-{
+TEST_P(SealOfName, SameNameTwiceGivesTheSamePicture) {
     SealRenderer renderer;
     const QString name = QString::fromUtf8(GetParam().name);
     const QImage first = render(renderer, name);
@@ -111,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Names, SealOfName,
                                          NameCase{"𠮷田", 50}, NameCase{"ABC", 50},
                                          NameCase{"長谷川小鳥遊家", 34}));
 
-TEST(SealRenderer, SurrogatePairCountsTwoUnits)
-{
+TEST(SealRenderer, SurrogatePairCountsTwoUnits) {
     SealRenderer renderer;
     render(renderer, QStringLiteral("吉田"));
     const SealBox twoUnits = renderer.lastBox();
@@ -125,8 +116,7 @@ TEST(SealRenderer, SurrogatePairCountsTwoUnits)
     EXPECT_EQ(threeUnits.top, roundHalfEven(ink.top * 0.9));
 }
 
-TEST(SealRenderer, LongNameRunsPastTheWorkingImageAndStillGivesNinetyRows)
-{
+TEST(SealRenderer, LongNameRunsPastTheWorkingImageAndStillGivesNinetyRows) {
     SealRenderer renderer;
     const QImage seal = render(renderer, QStringLiteral("一二三四五六七八九十壱弐参"));
     EXPECT_EQ(seal.height(), 90);
@@ -139,8 +129,7 @@ struct NothingCase {
 
 class SealOfNothing : public testing::TestWithParam<NothingCase> {};
 
-TEST_P(SealOfNothing, FailsWithTheDivisionByZeroError)
-{
+TEST_P(SealOfNothing, FailsWithTheDivisionByZeroError) {
     SealRenderer renderer;
     try {
         render(renderer, QString::fromUtf8(GetParam().name));
@@ -151,19 +140,16 @@ TEST_P(SealOfNothing, FailsWithTheDivisionByZeroError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Blank, SealOfNothing,
-                         testing::Values(NothingCase{""}, NothingCase{" "},
-                                         NothingCase{"   "}, NothingCase{"　　"},
-                                         NothingCase{"\t"}));
+                         testing::Values(NothingCase{""}, NothingCase{" "}, NothingCase{"   "},
+                                         NothingCase{"　　"}, NothingCase{"\t"}));
 
-TEST(SealRenderer, EmptyNameWithTheDateSucceeds)
-{
+TEST(SealRenderer, EmptyNameWithTheDateSucceeds) {
     SealRenderer renderer;
     const QImage seal = render(renderer, QString(), true);
     EXPECT_EQ(seal.height(), 90);
 }
 
-TEST(SealRenderer, DateMakesTheSealTallerInProportionAndLeavesNoTrace)
-{
+TEST(SealRenderer, DateMakesTheSealTallerInProportionAndLeavesNoTrace) {
     SealRenderer renderer;
     const QImage plain = render(renderer, QStringLiteral("山田"));
     const SealBox plainBox = renderer.lastBox();
@@ -188,8 +174,7 @@ TEST(SealRenderer, DateMakesTheSealTallerInProportionAndLeavesNoTrace)
     EXPECT_EQ(renderer.lastBox(), plainBox);
 }
 
-TEST(SealRenderer, DateIsMonthAndDayWithTheLocaleSeparator)
-{
+TEST(SealRenderer, DateIsMonthAndDayWithTheLocaleSeparator) {
     EXPECT_EQ(sealDateText(QDate(2026, 3, 7), Japan), QStringLiteral("03/07"));
     EXPECT_EQ(sealDateText(QDate(2026, 12, 17), QLocale(QLocale::German, QLocale::Germany)),
               QStringLiteral("12.17"));

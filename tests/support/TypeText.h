@@ -7,8 +7,7 @@
 
 // Types `text` into `widget` one character at a time, as a keyboard with an
 // input method would deliver it (QTest::keyClicks handles ASCII only).
-inline void typeText(QWidget* widget, const QString& text)
-{
+inline void typeText(QWidget* widget, const QString& text) {
     qsizetype i = 0;
     while (i < text.size()) {
         const qsizetype len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
