@@ -23,8 +23,9 @@ namespace {
 // with AND, which the compiler turns into wide vector operations.
 bool rowHasInk(const QImage& image, int y) {
     const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    const int width = image.width(); // out of the loop, so that it vectorises
     QRgb all = 0xFFFFFFFFu;
-    for (int x = 0; x < image.width(); ++x)
+    for (int x = 0; x < width; ++x)
         all &= row[x];
     return (all & 0x00FFFFFFu) != 0x00FFFFFFu;
 }

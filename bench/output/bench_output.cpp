@@ -1,31 +1,20 @@
 #include "output/BmpWriter.h"
 #include "output/JpegWriter.h"
 #include "output/PngWriter.h"
+#include "platform/Fonts.h"
+#include "seal/SealRenderer.h"
 
+#include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
-#include <QPen>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// A seal of the usual size: white ground, red oval and brush-like strokes, 100 x 90.
+// The seal the program makes for 山田: about 100 x 90, white ground, red ink.
 QImage typicalSeal() {
-    QImage picture(100, 90, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(255, 0, 0), 3));
-    painter.drawEllipse(QRectF(4, 2, 92, 86));
-    painter.setPen(QPen(QColor(220, 0, 0), 5, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(35, 15), QPointF(65, 15));
-    painter.drawLine(QPointF(50, 10), QPointF(48, 45));
-    painter.drawLine(QPointF(30, 52), QPointF(70, 58));
-    painter.drawLine(QPointF(40, 50), QPointF(36, 78));
-    painter.drawLine(QPointF(60, 52), QPointF(64, 76));
-    painter.end();
-    return picture;
+    SealRenderer renderer;
+    return renderer.render(QStringLiteral("山田"), false);
 }
 
 template <QByteArray (*encode)(const QImage&)> void encodeSeal(benchmark::State& state) {
@@ -55,4 +44,13 @@ BENCHMARK(BM_EncodePng);
 BENCHMARK(BM_EncodeJpeg);
 BENCHMARK(BM_EncodeBmp);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    installFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
