@@ -1,10 +1,8 @@
 #include "output/BmpWriter.h"
 #include "output/JpegWriter.h"
 #include "output/PngWriter.h"
-#include "platform/Fonts.h"
 #include "seal/SealRenderer.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -43,14 +41,3 @@ void BM_EncodeBmp(benchmark::State& state) {
 BENCHMARK(BM_EncodePng);
 BENCHMARK(BM_EncodeJpeg);
 BENCHMARK(BM_EncodeBmp);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    installFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
