@@ -8,14 +8,22 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DINKAN_BUILD_TESTS=OFF -DINKAN_BUILD_BENCH=OFF
 cmake --build build/release --target inkan
 
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-    cat >&2 <<'MSG'
+# Qt would abort with a toolkit message when there is no display to open.
+if [[ -z "${QT_QPA_PLATFORM:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    if [[ -z "${DISPLAY:-}" ]]; then
+        problem="none is set here (DISPLAY is empty)"
+    elif ! xdpyinfo >/dev/null 2>&1; then
+        problem="the display $DISPLAY cannot be opened"
+    fi
+    if [[ -n "${problem:-}" ]]; then
+        cat >&2 <<MSG
 inkan is built (build/release/app/inkan), but it is a desktop program and
-needs a display, and none is set here (DISPLAY is empty).
+needs a display, and $problem.
 Run it from a desktop session, or start it on a virtual display:
   apt-get install xvfb && xvfb-run -a ./run.sh
 MSG
-    exit 1
+        exit 1
+    fi
 fi
 
 exec build/release/app/inkan

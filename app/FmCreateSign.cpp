@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 
 TFm_CreateSign* Fm_CreateSign = nullptr;
 
@@ -177,6 +178,7 @@ void TFm_CreateSign::showEvent(QShowEvent* event) {
         return;
     if (!m_centred) {
         centreOnScreen();
+        QTimer::singleShot(0, this, &TFm_CreateSign::centreOnScreen);
         m_centred = true;
     }
     runGuarded([this] { FormShow(); });
@@ -186,8 +188,10 @@ void TFm_CreateSign::centreOnScreen() {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->geometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    // move() places the frame, whose size the window system knows once the
+    // window is up; until then the frame is taken to be the client area.
+    const QRect frame = frameGeometry();
+    move(screen->geometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 bool TFm_CreateSign::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace output {
@@ -110,6 +111,11 @@ public:
         }
     }
 
+    void setMode(mode_t mode) {
+        if (::fchmod(fd_, mode) != 0)
+            throwCannotCreate(targetPath_, systemReason(errno));
+    }
+
     // Makes the written bytes durable, then puts the file in the target's place.
     void replaceTarget() {
         if (::fsync(fd_) != 0)
@@ -141,7 +147,17 @@ void writeFileReplacing(const QString& dir, const QString& fileName, const QByte
     if (!refusal.isEmpty())
         throwCannotCreate(targetPath, refusal);
 
+    // A file the user may not write is not replaced behind their back; one that
+    // is replaced keeps its permissions.
+    const QByteArray target = QFile::encodeName(targetPath);
+    struct stat existing {};
+    const bool replacing = ::lstat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+    if (replacing && ::access(target.constData(), W_OK) != 0)
+        throwCannotCreate(targetPath, systemReason(errno));
+
     TemporaryFile file(dir, targetPath);
+    if (replacing)
+        file.setMode(existing.st_mode & 07777);
     file.write(bytes, write ? write : WriteFunction(::write));
     file.replaceTarget();
 }

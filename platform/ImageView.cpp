@@ -1,7 +1,11 @@
 #include "platform/ImageView.h"
 
+#include "platform/Rounding.h"
+
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 ImageView::ImageView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
@@ -23,8 +27,12 @@ QRect ImageView::imageRect() const {
     if (m_image.isNull())
         return QRect();
     QSize size = m_image.size();
-    if (size.width() > width() || size.height() > height())
-        size.scale(this->size(), Qt::KeepAspectRatio);
+    if (size.width() > width() || size.height() > height()) {
+        const double factor =
+            std::min(double(width()) / size.width(), double(height()) / size.height());
+        size = QSize(std::max(1, roundHalfEven(size.width() * factor)),
+                     std::max(1, roundHalfEven(size.height() * factor)));
+    }
     return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
 }
 

@@ -5,32 +5,52 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-namespace {
-
-void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
-    // Texts break lines with CR LF; the box wants plain line feeds.
+std::unique_ptr<QMessageBox> makeMessageBox(BoxKind kind, const QString& text, QWidget* parent) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    switch (kind) {
+    case BoxKind::Error:
+        icon = QMessageBox::Critical;
+        title = QStringLiteral("エラー");
+        break;
+    case BoxKind::Information:
+        icon = QMessageBox::Information;
+        title = QStringLiteral("情報");
+        break;
+    case BoxKind::Plain:
+        title = applicationTitle();
+        break;
+    case BoxKind::DefaultError:
+        icon = QMessageBox::Critical;
+        title = applicationTitle();
+        break;
+    }
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(icon, title, shown, QMessageBox::Ok, parent);
-    box.exec();
+    auto box = std::make_unique<QMessageBox>(icon, title, QString(), QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(shown);
+    return box;
 }
 
-} // namespace
+void QtDialogs::show(BoxKind kind, const QString& text) {
+    makeMessageBox(kind, text, m_parent)->exec();
+}
 
 void QtDialogs::showError(const QString& text) {
-    showBox(m_parent, QMessageBox::Critical, QStringLiteral("エラー"), text);
+    show(BoxKind::Error, text);
 }
 
 void QtDialogs::showInformation(const QString& text) {
-    showBox(m_parent, QMessageBox::Information, QStringLiteral("情報"), text);
+    show(BoxKind::Information, text);
 }
 
 void QtDialogs::showPlain(const QString& text) {
-    showBox(m_parent, QMessageBox::NoIcon, applicationTitle(), text);
+    show(BoxKind::Plain, text);
 }
 
 void QtDialogs::showDefaultError(const QString& text) {
-    showBox(m_parent, QMessageBox::Critical, applicationTitle(), text);
+    show(BoxKind::DefaultError, text);
 }
 
 QString QtDialogs::getOpenFileName(const QString& filter) {

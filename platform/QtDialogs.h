@@ -2,7 +2,19 @@
 
 #include "platform/Dialogs.h"
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
+
+// The kinds of modal box the program shows.
+enum class BoxKind { Error, Information, Plain, DefaultError };
+
+// The box QtDialogs shows for `kind`, built but not yet shown: its title,
+// icon and single OK button, and `text` as plain text (never read as
+// markup), with CR LF line breaks turned into line feeds.
+std::unique_ptr<QMessageBox> makeMessageBox(BoxKind kind, const QString& text,
+                                            QWidget* parent = nullptr);
 
 // Dialogs shown with QMessageBox and QFileDialog, modal to `parent`.
 class QtDialogs : public Dialogs {
@@ -18,5 +30,7 @@ public:
     QString getOpenFileName(const QString& filter) override;
 
 private:
+    void show(BoxKind kind, const QString& text);
+
     QWidget* m_parent;
 };

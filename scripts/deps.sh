@@ -22,7 +22,7 @@ packages=(
 if [[ "${1:-}" == "--runtime" ]]; then
   packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev
             zlib1g-dev libjpeg-dev libicu-dev fontconfig fonts-kouzan-mouhitsu
-            fonts-ipafont-mincho fonts-ipafont-gothic fonts-ipaexfont-gothic fonts-ipamj-mincho)
+            fonts-ipafont-mincho fonts-ipafont-gothic fonts-ipaexfont-gothic fonts-ipamj-mincho x11-utils)
 fi
 
 missing=()

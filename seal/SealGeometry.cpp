@@ -66,3 +66,9 @@ SealBox sealBoxFor(qsizetype length, InkRows ink) {
     box.right = SealCentreColumn + half;
     return box;
 }
+
+int dateColumnFor(const SealBox& box, int dateWidth) {
+    if (box.width() > dateWidth)
+        return box.left + roundHalfEven((box.width() - dateWidth) / 2.0);
+    return box.left;
+}

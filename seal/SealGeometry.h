@@ -35,3 +35,7 @@ InkRows measureInk(const QImage& image);
 // Widens the ink band by the factors for a name of `length` UTF-16 units and
 // places the oval's left and right edges from the band's height.
 SealBox sealBoxFor(qsizetype length, InkRows ink);
+
+// Column where a date `dateWidth` pixels wide starts under the oval: centred
+// when the oval is wider than the date, at the oval's left edge otherwise.
+int dateColumnFor(const SealBox& box, int dateWidth);

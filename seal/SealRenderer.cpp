@@ -72,8 +72,7 @@ QImage SealRenderer::render(const QString& name, bool dateFlg, const QDate& toda
         const QFontMetrics metrics(font);
         const QString date = sealDateText(today, locale);
         const int w = metrics.horizontalAdvance(date);
-        const int x =
-            box.width() > w ? box.left + roundHalfEven((box.width() - w) / 2.0) : box.left;
+        const int x = dateColumnFor(box, w);
         painter.setFont(font);
         painter.setPen(SealRed);
         painter.drawText(QPoint(x, box.bottom + metrics.ascent()), date);

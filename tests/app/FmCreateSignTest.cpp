@@ -118,6 +118,45 @@ TEST_F(MainWindow, TextsAndHiddenControls) {
     EXPECT_EQ(form.IM_Logo->image().depth(), 32);
 }
 
+struct FontCase {
+    const char* control;
+    const char* family;
+    int pixelSize;
+};
+
+class Fonts : public MainWindow, public testing::WithParamInterface<FontCase> {};
+
+TEST_P(Fonts, ControlHasItsOwnFont) {
+    const QFont font = control(form, GetParam().control)->font();
+    EXPECT_EQ(font.family(), QString::fromUtf8(GetParam().family));
+    EXPECT_EQ(font.pixelSize(), GetParam().pixelSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, Fonts,
+    testing::Values(FontCase{"Label1", "Meiryo UI", 15}, FontCase{"Label2", "Meiryo UI", 15},
+                    FontCase{"Label3", "Meiryo UI", 15}, FontCase{"Edt_Name", "メイリオ", 15},
+                    FontCase{"plb_IMCreate", "メイリオ", 15}, FontCase{"plb_Save", "メイリオ", 15},
+                    FontCase{"plbCreateFromFile", "メイリオ", 15},
+                    FontCase{"cmbExt", "ＭＳ Ｐゴシック", 15},
+                    FontCase{"lblXY", "ＭＳ Ｐゴシック", 12}));
+
+QRgb shownColour(QWidget* widget, QPoint at) {
+    QImage shot(widget->size(), QImage::Format_RGB32);
+    shot.fill(Qt::magenta);
+    widget->render(&shot);
+    return shot.pixel(at) & 0xFFFFFF;
+}
+
+TEST_F(MainWindow, PanelsAndButtonsAreFilledWithTheirColours) {
+    EXPECT_EQ(shownColour(&form, QPoint(5, 200)), 0xF0F0F0u);                  // clBtnFace
+    EXPECT_EQ(shownColour(form.Pnl_ThemeColorBar, QPoint(100, 2)), 0x000000u); // clBackground
+    EXPECT_EQ(shownColour(form.pnlIMBG, QPoint(10, 60)), 0xFFFFFFu);           // clWindow
+    for (TplButton* button : {form.plb_IMCreate, form.plb_Save, form.plbCreateFromFile})
+        EXPECT_EQ(shownColour(button, QPoint(5, button->height() - 6)), 0xE6E6E6u);
+    EXPECT_EQ(form.plb_Save->cursor().shape(), Qt::PointingHandCursor);
+}
+
 TEST_F(MainWindow, FormatListStartsOnJpgAndOffersThreeFormats) {
     ASSERT_EQ(form.cmbExt->count(), 3);
     EXPECT_EQ(form.cmbExt->itemText(0), QStringLiteral("JPG"));

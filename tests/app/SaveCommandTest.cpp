@@ -168,6 +168,30 @@ TEST_F(SaveCommand, SavingAgainReplacesTheFile) {
     EXPECT_EQ(dialogs.entries().size(), 2u);
 }
 
+TEST_F(SaveCommand, AFormatTheWriterDoesNotKnowIsReportedAsNotSaved) {
+    makeSeal(QStringLiteral("山田"));
+    form->cmbExt->addItem(QStringLiteral("GIF"));
+    chooseFormat(QStringLiteral("GIF"));
+    clickSave();
+    ASSERT_EQ(dialogs.entries().size(), 1u);
+    EXPECT_EQ(dialogs.entries()[0].kind, Kind::Error);
+    EXPECT_EQ(dialogs.entries()[0].text, QStringLiteral("画像の保存に失敗しました。\r\n") +
+                                             outputFolder() + QStringLiteral("/印鑑_山田.GIF"));
+    EXPECT_TRUE(
+        QDir(outputFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+TEST_F(SaveCommand, ADesktopWhereNoFolderCanBeMadeIsReported) {
+    makeSeal(QStringLiteral("山田"));
+    // Not even root can make a folder here.
+    qputenv("HOME", "/proc/1");
+    clickSave();
+    ASSERT_EQ(dialogs.entries().size(), 1u);
+    EXPECT_EQ(dialogs.entries()[0].kind, Kind::Error);
+    EXPECT_EQ(dialogs.entries()[0].text,
+              QStringLiteral("保存ディレクトリの作成に失敗しました。\r\n/proc/1/Desktop/印鑑画像"));
+}
+
 struct RefusedCase {
     const char* name;
 };
@@ -209,6 +233,7 @@ TEST_F(SaveCommand, CopyPutsThePreviewOnTheClipboard) {
     makeSeal(QStringLiteral("山田"));
     QApplication::clipboard()->setText(QStringLiteral("earlier"));
     form->ImgClipCopy->trigger();
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty()) << "former contents kept";
     const QImage copied = QApplication::clipboard()->image();
     ASSERT_FALSE(copied.isNull());
     EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), form->IM2->image());

@@ -23,6 +23,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace output;
@@ -175,6 +176,52 @@ TEST_F(SignImageWriterTest, NewFileGetsTheUsualPermissions) {
     ASSERT_EQ(
         ::stat(QFile::encodeName(pathOf(QStringLiteral("印鑑_山田.png"))).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
+TEST_F(SignImageWriterTest, ReplacedFileKeepsItsPermissions) {
+    const QString path = pathOf(QStringLiteral("印鑑_山田.png"));
+    testfiles::writeBytes(path, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ASSERT_TRUE(writeSignImage(seal, dir, QStringLiteral("山田"), QStringLiteral("PNG")));
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    EXPECT_TRUE(testfiles::contentsOf(path) == encodePng(seal));
+}
+
+// Runs `action` as an ordinary user: in a child process that gives up root, since root may
+// write any file. Returns the child's exit status.
+int runAsOrdinaryUser(const std::function<int()>& action) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(100);
+        ::_exit(action());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+}
+
+TEST_F(SignImageWriterTest, WriteProtectedFileIsNotReplaced) {
+    const QString path = pathOf(QStringLiteral("印鑑_山田.bmp"));
+    testfiles::writeBytes(path, "protected");
+    // The folder may be written by anyone, the file by nobody.
+    ASSERT_EQ(::chmod(QFile::encodeName(temporary.path()).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+
+    const int result = runAsOrdinaryUser([&] {
+        const std::string message = messageOf(
+            [&] { writeSignImage(seal, dir, QStringLiteral("山田"), QStringLiteral("BMP")); });
+        if (!contains(message, path) || !contains(message, std::string("を作成できません")) ||
+            !contains(message, reason(EACCES)))
+            return 1;
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(testfiles::contentsOf(path), QByteArray("protected"));
+    EXPECT_EQ(testfiles::entriesOf(dir), QStringList{QStringLiteral("印鑑_山田.bmp")});
 }
 
 TEST_F(SignImageWriterTest, FileThatCannotBeCreatedNamesThePathAndTheReason) {

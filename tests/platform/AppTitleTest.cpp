@@ -25,10 +25,9 @@ INSTANTIATE_TEST_SUITE_P(Executables, ApplicationTitle,
                                          TitleCase{"/a/Seal.Maker.bin", "Seal.maker"},
                                          TitleCase{"relative/Tool", "Tool"}));
 
-TEST(ApplicationTitle, FollowsTheRunningExecutable) {
-    const QString expected = titleFromExecutable(QCoreApplication::applicationFilePath());
-    EXPECT_EQ(applicationTitle(), expected);
-    EXPECT_FALSE(applicationTitle().isEmpty());
+TEST(ApplicationTitle, IsTheNameOfTheRunningExecutable) {
+    // This test runs as the executable test_platform.
+    EXPECT_EQ(applicationTitle(), QStringLiteral("test_platform"));
 }
 
 } // namespace

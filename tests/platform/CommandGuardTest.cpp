@@ -29,11 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandGuard, AnEscapingErrorBecomesTheDefaultErrorBox) {
     RecordingDialogs dialogs;
-    bool ranOn = false;
-    runCommand(dialogs, [] { throw std::domain_error("0 による浮動小数点数除算"); });
-    ranOn = true;
-
-    ASSERT_TRUE(ranOn);
+    EXPECT_NO_THROW(
+        runCommand(dialogs, [] { throw std::domain_error("0 による浮動小数点数除算"); }));
     ASSERT_EQ(dialogs.entries().size(), 1u);
     EXPECT_EQ(dialogs.entries()[0].kind, RecordingDialogs::Kind::DefaultError);
     EXPECT_EQ(dialogs.entries()[0].text, QStringLiteral("0 による浮動小数点数除算."));

@@ -30,10 +30,11 @@ TEST_P(ImageViewFit, ShrinksProportionallyNeverEnlargesAndCentres) {
 INSTANTIATE_TEST_SUITE_P(Pictures, ImageViewFit,
                          testing::Values(FitCase{{50, 40}, QRect(25, 24, 50, 40)}, // fits: own size
                                          FitCase{{100, 89}, QRect(0, 0, 100, 89)}, // exactly fits
-                                         FitCase{{102, 90}, QRect(0, 0, 100, 89)}, // wide seal
+                                         FitCase{{102, 90}, QRect(0, 0, 100, 88)}, // wide seal
                                          FitCase{{90, 90}, QRect(5, 0, 89, 89)},   // square seal
                                          FitCase{{200, 50}, QRect(0, 32, 100, 25)}, // much wider
-                                         FitCase{{10, 300}, QRect(49, 0, 2, 89)})); // much taller
+                                         FitCase{{10, 300}, QRect(48, 0, 3, 89)},   // much taller
+                                         FitCase{{99, 90}, QRect(1, 0, 98, 89)}));  // 山田
 
 TEST(ImageView, DrawsThePictureWhereItSaysAndNothingElse) {
     ImageView view;

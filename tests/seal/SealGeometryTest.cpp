@@ -58,6 +58,27 @@ TEST(OvalBox, ReachesFurtherLeftThanRightOfTheCentreColumn) {
     }
 }
 
+struct DateCase {
+    SealBox box;
+    int dateWidth;
+    int column;
+};
+
+class DateColumn : public testing::TestWithParam<DateCase> {};
+
+TEST_P(DateColumn, CentresTheDateUnderAWiderOvalElseStartsAtItsLeftEdge) {
+    EXPECT_EQ(dateColumnFor(GetParam().box, GetParam().dateWidth), GetParam().column);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, DateColumn,
+                         testing::Values(DateCase{{54, 23, 356, 320}, 30, 190},  // 54 + 136
+                                         DateCase{{138, 22, 263, 132}, 30, 186}, // 47.5 -> 48
+                                         DateCase{{138, 22, 263, 132}, 28, 186}, // 48.5 -> 48
+                                         DateCase{{187, 0, 208, 0}, 18, 189},    // 1.5 -> 2
+                                         DateCase{{187, 0, 208, 0}, 20, 187},    // 0.5 -> 0
+                                         DateCase{{187, 0, 208, 0}, 21, 187},    // as wide
+                                         DateCase{{187, 0, 208, 0}, 40, 187}));  // wider
+
 QImage whiteImage() {
     QImage image(400, 400, QImage::Format_RGB32);
     image.fill(Qt::white);
