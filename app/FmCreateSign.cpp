@@ -231,9 +231,7 @@ void TFm_CreateSign::IMMouseMove(QObject*, int X, int Y) {
 }
 
 QImage TFm_CreateSign::CreateSign(const QString& SignName, bool DateFlg) {
-    QImage seal = m_renderer.render(SignName, DateFlg);
-    IM->setImage(m_renderer.workingImage());
-    IM2->setImage(seal);
+    IM2->setImage(m_renderer.render(SignName, DateFlg));
     return IM2->image();
 }
 

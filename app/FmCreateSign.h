@@ -31,7 +31,9 @@ public:
     QImage CreateSign(const QString& SignName, bool DateFlg);
 
     // Controls, in the order the window holds them.
-    ImageView* IM = nullptr; // hidden working image of the renderer
+    // Hidden; stands for the renderer's 400 × 400 working image, which the
+    // renderer keeps itself so that no render copies it.
+    ImageView* IM = nullptr;
     QLabel* lblXY = nullptr;
     ImageView* IM_Hedder = nullptr;
     ImageView* IM_Logo = nullptr;

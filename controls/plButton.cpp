@@ -84,10 +84,8 @@ void TplButton::mouseReleaseEvent(QMouseEvent* event) {
         const bool click = m_clickPending && rect().contains(event->position().toPoint());
         m_clickPending = false;
         fgMouseDown = false;
-        if (click) {
+        if (click)
             emit clicked();
-            update();
-        }
         repaint();
     }
     QWidget::mouseReleaseEvent(event);

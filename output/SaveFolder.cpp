@@ -1,7 +1,5 @@
 #include "output/SaveFolder.h"
 
-#include "output/OutputNames.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -25,10 +23,6 @@ QString desktopFolder() {
                 .toStdString());
     }
     return QDir::cleanPath(location);
-}
-
-QString saveFolder() {
-    return outputFolderIn(desktopFolder());
 }
 
 bool makeFolder(const QString& folder) {

@@ -9,10 +9,6 @@ namespace output {
 // there is no home folder or no absolute desktop path.
 QString desktopFolder();
 
-// desktopFolder() + "/印鑑画像". Does not touch the file system beyond the lookup; throws as
-// desktopFolder() does.
-QString saveFolder();
-
 // Makes sure that a directory exists at folder: one that is there already (or a symbolic
 // link to one) is used as it is, otherwise it is created together with every missing parent.
 // Returns false when that fails, for example when a file of that name is in the way.

@@ -1,7 +1,10 @@
 #include "seal/SealText.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QStringList>
 #include <QStringView>
 

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QHash>
-#include <QRawFont>
 #include <QString>
 
 #include <memory>

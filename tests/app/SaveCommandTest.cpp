@@ -3,6 +3,8 @@
 #include "controls/plButton.h"
 #include "platform/ImageView.h"
 #include "platform/RecordingDialogs.h"
+#include "tests/support/ImageCompare.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TypeText.h"
 
 #include <QAction>
@@ -17,8 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace {
 
 using Kind = RecordingDialogs::Kind;
@@ -26,23 +26,17 @@ using Kind = RecordingDialogs::Kind;
 // The main window with a home folder of its own.
 struct SaveCommand : testing::Test {
     QTemporaryDir home;
-    QByteArray savedHome = qgetenv("HOME");
-    QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    testfiles::ScopedEnvironment homeVariable{"HOME", home.path().toUtf8()};
+    testfiles::ScopedEnvironment configVariable{
+        "XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8()};
     RecordingDialogs dialogs;
     std::unique_ptr<TFm_CreateSign> owner;
     TFm_CreateSign* form = nullptr;
 
     SaveCommand() {
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
         owner = createWindows(dialogs);
         form = owner.get();
         form->show();
-    }
-
-    ~SaveCommand() override {
-        qputenv("HOME", savedHome);
-        qputenv("XDG_CONFIG_HOME", savedConfig);
     }
 
     QString desktop() const { return home.path() + QStringLiteral("/Desktop"); }
@@ -71,19 +65,6 @@ struct FormatCase {
 
 class SaveInFormat : public SaveCommand, public testing::WithParamInterface<FormatCase> {};
 
-int largestDifference(const QImage& a, const QImage& b) {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
-                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return largest;
-}
-
 TEST_P(SaveInFormat, WritesThePreviewIntoTheDesktopFolderAndReportsIt) {
     const QString format = QString::fromUtf8(GetParam().format);
     makeSeal(QStringLiteral("山田"));
@@ -99,10 +80,8 @@ TEST_P(SaveInFormat, WritesThePreviewIntoTheDesktopFolderAndReportsIt) {
                                              outputFolder() + QStringLiteral("/印鑑_山田.") +
                                              format);
 
-    const QImage written(file);
-    const QImage preview = form->IM2->image();
-    ASSERT_EQ(written.size(), preview.size());
-    EXPECT_LE(largestDifference(written, preview), GetParam().tolerance);
+    EXPECT_EQ(testpictures::rgbDifference(form->IM2->image(), QImage(file), GetParam().tolerance),
+              "");
     EXPECT_EQ(QDir(outputFolder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 

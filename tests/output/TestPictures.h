@@ -1,9 +1,10 @@
 #pragma once
 
+#include "tests/support/ImageCompare.h"
+
 #include <QImage>
 
 #include <cstdint>
-#include <string>
 
 // Pictures that the writers' tests encode. Each breaks a symmetry that a writer could get
 // wrong without notice: channel order, row order, column order.
@@ -25,9 +26,5 @@ QImage seal();
 
 // One colour everywhere. RGB32.
 QImage filled(int width, int height, QRgb colour);
-
-// Where actual's red, green and blue differ from expected's by more than tolerance (or the
-// sizes differ), as a readable line; empty when they agree. The fourth byte is not compared.
-std::string rgbDifference(const QImage& expected, const QImage& actual, int tolerance = 0);
 
 } // namespace testpictures

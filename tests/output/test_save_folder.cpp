@@ -1,5 +1,6 @@
-#include "TestFiles.h"
+#include "tests/support/TestFiles.h"
 
+#include "output/OutputNames.h"
 #include "output/SaveFolder.h"
 
 #include <QDir>
@@ -77,7 +78,7 @@ TEST_F(SaveFolderTest, NoHomeFolderIsAnError) {
          {std::optional<QByteArray>(QByteArray()), std::optional<QByteArray>()}) {
         ScopedEnvironment noHome("HOME", value);
         EXPECT_THROW(desktopFolder(), std::runtime_error);
-        EXPECT_THROW(saveFolder(), std::runtime_error);
+        EXPECT_THROW(outputFolderIn(desktopFolder()), std::runtime_error);
     }
 }
 
@@ -88,8 +89,8 @@ TEST_F(SaveFolderTest, RelativeDesktopFolderIsAnError) {
 
 TEST_F(SaveFolderTest, SaveFolderIsInkanGazouOnTheDesktop) {
     setUserDirs(QStringLiteral("$HOME/デスクトップ"));
-    EXPECT_EQ(saveFolder(), home + QStringLiteral("/デスクトップ/印鑑画像"));
-    EXPECT_FALSE(QFileInfo::exists(saveFolder())) << "only names the folder";
+    EXPECT_EQ(outputFolderIn(desktopFolder()), home + QStringLiteral("/デスクトップ/印鑑画像"));
+    EXPECT_FALSE(QFileInfo::exists(outputFolderIn(desktopFolder()))) << "only names the folder";
 }
 
 TEST_F(SaveFolderTest, MakeFolderUsesOrMakesADirectory) {
@@ -182,7 +183,7 @@ TEST_F(SaveFolderTest, MakeFolderFailsWhereNoFolderCanBe) {
 
 TEST_F(SaveFolderTest, ReadOnlyDesktopFromUserDirsGivesAFailure) {
     setUserDirs(QStringLiteral("/sys"));
-    const QString folder = saveFolder();
+    const QString folder = outputFolderIn(desktopFolder());
     EXPECT_EQ(folder, QStringLiteral("/sys/印鑑画像"));
     EXPECT_FALSE(makeFolder(folder));
 }
@@ -190,14 +191,14 @@ TEST_F(SaveFolderTest, ReadOnlyDesktopFromUserDirsGivesAFailure) {
 TEST_F(SaveFolderTest, FileOnTheDesktopNamedLikeTheFolderGivesAFailure) {
     QDir().mkpath(home + QStringLiteral("/Desktop"));
     testfiles::writeBytes(home + QStringLiteral("/Desktop/印鑑画像"), "a file");
-    const QString folder = saveFolder();
+    const QString folder = outputFolderIn(desktopFolder());
     EXPECT_FALSE(makeFolder(folder));
     EXPECT_EQ(testfiles::contentsOf(folder), QByteArray("a file"));
 }
 
 TEST_F(SaveFolderTest, MissingDesktopIsMadeWithTheFolder) {
     setUserDirs(QStringLiteral("$HOME/x/y/Desktop"));
-    const QString folder = saveFolder();
+    const QString folder = outputFolderIn(desktopFolder());
     ASSERT_TRUE(makeFolder(folder));
     EXPECT_TRUE(QFileInfo(home + QStringLiteral("/x/y/Desktop/印鑑画像")).isDir());
 }

@@ -1,5 +1,5 @@
-#include "TestFiles.h"
 #include "TestPictures.h"
+#include "tests/support/TestFiles.h"
 
 #include "output/BmpWriter.h"
 #include "output/FileWriter.h"

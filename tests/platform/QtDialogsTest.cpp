@@ -1,5 +1,5 @@
-#include "platform/AppTitle.h"
 #include "platform/QtDialogs.h"
+#include "platform/AppTitle.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -19,8 +19,8 @@ class MessageBox : public testing::TestWithParam<BoxCase> {};
 
 TEST_P(MessageBox, HasItsTitleIconAndOneOkButton) {
     const auto box = makeMessageBox(GetParam().kind, QStringLiteral("本文"));
-    const QString title = *GetParam().title ? QString::fromUtf8(GetParam().title)
-                                            : QStringLiteral("test_platform");
+    const QString title =
+        *GetParam().title ? QString::fromUtf8(GetParam().title) : QStringLiteral("test_platform");
     EXPECT_EQ(box->windowTitle(), title);
     EXPECT_EQ(box->icon(), GetParam().icon);
     EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
@@ -35,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BoxCase{BoxKind::DefaultError, "", QMessageBox::Critical}));
 
 TEST(MessageBoxText, ShowsMarkupAsItStandsAndBreaksLinesAtCrLf) {
-    const auto box = makeMessageBox(
-        BoxKind::DefaultError, QStringLiteral("ファイル /d/印鑑_<b>a&lt;b</b>.jpg\r\n2行目"));
+    const auto box = makeMessageBox(BoxKind::DefaultError,
+                                    QStringLiteral("ファイル /d/印鑑_<b>a&lt;b</b>.jpg\r\n2行目"));
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
     EXPECT_EQ(box->text(), QStringLiteral("ファイル /d/印鑑_<b>a&lt;b</b>.jpg\n2行目"));
     const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));

@@ -48,25 +48,34 @@ export DISPLAY=":$(head -n1 "$work/display")"
 "$bin" >"$work/inkan.log" 2>&1 &
 app_pid=$!
 
-wid=
-for _ in $(seq 100); do
-    wid=$(xdotool search --name '^印鑑画像作成$' 2>/dev/null | head -n1 || true)
-    [[ -n "$wid" ]] && break
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended at start-up"
-    sleep 0.1
-done
-[[ -n "$wid" ]] || fail "the window 印鑑画像作成 did not appear"
-sleep 0.5
+# Waits for the top-level window titled $1 and sets $2_id, $2_x, $2_y, $2_w
+# and $2_h to its geometry. Fails when the program has ended.
+wait_window() {
+    local id=
+    for _ in $(seq 100); do
+        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1 || true)
+        [[ -n "$id" ]] && break
+        kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
+        sleep 0.1
+    done
+    [[ -n "$id" ]] || return 1
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    printf -v "$2_id" %s "$id"
+    printf -v "$2_x" %s "$X"
+    printf -v "$2_y" %s "$Y"
+    printf -v "$2_w" %s "$WIDTH"
+    printf -v "$2_h" %s "$HEIGHT"
+}
 
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-win_x=$X
-win_y=$Y
-[[ "$WIDTH" == 370 && "$HEIGHT" == 347 ]] || fail "window is ${WIDTH}x${HEIGHT}, not 370x347"
+wait_window '印鑑画像作成' win || fail "the window 印鑑画像作成 did not appear"
+sleep 0.5
+wait_window '印鑑画像作成' win
+[[ "$win_w" == 370 && "$win_h" == 347 ]] || fail "window is ${win_w}x${win_h}, not 370x347"
 
 # Without a window manager the keyboard follows the pointer: rest it on the
 # window, then give the window the focus.
 xdotool mousemove $((win_x + 10)) $((win_y + 60))
-xdotool windowfocus --sync "$wid" || true
+xdotool windowfocus --sync "$win_id" || true
 sleep 0.3
 
 xdotool type --delay 150 '山田'

@@ -3,23 +3,8 @@
 # format through the real buttons, then copies it to the clipboard through
 # the preview's context menu.
 
-# Waits for the top-level window titled $1 and sets box_* to its geometry.
-wait_window() {
-    local id=
-    for _ in $(seq 50); do
-        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1 || true)
-        [[ -n "$id" ]] && break
-        sleep 0.1
-    done
-    [[ -n "$id" ]] || return 1
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    box_id=$id
-    box_x=$X
-    box_y=$Y
-    box_w=$WIDTH
-    box_h=$HEIGHT
-}
-
+# Closes the box titled $1, found with `wait_window "$1" box`, with Enter and
+# waits until it is gone.
 close_box() {
     xdotool mousemove $((box_x + box_w / 2)) $((box_y + box_h / 2))
     sleep 0.2
@@ -45,7 +30,7 @@ for i in 0 1 2; do
     for _ in $(seq "$i"); do xdotool key Down; done
     sleep 0.2
     xdotool mousemove $((win_x + 195 + 73)) $((win_y + 300 + 16)) click 1
-    wait_window '情報' || fail "no information box after saving $format"
+    wait_window '情報' box || fail "no information box after saving $format"
     shot "saved-$ext"
     close_box '情報' || fail "the information box did not close"
     file="$desktop/印鑑_山田.$ext"
