@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -157,6 +158,12 @@ void TFm_CreateSign::wireEvents() {
             [this] { runGuarded([this] { plb_SaveClick(plb_Save); }); });
     connect(ImgClipCopy, &QAction::triggered, this,
             [this] { runGuarded([this] { ImgClipCopyClick(ImgClipCopy); }); });
+    connect(plbCreateFromFile, &TplButton::clicked, this, [this] {
+        runGuarded([this] { plbCreateFromFileClick(plbCreateFromFile); });
+        // The window was asked to close while the batch ran; it closes now that it has stopped.
+        if (m_closeRequested)
+            close();
+    });
     Edt_Name->installEventFilter(this);
     connect(IM, &ImageView::mouseMoved, this, [this](int x, int y) { IMMouseMove(IM, x, y); });
     connect(IM2, &ImageView::mouseMoved, this, [this](int x, int y) { IMMouseMove(IM2, x, y); });
@@ -182,6 +189,16 @@ void TFm_CreateSign::showEvent(QShowEvent* event) {
         m_centred = true;
     }
     runGuarded([this] { FormShow(); });
+}
+
+void TFm_CreateSign::closeEvent(QCloseEvent* event) {
+    // A batch under way stops after the name it is writing, then closes the window.
+    if (m_batchRunning) {
+        m_closeRequested = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TFm_CreateSign::centreOnScreen() {
@@ -222,7 +239,7 @@ void TFm_CreateSign::plb_IMCreateClick(QObject*) {
         m_dialogs.showError(QStringLiteral("苗字を入力してください。"));
         return;
     }
-    IM2->clear();
+    clearPreview();
     CreateSign(Edt_Name->text(), false);
 }
 
@@ -232,7 +249,13 @@ void TFm_CreateSign::IMMouseMove(QObject*, int X, int Y) {
 
 QImage TFm_CreateSign::CreateSign(const QString& SignName, bool DateFlg) {
     IM2->setImage(m_renderer.render(SignName, DateFlg));
+    m_previewName = SignName;
     return IM2->image();
+}
+
+void TFm_CreateSign::clearPreview() {
+    IM2->clear();
+    m_previewName.clear();
 }
 
 QString TFm_CreateSign::GetDesktopDir() {
@@ -248,8 +271,11 @@ QString TFm_CreateSign::GetSaveDir() {
 }
 
 bool TFm_CreateSign::SaveSignImage(const QString& dir, const QString& name) {
-    const QImage picture = IM2->image();
-    return output::writeSignImage(picture, dir, name, cmbExt->currentText());
+    return saveSealFile(dir, name).has_value();
+}
+
+std::optional<QString> TFm_CreateSign::saveSealFile(const QString& dir, const QString& name) {
+    return output::saveSignImage(IM2->image(), dir, name, cmbExt->currentText());
 }
 
 void TFm_CreateSign::plb_SaveClick(QObject*) {
@@ -257,16 +283,22 @@ void TFm_CreateSign::plb_SaveClick(QObject*) {
         m_dialogs.showError(QStringLiteral("作成ボタンで印鑑画像を作成してください。"));
         return;
     }
+    // The file bears the name in the edit, so it must hold that name's seal: a name edited
+    // since the preview was drawn is drawn first, as the create command would.
+    if (Edt_Name->text() != m_previewName) {
+        plb_IMCreateClick(this);
+        if (!IM2->hasImage() || Edt_Name->text() != m_previewName)
+            return;
+    }
     const QString dir = GetSaveDir();
     if (dir.isEmpty())
         return;
     const QString name = Edt_Name->text();
-    const bool saved = SaveSignImage(dir, name);
-    const QString path = output::reportedSignFilePath(dir, name, cmbExt->currentText());
-    if (saved)
-        m_dialogs.showInformation(QStringLiteral("画像を保存しました。\r\n") + path);
+    if (const std::optional<QString> path = saveSealFile(dir, name))
+        m_dialogs.showInformation(QStringLiteral("画像を保存しました。\r\n") + *path);
     else
-        m_dialogs.showError(QStringLiteral("画像の保存に失敗しました。\r\n") + path);
+        m_dialogs.showError(QStringLiteral("画像の保存に失敗しました。\r\n") +
+                            output::signFilePath(dir, name, cmbExt->currentText()));
 }
 
 void TFm_CreateSign::ImgClipCopyClick(QObject*) {

@@ -7,6 +7,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+
+namespace batch {
+struct NameList;
+}
 
 class Dialogs;
 class ImageView;
@@ -60,9 +65,21 @@ public:
     void IMMouseMove(QObject* Sender, int X, int Y);
     void plb_SaveClick(QObject* Sender);
     void ImgClipCopyClick(QObject* Sender);
+    void plbCreateFromFileClick(QObject* Sender);
+
+    // The progress window: opens a new one over this window with `text` and a bar of
+    // `maximum` steps and fades it in; sets a new text and advances the bar by one, after
+    // letting every waiting event through; closes it.
+    void ShowProgress(const QString& text, int maximum);
+    void StepProgress(const QString& text);
+    void CloseProgress();
+
+    // True while the batch command writes its files; the window's commands are disabled then.
+    bool isRunningBatch() const { return m_batchRunning; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -74,6 +91,13 @@ private:
     // Writes the preview's picture as the file for `name` in the format the
     // list shows. False when the format is none of the three.
     bool SaveSignImage(const QString& dir, const QString& name);
+    // The same, returning the path of the file written.
+    std::optional<QString> saveSealFile(const QString& dir, const QString& name);
+
+    // The batch command's run once the list is read: progress, one file per name, the report.
+    void writeNameList(const QString& dir, const batch::NameList& list);
+    // Create, save, copy, batch, the name edit and the format list.
+    void setCommandsEnabled(bool enabled);
 
     void createControls();
     void wireEvents();
@@ -82,9 +106,17 @@ private:
     // default error box.
     void runGuarded(const std::function<void()>& command);
 
+    // Clears the preview and forgets the name it was drawn from.
+    void clearPreview();
+
+    friend class BatchRunScope;
+
     Dialogs& m_dialogs;
     SealRenderer m_renderer;
+    QString m_previewName; // the name the preview's seal was drawn from
     bool m_centred = false;
+    bool m_batchRunning = false;
+    bool m_closeRequested = false; // closing waits for the batch to stop
 };
 
 // The main window.

@@ -1,14 +1,40 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
-// The progress window shown while a name list is worked through.
+class QFrame;
+class QLabel;
+class QProgressBar;
+
+// The progress window shown while a name list is worked through: a borderless 325 × 88 window
+// with a one-line comment and a smooth bar on a raised panel.
 class TFm_Splash : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TFm_Splash(QWidget* parent = nullptr);
+    // Hidden when made; `owner` (the main window) keeps it above itself and releases it last.
+    explicit TFm_Splash(QWidget* owner = nullptr);
+
+    QLabel* lbe_Comment = nullptr;
+    QProgressBar* pb_FileRead = nullptr;
+    QFrame* Panel1 = nullptr;
+
+    void FormCreate();
+
+    // The bar's maximum (its minimum is 0) and position. A maximum of 0 gives an empty bar that
+    // steps cannot move. Throws std::invalid_argument for a negative maximum.
+    void setMaximum(int maximum);
+    int maximum() const { return m_maximum; }
+    int position() const { return m_position; }
+    // Advances the bar by one; it stops at its maximum.
+    void step();
+
+private:
+    int m_maximum = 0;
+    int m_position = 0;
 };
 
-// The current progress window; start-up puts a hidden one here.
-extern TFm_Splash* Fm_Splash;
+// The current progress window, or none. Start-up puts a hidden one here; a window that goes
+// away empties it.
+extern QPointer<TFm_Splash> Fm_Splash;

@@ -6,9 +6,11 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,132 +20,113 @@ namespace output {
 namespace {
 
 constexpr int temporaryNameAttempts = 100;
+constexpr auto staleTemporaryAge = std::chrono::minutes(1);
+const QLatin1StringView temporaryPrefix(".inkan-");
+const QLatin1StringView temporarySuffix(".tmp");
 
 QString systemReason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString codeOf(QChar c) {
-    return QStringLiteral("U+%1").arg(
-        QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
-}
-
-// The path as a message shows it: control characters, which a NUL among them would cut the
-// message short at, appear as their code.
-QString shownPath(const QString& path) {
-    QString shown;
-    for (QChar c : path) {
-        if (c.unicode() < 32)
-            shown += QLatin1Char('<') + codeOf(c) + QLatin1Char('>');
-        else
-            shown += c;
-    }
-    return shown;
-}
-
 [[noreturn]] void throwCannotCreate(const QString& path, const QString& reason) {
     throw std::runtime_error(QStringLiteral("ファイル %1 を作成できません。%2")
-                                 .arg(shownPath(path), reason)
+                                 .arg(shownFileName(path), reason)
                                  .toStdString());
 }
 
 [[noreturn]] void throwCannotWrite(const QString& path, const QString& reason) {
     throw std::runtime_error(QStringLiteral("ファイル %1 に書き込めません。%2")
-                                 .arg(shownPath(path), reason)
+                                 .arg(shownFileName(path), reason)
                                  .toStdString());
 }
 
-// Why fileName may not be written into a folder, or an empty string when it may.
-QString refusedNameReason(const QString& fileName) {
-    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
-        return QStringLiteral("ファイル名がありません");
-    const std::optional<QChar> refused = firstRefusedCharacter(fileName);
-    if (!refused)
-        return {};
-    if (refused->unicode() < 32) {
-        return QStringLiteral("ファイル名に使えない制御文字 (%1) が含まれています")
-            .arg(codeOf(*refused));
-    }
-    return QStringLiteral("ファイル名に使えない文字「%1」が含まれています").arg(*refused);
-}
-
-// A new file beside the target, removed again unless it has been renamed over the target.
-class TemporaryFile {
+// A file descriptor that is closed when it goes out of scope.
+class Descriptor {
 public:
-    TemporaryFile(const QString& dir, const QString& targetPath) : targetPath_(targetPath) {
-        for (int attempt = 0; attempt < temporaryNameAttempts; ++attempt) {
-            path_ = QFile::encodeName(
-                dir + QStringLiteral("/.inkan-%1.tmp")
-                          .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-            fd_ = ::open(path_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ >= 0)
-                return;
-            if (errno != EEXIST)
-                break;
-        }
-        throwCannotCreate(targetPath_, systemReason(errno));
-    }
-
-    ~TemporaryFile() {
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
         if (fd_ >= 0)
             ::close(fd_);
-        if (!renamed_)
-            ::unlink(path_.constData());
     }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
 
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    void write(const QByteArray& bytes, const WriteFunction& writeFunction) {
-        const char* next = bytes.constData();
-        qsizetype left = bytes.size();
-        while (left > 0) {
-            const ssize_t written = writeFunction(fd_, next, static_cast<std::size_t>(left));
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                throwCannotWrite(targetPath_, systemReason(errno));
-            }
-            if (written == 0)
-                throwCannotWrite(targetPath_, systemReason(ENOSPC));
-            next += written;
-            left -= written;
-        }
-    }
-
-    void setMode(mode_t mode) {
-        if (::fchmod(fd_, mode) != 0)
-            throwCannotCreate(targetPath_, systemReason(errno));
-    }
-
-    // Makes the written bytes durable, then puts the file in the target's place.
-    void replaceTarget() {
-        if (::fsync(fd_) != 0)
-            throwCannotWrite(targetPath_, systemReason(errno));
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now and reports close(2)'s result.
+    int close() {
         const int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0)
-            throwCannotWrite(targetPath_, systemReason(errno));
-        if (::rename(path_.constData(), QFile::encodeName(targetPath_).constData()) != 0)
-            throwCannotCreate(targetPath_, systemReason(errno));
-        renamed_ = true;
+        return ::close(fd);
     }
 
 private:
-    QString targetPath_;
-    QByteArray path_;
-    int fd_ = -1;
-    bool renamed_ = false;
+    int fd_;
 };
+
+// Creates a new temporary file in dir; sets path and returns the open descriptor, or -1 with
+// errno set.
+int createTemporary(const QString& dir, QByteArray& path) {
+    for (int attempt = 0; attempt < temporaryNameAttempts; ++attempt) {
+        path = QFile::encodeName(dir + QLatin1Char('/') + temporaryPrefix +
+                                 QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8,
+                                                          16, QLatin1Char('0')) +
+                                 temporarySuffix);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+void writeAll(int fd, const QByteArray& bytes, const WriteFunction& write,
+              const QString& targetPath) {
+    const char* next = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = write(fd, next, static_cast<std::size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throwCannotWrite(targetPath, systemReason(errno));
+        }
+        if (written == 0)
+            throwCannotWrite(targetPath, systemReason(ENOSPC));
+        next += written;
+        left -= written;
+    }
+}
+
+// Flushes what was written to one file, or -1 with errno set.
+int flushFile(const QByteArray& path) {
+    Descriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid() || ::fsync(fd.get()) != 0)
+        return -1;
+    return 0;
+}
 
 } // namespace
 
-void writeFileReplacing(const QString& dir, const QString& fileName, const QByteArray& bytes,
-                        const WriteFunction& write) {
-    const QString targetPath = dir + QLatin1Char('/') + fileName;
-    if (dir.isEmpty())
+FolderWriter::FolderWriter(const QString& dir, WriteFunction write)
+    : dir_(dir), write_(write ? std::move(write) : WriteFunction(::write)) {
+    removeStaleTemporaries();
+}
+
+FolderWriter::~FolderWriter() {
+    discard();
+}
+
+std::chrono::steady_clock::duration FolderWriter::stagedAge() const {
+    if (staged_.empty())
+        return {};
+    return std::chrono::steady_clock::now() - firstStaged_;
+}
+
+QString FolderWriter::stage(const QString& fileName, const QByteArray& bytes) {
+    const QString targetPath = dir_ + QLatin1Char('/') + fileName;
+    if (dir_.isEmpty())
         throwCannotCreate(targetPath, QStringLiteral("保存先のフォルダがありません"));
-    const QString refusal = refusedNameReason(fileName);
+    const QString refusal = refusedFileNameReason(fileName);
     if (!refusal.isEmpty())
         throwCannotCreate(targetPath, refusal);
 
@@ -155,11 +138,105 @@ void writeFileReplacing(const QString& dir, const QString& fileName, const QByte
     if (replacing && ::access(target.constData(), W_OK) != 0)
         throwCannotCreate(targetPath, systemReason(errno));
 
-    TemporaryFile file(dir, targetPath);
-    if (replacing)
-        file.setMode(existing.st_mode & 07777);
-    file.write(bytes, write ? write : WriteFunction(::write));
-    file.replaceTarget();
+    Staged file{{}, targetPath};
+    Descriptor fd(createTemporary(dir_, file.temporaryPath));
+    if (!fd.valid())
+        throwCannotCreate(targetPath, systemReason(errno));
+    try {
+        if (replacing && ::fchmod(fd.get(), existing.st_mode & 07777) != 0)
+            throwCannotCreate(targetPath, systemReason(errno));
+        writeAll(fd.get(), bytes, write_, targetPath);
+        if (fd.close() != 0)
+            throwCannotWrite(targetPath, systemReason(errno));
+        if (staged_.empty())
+            firstStaged_ = std::chrono::steady_clock::now();
+        staged_.push_back(file);
+    } catch (...) {
+        ::unlink(file.temporaryPath.constData());
+        throw;
+    }
+    stagedBytes_ += bytes.size();
+    return targetPath;
+}
+
+void FolderWriter::commit() {
+    if (staged_.empty())
+        return;
+    Descriptor folder(
+        ::open(QFile::encodeName(dir_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) {
+        const int error = errno;
+        discard();
+        throwCannotWrite(dir_, systemReason(error));
+    }
+
+    // One file is flushed on its own; a group with one flush of the whole file system, which
+    // costs about as much as flushing a single file.
+    const int flushed =
+        staged_.size() == 1 ? flushFile(staged_.front().temporaryPath) : ::syncfs(folder.get());
+    if (flushed != 0) {
+        const int error = errno;
+        const QString target = staged_.front().targetPath;
+        discard();
+        throwCannotWrite(target, systemReason(error));
+    }
+
+    std::size_t renamed = 0;
+    for (; renamed < staged_.size(); ++renamed) {
+        const Staged& file = staged_[renamed];
+        if (::rename(file.temporaryPath.constData(),
+                     QFile::encodeName(file.targetPath).constData()) != 0)
+            break;
+    }
+    const int renameError = errno;
+    const QString failedTarget = renamed < staged_.size() ? staged_[renamed].targetPath : QString();
+    staged_.erase(staged_.begin(), staged_.begin() + static_cast<std::ptrdiff_t>(renamed));
+    discard();
+
+    // The renames are on disk once the folder is.
+    const int folderFlushed = ::fsync(folder.get());
+    const int folderError = errno;
+    if (!failedTarget.isEmpty())
+        throwCannotCreate(failedTarget, systemReason(renameError));
+    if (folderFlushed != 0)
+        throwCannotWrite(dir_, systemReason(folderError));
+}
+
+void FolderWriter::discard() {
+    for (const Staged& file : staged_)
+        ::unlink(file.temporaryPath.constData());
+    staged_.clear();
+    stagedBytes_ = 0;
+}
+
+void FolderWriter::removeStaleTemporaries() {
+    if (dir_.isEmpty())
+        return;
+    const QByteArray folderPath = QFile::encodeName(dir_);
+    DIR* folder = ::opendir(folderPath.constData());
+    if (folder == nullptr)
+        return;
+    const auto staleBefore = std::chrono::system_clock::now() - staleTemporaryAge;
+    while (const dirent* entry = ::readdir(folder)) {
+        const QLatin1StringView name(entry->d_name);
+        if (!name.startsWith(temporaryPrefix) || !name.endsWith(temporarySuffix))
+            continue;
+        struct stat status {};
+        if (::fstatat(::dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(status.st_mode))
+            continue;
+        const auto modified = std::chrono::system_clock::from_time_t(status.st_mtim.tv_sec);
+        if (modified < staleBefore)
+            ::unlinkat(::dirfd(folder), entry->d_name, 0);
+    }
+    ::closedir(folder);
+}
+
+void writeFileReplacing(const QString& dir, const QString& fileName, const QByteArray& bytes,
+                        const WriteFunction& write) {
+    FolderWriter writer(dir, write);
+    writer.stage(fileName, bytes);
+    writer.commit();
 }
 
 } // namespace output

@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <sys/types.h>
+#include <vector>
 
 namespace output {
 
@@ -13,17 +15,66 @@ namespace output {
 // caller (a test) puts in its own.
 using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
 
-// Writes bytes as the file dir + "/" + fileName, creating it or replacing an existing one.
-// The bytes go to a temporary file in dir, which is renamed over the target only once it is
-// complete; on every failure the temporary file is removed, so an existing target is either
-// replaced whole or left as it was.
+// Writes files into one folder so that each file either replaces its target whole or leaves
+// it as it was, even across a crash or a power loss.
 //
-// Nothing is written outside dir: an empty dir, or a file name that is empty, "." or "..", or
-// holds a character refused in file names (\ / : * ? " < > | or a control character), fails
-// like a file that cannot be created.
+// stage() writes the bytes to a new hidden temporary file beside the target; commit() makes
+// every staged file durable with one flush, renames each over its target in the order staged,
+// and flushes the folder, so that once commit() returns every committed file is on disk. A
+// group of files therefore costs one device flush, not one per file.
 //
-// Throws std::runtime_error naming the full path and the reason when the file cannot be
-// created or written.
+// Nothing is written outside the folder: an empty folder, or a file name that is empty, "." or
+// "..", too long, or holds a character refused in file names, fails like a file that cannot be
+// created. A file the user may not write is not replaced; a replaced file keeps its permissions.
+//
+// Temporary files left behind by a writer that was killed between staging and renaming are
+// removed by the next writer for the same folder once they are older than a minute.
+//
+// Errors are std::runtime_error naming the full path of the target and the reason.
+class FolderWriter {
+public:
+    explicit FolderWriter(const QString& dir, WriteFunction write = {});
+    // Removes the temporary files of a group that was not committed.
+    ~FolderWriter();
+    FolderWriter(const FolderWriter&) = delete;
+    FolderWriter& operator=(const FolderWriter&) = delete;
+
+    const QString& dir() const { return dir_; }
+
+    // Writes bytes as the temporary file that commit() puts in the place of dir + "/" +
+    // fileName, and returns that target path. Throws when the file cannot be created or written;
+    // nothing of it is left behind then, and what was staged before stays staged.
+    QString stage(const QString& fileName, const QByteArray& bytes);
+
+    // Makes the staged files durable and renames them over their targets. Throws when the flush
+    // or a rename fails; the files renamed before stay, the rest are removed.
+    void commit();
+
+    // Removes the staged files without renaming them.
+    void discard();
+
+    std::size_t stagedCount() const { return staged_.size(); }
+    qint64 stagedBytes() const { return stagedBytes_; }
+    // How long the oldest staged file has been waiting for its commit.
+    std::chrono::steady_clock::duration stagedAge() const;
+
+private:
+    struct Staged {
+        QByteArray temporaryPath;
+        QString targetPath;
+    };
+
+    void removeStaleTemporaries();
+
+    QString dir_;
+    WriteFunction write_;
+    std::vector<Staged> staged_;
+    qint64 stagedBytes_ = 0;
+    std::chrono::steady_clock::time_point firstStaged_;
+};
+
+// Writes bytes as the file dir + "/" + fileName, creating it or replacing an existing one, and
+// returns when the file is on disk: a FolderWriter with one staged file, committed.
 void writeFileReplacing(const QString& dir, const QString& fileName, const QByteArray& bytes,
                         const WriteFunction& write = {});
 

@@ -2,15 +2,42 @@
 
 #include <QStringView>
 
+#include <string_view>
+
 namespace output {
 
 namespace {
 
 const QString signFilePrefix = QStringLiteral("印鑑_");
 
-bool isRefused(QChar c) {
-    static constexpr QStringView refused = u"\\/:*?\"<>|";
-    return c.unicode() < 32 || refused.contains(c);
+// The longest file name, in bytes, that the file systems in use take.
+constexpr qsizetype maxFileNameBytes = 255;
+
+bool isVisibleRefused(char32_t c) {
+    static constexpr std::u32string_view refused = U"\\/:*?\"<>|";
+    return refused.find(c) != std::u32string_view::npos;
+}
+
+QString codeOf(char32_t c) {
+    return QStringLiteral("U+%1").arg(
+        QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
+// Calls visit(code point, index, length) for each code point; a surrogate that is not part of a
+// pair is visited as itself. Stops when visit returns false.
+template <typename Visit> void forEachCodePoint(const QString& text, Visit visit) {
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            if (!visit(QChar::surrogateToUcs4(c, text.at(i + 1)), i, 2))
+                return;
+            i += 2;
+        } else {
+            if (!visit(char32_t(c.unicode()), i, 1))
+                return;
+            ++i;
+        }
+    }
 }
 
 } // namespace
@@ -40,16 +67,48 @@ QString signFilePath(const QString& dir, const QString& name, const QString& for
     return dir + QLatin1Char('/') + signFileName(name, formatText);
 }
 
-QString reportedSignFilePath(const QString& dir, const QString& name, const QString& formatText) {
-    return dir + QLatin1Char('/') + signFilePrefix + name + QLatin1Char('.') + formatText;
+bool isRefusedInFileName(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x200E ||
+           c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
+           c == 0xFEFF || QChar::isSurrogate(c) || isVisibleRefused(c);
 }
 
-std::optional<QChar> firstRefusedCharacter(const QString& text) {
-    for (QChar c : text) {
-        if (isRefused(c))
-            return c;
+std::optional<char32_t> firstRefusedCharacter(const QString& text) {
+    std::optional<char32_t> refused;
+    forEachCodePoint(text, [&](char32_t c, qsizetype, qsizetype) {
+        if (isRefusedInFileName(c))
+            refused = c;
+        return !refused;
+    });
+    return refused;
+}
+
+QString refusedFileNameReason(const QString& fileName) {
+    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
+        return QStringLiteral("ファイル名がありません");
+    if (const std::optional<char32_t> refused = firstRefusedCharacter(fileName)) {
+        if (isVisibleRefused(*refused)) {
+            return QStringLiteral("ファイル名に使えない文字「%1」が含まれています")
+                .arg(QString::fromUcs4(&*refused, 1));
+        }
+        return QStringLiteral("ファイル名に使えない制御文字 (%1) が含まれています")
+            .arg(codeOf(*refused));
     }
-    return std::nullopt;
+    if (fileName.toUtf8().size() > maxFileNameBytes)
+        return QStringLiteral("ファイル名が長すぎます");
+    return {};
+}
+
+QString shownFileName(const QString& path) {
+    QString shown;
+    forEachCodePoint(path, [&](char32_t c, qsizetype i, qsizetype length) {
+        if (isRefusedInFileName(c) && !isVisibleRefused(c))
+            shown += QLatin1Char('<') + codeOf(c) + QLatin1Char('>');
+        else
+            shown += QStringView(path).mid(i, length);
+        return true;
+    });
+    return shown;
 }
 
 } // namespace output

@@ -22,12 +22,23 @@ QString signFileName(const QString& name, const QString& formatText);
 // dir + "/" + signFileName(name, formatText).
 QString signFilePath(const QString& dir, const QString& name, const QString& formatText);
 
-// The path the save command reports: like signFilePath, but with the format text as the
-// format list shows it ("印鑑_山田.PNG").
-QString reportedSignFilePath(const QString& dir, const QString& name, const QString& formatText);
+// Whether c may not stand in a file name: \ / : * ? " < > |, the control characters (below 32,
+// DEL and U+0080 to U+009F), the characters that are invisible or reorder text (U+2028,
+// U+2029, the bidirectional marks and controls U+200E, U+200F, U+202A to U+202E and U+2066 to
+// U+2069, U+FEFF) and a surrogate that is not part of a pair.
+bool isRefusedInFileName(char32_t c);
 
-// The first character of text that may not stand in a file name: \ / : * ? " < > | and the
-// control characters below 32. Empty when there is none.
-std::optional<QChar> firstRefusedCharacter(const QString& text);
+// The first character of text that may not stand in a file name (see isRefusedInFileName).
+// Empty when there is none.
+std::optional<char32_t> firstRefusedCharacter(const QString& text);
+
+// Why fileName cannot be the name of a file in a folder: empty, "." or "..", a refused
+// character (named, with its code when it cannot be seen), or longer than the file system
+// takes. An empty string when it can.
+QString refusedFileNameReason(const QString& fileName);
+
+// A file name or path as a message shows it: the refused characters that cannot be seen (a NUL
+// among them would cut the message short) appear as their code, as <U+0007>.
+QString shownFileName(const QString& path);
 
 } // namespace output

@@ -17,6 +17,18 @@ std::optional<ImageFormat> imageFormatFor(const QString& formatText) {
     return std::nullopt;
 }
 
+QString extensionOf(ImageFormat format) {
+    switch (format) {
+    case ImageFormat::Png:
+        return QStringLiteral("png");
+    case ImageFormat::Jpeg:
+        return QStringLiteral("jpg");
+    case ImageFormat::Bmp:
+        return QStringLiteral("bmp");
+    }
+    return {};
+}
+
 QByteArray encodeImage(const QImage& picture, ImageFormat format) {
     switch (format) {
     case ImageFormat::Png:
@@ -29,13 +41,25 @@ QByteArray encodeImage(const QImage& picture, ImageFormat format) {
     return {};
 }
 
-bool writeSignImage(const QImage& picture, const QString& dir, const QString& name,
-                    const QString& formatText, const WriteFunction& write) {
+QString stageSignImage(FolderWriter& writer, const QImage& picture, const QString& name,
+                       ImageFormat format) {
+    return writer.stage(signFileName(name, extensionOf(format)), encodeImage(picture, format));
+}
+
+std::optional<QString> saveSignImage(const QImage& picture, const QString& dir, const QString& name,
+                                     const QString& formatText, const WriteFunction& write) {
     const std::optional<ImageFormat> format = imageFormatFor(formatText);
     if (!format)
-        return false;
-    writeFileReplacing(dir, signFileName(name, formatText), encodeImage(picture, *format), write);
-    return true;
+        return std::nullopt;
+    FolderWriter writer(dir, write);
+    const QString path = stageSignImage(writer, picture, name, *format);
+    writer.commit();
+    return path;
+}
+
+bool writeSignImage(const QImage& picture, const QString& dir, const QString& name,
+                    const QString& formatText, const WriteFunction& write) {
+    return saveSignImage(picture, dir, name, formatText, write).has_value();
 }
 
 } // namespace output

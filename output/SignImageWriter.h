@@ -16,9 +16,25 @@ enum class ImageFormat { Png, Jpeg, Bmp };
 // text names none.
 std::optional<ImageFormat> imageFormatFor(const QString& formatText);
 
+// The file extension of a format: "png", "jpg" or "bmp".
+QString extensionOf(ImageFormat format);
+
 // The picture as the bytes of a file of that format. Throws std::runtime_error as the
 // encoders do.
 QByteArray encodeImage(const QImage& picture, ImageFormat format);
+
+// Stages picture in writer as the file "印鑑_" + name + "." + the format's lower-case
+// extension, and returns the path it will have once the writer commits. Throws as the encoders
+// and FolderWriter::stage do.
+QString stageSignImage(FolderWriter& writer, const QImage& picture, const QString& name,
+                       ImageFormat format);
+
+// Writes picture as dir + "/印鑑_" + name + "." + the lower-case format text, replacing an
+// existing file, and returns the path of the file written, which is on disk by then. Returns
+// nothing, writing nothing, when formatText is none of "PNG", "JPG" and "BMP". Throws as
+// writeSignImage does.
+std::optional<QString> saveSignImage(const QImage& picture, const QString& dir, const QString& name,
+                                     const QString& formatText, const WriteFunction& write = {});
 
 // Writes picture as dir + "/印鑑_" + name + "." + the lower-case format text, replacing an
 // existing file. Returns false, writing nothing, when formatText is none of "PNG", "JPG" and

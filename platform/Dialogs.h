@@ -12,8 +12,9 @@ public:
     virtual void showError(const QString& text) = 0;
     // Information box: caption "情報", information icon, one OK button.
     virtual void showInformation(const QString& text) = 0;
-    // Plain box: the application's title, no icon, one OK button.
-    virtual void showPlain(const QString& text) = 0;
+    // Plain box: the application's title, no icon, one OK button. `details`,
+    // when not empty, are shown under the text, in smaller print.
+    virtual void showPlain(const QString& text, const QString& details = QString()) = 0;
     // The default error box for an error that escaped a command: the
     // application's title, error icon, the text as given (see withFullStop).
     virtual void showDefaultError(const QString& text) = 0;

@@ -3,9 +3,21 @@
 #include "platform/AppTitle.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 
-std::unique_ptr<QMessageBox> makeMessageBox(BoxKind kind, const QString& text, QWidget* parent) {
+namespace {
+
+QString withLineFeeds(const QString& text) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> makeMessageBox(BoxKind kind, const QString& text, QWidget* parent,
+                                            const QString& details) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString title;
     switch (kind) {
@@ -25,16 +37,19 @@ std::unique_ptr<QMessageBox> makeMessageBox(BoxKind kind, const QString& text, Q
         title = applicationTitle();
         break;
     }
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     auto box = std::make_unique<QMessageBox>(icon, title, QString(), QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
-    box->setText(shown);
+    box->setText(withLineFeeds(text));
+    if (!details.isEmpty()) {
+        box->setInformativeText(withLineFeeds(details));
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            label->setTextFormat(Qt::PlainText);
+    }
     return box;
 }
 
-void QtDialogs::show(BoxKind kind, const QString& text) {
-    makeMessageBox(kind, text, m_parent)->exec();
+void QtDialogs::show(BoxKind kind, const QString& text, const QString& details) {
+    makeMessageBox(kind, text, m_parent, details)->exec();
 }
 
 void QtDialogs::showError(const QString& text) {
@@ -45,8 +60,8 @@ void QtDialogs::showInformation(const QString& text) {
     show(BoxKind::Information, text);
 }
 
-void QtDialogs::showPlain(const QString& text) {
-    show(BoxKind::Plain, text);
+void QtDialogs::showPlain(const QString& text, const QString& details) {
+    show(BoxKind::Plain, text, details);
 }
 
 void QtDialogs::showDefaultError(const QString& text) {

@@ -3,7 +3,7 @@
 #include "app/Startup.h"
 #include "controls/plButton.h"
 #include "platform/ImageView.h"
-#include "platform/RecordingDialogs.h"
+#include "tests/support/RecordingDialogs.h"
 #include "tests/support/TypeText.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 #include "app/Startup.h"
 #include "controls/plButton.h"
 #include "platform/ImageView.h"
-#include "platform/RecordingDialogs.h"
 #include "tests/support/ImageCompare.h"
+#include "tests/support/RecordingDialogs.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TypeText.h"
 
@@ -78,7 +78,7 @@ TEST_P(SaveInFormat, WritesThePreviewIntoTheDesktopFolderAndReportsIt) {
     EXPECT_EQ(dialogs.entries()[0].kind, Kind::Information);
     EXPECT_EQ(dialogs.entries()[0].text, QStringLiteral("画像を保存しました。\r\n") +
                                              outputFolder() + QStringLiteral("/印鑑_山田.") +
-                                             format);
+                                             QString::fromUtf8(GetParam().extension));
 
     EXPECT_EQ(testpictures::rgbDifference(form->IM2->image(), QImage(file), GetParam().tolerance),
               "");
@@ -120,31 +120,48 @@ TEST_F(SaveCommand, AFileInThePlaceOfTheFolderIsReportedAndNothingIsWritten) {
     EXPECT_EQ(QDir(desktop()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }
 
-TEST_F(SaveCommand, UsesTheNameInTheEditAtTheTimeOfSaving) {
+TEST_F(SaveCommand, ANameEditedSinceThePreviewWasDrawnIsDrawnBeforeItIsSaved) {
+    makeSeal(QStringLiteral("佐藤"));
+    const QImage satoSeal = form->IM2->image();
     makeSeal(QStringLiteral("山田"));
     form->Edt_Name->setText(QStringLiteral("佐藤"));
+    chooseFormat(QStringLiteral("PNG"));
     clickSave();
-    EXPECT_TRUE(QFile::exists(outputFolder() + QStringLiteral("/印鑑_佐藤.jpg")));
-    EXPECT_FALSE(QFile::exists(outputFolder() + QStringLiteral("/印鑑_山田.jpg")));
 
+    const QString file = outputFolder() + QStringLiteral("/印鑑_佐藤.png");
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(outputFolder() + QStringLiteral("/印鑑_山田.png")));
+    EXPECT_EQ(testpictures::rgbDifference(satoSeal, QImage(file)), "");
+    EXPECT_EQ(form->IM2->image(), satoSeal) << "the preview shows what was saved";
+    ASSERT_EQ(dialogs.entries().size(), 1u);
+    EXPECT_EQ(dialogs.entries()[0].text, QStringLiteral("画像を保存しました。\r\n") + file);
+}
+
+TEST_F(SaveCommand, AnEmptiedNameEditAsksForANameAndSavesNothing) {
+    makeSeal(QStringLiteral("山田"));
     form->Edt_Name->clear();
     clickSave();
-    EXPECT_TRUE(QFile::exists(outputFolder() + QStringLiteral("/印鑑_.jpg")));
-    EXPECT_EQ(dialogs.entries().back().text, QStringLiteral("画像を保存しました。\r\n") +
-                                                 outputFolder() + QStringLiteral("/印鑑_.JPG"));
+    ASSERT_EQ(dialogs.entries().size(), 1u);
+    EXPECT_EQ(dialogs.entries()[0].kind, Kind::Error);
+    EXPECT_EQ(dialogs.entries()[0].text, QStringLiteral("苗字を入力してください。"));
+    EXPECT_FALSE(QDir(outputFolder()).exists());
+    EXPECT_TRUE(form->IM2->hasImage()) << "the seal of 山田 stays in the preview";
 }
 
 TEST_F(SaveCommand, SavingAgainReplacesTheFile) {
     makeSeal(QStringLiteral("森"));
+    chooseFormat(QStringLiteral("PNG"));
     clickSave();
-    const QString file = outputFolder() + QStringLiteral("/印鑑_森.jpg");
-    const QImage first(file);
+    const QString file = outputFolder() + QStringLiteral("/印鑑_森.png");
+    const QImage seal = form->IM2->image();
+    testfiles::writeBytes(file, "not a picture");
 
+    // The preview holds another name's seal; the edit still says 森, so 森 is drawn again.
     form->CreateSign(QStringLiteral("林"), false);
     clickSave();
-    const QImage second(file);
-    EXPECT_NE(first, second);
+    EXPECT_EQ(testpictures::rgbDifference(seal, QImage(file)), "");
     EXPECT_EQ(dialogs.entries().size(), 2u);
+    EXPECT_EQ(QDir(outputFolder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST_F(SaveCommand, AFormatTheWriterDoesNotKnowIsReportedAsNotSaved) {
@@ -155,7 +172,7 @@ TEST_F(SaveCommand, AFormatTheWriterDoesNotKnowIsReportedAsNotSaved) {
     ASSERT_EQ(dialogs.entries().size(), 1u);
     EXPECT_EQ(dialogs.entries()[0].kind, Kind::Error);
     EXPECT_EQ(dialogs.entries()[0].text, QStringLiteral("画像の保存に失敗しました。\r\n") +
-                                             outputFolder() + QStringLiteral("/印鑑_山田.GIF"));
+                                             outputFolder() + QStringLiteral("/印鑑_山田.gif"));
     EXPECT_TRUE(
         QDir(outputFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }

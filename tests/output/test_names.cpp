@@ -51,37 +51,66 @@ TEST(OutputNames, FullPathJoinsFolderAndFileNameWithSlash) {
         QStringLiteral("/d/印鑑画像/印鑑_山田.png"));
 }
 
-TEST(OutputNames, ReportedPathKeepsTheFormatTextAsShown) {
-    EXPECT_EQ(reportedSignFilePath(QStringLiteral("/d/印鑑画像"), QStringLiteral("山田"),
-                                   QStringLiteral("JPG")),
-              QStringLiteral("/d/印鑑画像/印鑑_山田.JPG"));
-    EXPECT_EQ(reportedSignFilePath(QStringLiteral("/d/印鑑画像"), QString(), QStringLiteral("JPG")),
-              QStringLiteral("/d/印鑑画像/印鑑_.JPG"));
-}
-
 TEST(OutputNames, RefusesEachCharacterThatCannotStandInAFileName) {
     std::vector<char16_t> refused = {u'\\', u'/', u':', u'*', u'?', u'"', u'<', u'>', u'|'};
     for (char16_t c = 0; c < 32; ++c)
         refused.push_back(c);
+    // DEL and the C1 controls
+    for (char16_t c = 0x7F; c <= 0x9F; ++c)
+        refused.push_back(c);
+    // invisible characters and those that reorder text
+    for (char16_t c : {0x2028, 0x2029, 0x200E, 0x200F, 0x202A, 0x202B, 0x202C, 0x202D, 0x202E,
+                       0x2066, 0x2067, 0x2068, 0x2069, 0xFEFF})
+        refused.push_back(c);
+    // a surrogate that is not part of a pair
+    refused.push_back(0xD842);
+    refused.push_back(0xDFB7);
     for (char16_t c : refused) {
         SCOPED_TRACE(static_cast<int>(c));
-        const std::optional<QChar> found = firstRefusedCharacter(withCharacter(u"山", c, u"田"));
+        const std::optional<char32_t> found = firstRefusedCharacter(withCharacter(u"山", c, u"田"));
         ASSERT_TRUE(found.has_value());
-        EXPECT_EQ(found->unicode(), c);
+        EXPECT_EQ(*found, char32_t(c));
     }
+}
+
+TEST(OutputNames, ReasonNamesTheRefusedCharacterVisiblyOrByItsCode) {
+    EXPECT_EQ(refusedFileNameReason(QStringLiteral("印鑑_山/田.png")),
+              QStringLiteral("ファイル名に使えない文字「/」が含まれています"));
+    EXPECT_EQ(refusedFileNameReason(QStringLiteral("印鑑_山\u202E田.png")),
+              QStringLiteral("ファイル名に使えない制御文字 (U+202E) が含まれています"));
+    EXPECT_EQ(shownFileName(QStringLiteral("/d/印鑑_山\u202E田.png")),
+              QStringLiteral("/d/印鑑_山<U+202E>田.png"));
+    EXPECT_EQ(refusedFileNameReason(QStringLiteral("..")),
+              QStringLiteral("ファイル名がありません"));
+    EXPECT_EQ(refusedFileNameReason(QStringLiteral("印鑑_山田.png")), QString());
+}
+
+TEST(OutputNames, RefusesANameLongerThanTheFileSystemTakes) {
+    // 255 bytes of UTF-8 are taken, 256 are not.
+    const QString prefix = QStringLiteral("印鑑_"); // 7 bytes
+    const QString fits = prefix + QString(244, QLatin1Char('a')) + QStringLiteral(".png");
+    ASSERT_EQ(fits.toUtf8().size(), 255);
+    EXPECT_EQ(refusedFileNameReason(fits), QString());
+    EXPECT_EQ(refusedFileNameReason(fits + QLatin1Char('x')),
+              QStringLiteral("ファイル名が長すぎます"));
 }
 
 TEST(OutputNames, AcceptsOtherCharacters) {
     const std::vector<char16_t> accepted = {
-        u' ', u'.', u'_', u'-', u'\'', u'~', u'!',  u'#',  u'%',  u'&',  u'(',  u'[',  u'{',  u'=',
-        u'+', u';', u',', u'@', 0x7f,  0x85, u'　', u'／', u'：', u'＊', u'？', u'｜', u'＼', u'¥'};
+        u' ', u'.', u'_', u'-', u'\'', u'~', u'!', u'#', u'%', u'&', u'(', u'[', u'{', u'=', u'+',
+        u';', u',', u'@', 0xA0, 0xE9, u'　', u'／', u'：', u'＊', u'？', u'｜', u'＼', u'¥',
+        // the zero-width joiner and the variation selectors stay inside clusters
+        0x200D, 0xFE00, 0xFE0F};
     for (char16_t c : accepted) {
         SCOPED_TRACE(static_cast<int>(c));
         EXPECT_FALSE(firstRefusedCharacter(withCharacter(u"山", c, u"田")).has_value());
     }
+    // an ideographic variation sequence: 葛 + U+E0102, a surrogate pair
+    EXPECT_FALSE(firstRefusedCharacter(QStringLiteral("葛\U000E0102城")).has_value());
+    EXPECT_FALSE(firstRefusedCharacter(QStringLiteral("𠮷田")).has_value());
     EXPECT_FALSE(firstRefusedCharacter(QString()).has_value());
 }
 
 TEST(OutputNames, FindsTheFirstRefusedCharacter) {
-    EXPECT_EQ(firstRefusedCharacter(QStringLiteral("a?b/c")), QChar(u'?'));
+    EXPECT_EQ(firstRefusedCharacter(QStringLiteral("a?b/c")), char32_t(u'?'));
 }

@@ -245,8 +245,10 @@ TEST_F(SignImageWriterTest, FileThatCannotBeCreatedNamesThePathAndTheReason) {
              return root + QStringLiteral("/file");
          },
          ENOTDIR},
+        // The kernel's settings: a folder whose entries stay the same while processes come and
+        // go, so the listings before and after compare.
         {"a folder that takes no new entries",
-         [](const QString&) { return QStringLiteral("/proc"); }, ENOENT},
+         [](const QString&) { return QStringLiteral("/proc/sys/kernel"); }, ENOENT},
     };
     for (const CreationCase& c : cases) {
         SCOPED_TRACE(c.label);

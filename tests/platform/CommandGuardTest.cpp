@@ -1,5 +1,5 @@
 #include "platform/CommandGuard.h"
-#include "platform/RecordingDialogs.h"
+#include "tests/support/RecordingDialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -44,4 +44,15 @@ TEST(MessageBoxText, ShowsMarkupAsItStandsAndBreaksLinesAtCrLf) {
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
 }
 
+TEST(MessageBoxText, ShowsDetailsUnderTheTextWithoutAnotherButton) {
+    const auto box = makeMessageBox(BoxKind::Plain, QStringLiteral("本文:"), nullptr,
+                                    QStringLiteral("3 行目 <b>\r\n2行目"));
+    EXPECT_EQ(box->text(), QStringLiteral("本文:"));
+    EXPECT_EQ(box->informativeText(), QStringLiteral("3 行目 <b>\n2行目"));
+    EXPECT_EQ(box->buttons().size(), 1);
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+}
+
 } // namespace

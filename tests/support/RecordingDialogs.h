@@ -17,11 +17,14 @@ public:
     struct Entry {
         Kind kind;
         QString text; // box text, or the filter of a file dialog
+        QString details = {};
     };
 
     void showError(const QString& text) override { record(Kind::Error, text); }
     void showInformation(const QString& text) override { record(Kind::Information, text); }
-    void showPlain(const QString& text) override { record(Kind::Plain, text); }
+    void showPlain(const QString& text, const QString& details = QString()) override {
+        record(Kind::Plain, text, details);
+    }
     void showDefaultError(const QString& text) override { record(Kind::DefaultError, text); }
     QString getOpenFileName(const QString& filter) override;
 
@@ -33,7 +36,7 @@ public:
     void clear() { m_entries.clear(); }
 
 private:
-    void record(Kind kind, const QString& text);
+    void record(Kind kind, const QString& text, const QString& details = QString());
 
     std::vector<Entry> m_entries;
     std::deque<QString> m_fileAnswers;

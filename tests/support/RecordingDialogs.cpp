@@ -1,4 +1,4 @@
-#include "platform/RecordingDialogs.h"
+#include "tests/support/RecordingDialogs.h"
 
 QString RecordingDialogs::getOpenFileName(const QString& filter) {
     record(Kind::OpenFile, filter);
@@ -9,8 +9,8 @@ QString RecordingDialogs::getOpenFileName(const QString& filter) {
     return answer;
 }
 
-void RecordingDialogs::record(Kind kind, const QString& text) {
-    m_entries.push_back({kind, text});
+void RecordingDialogs::record(Kind kind, const QString& text, const QString& details) {
+    m_entries.push_back({kind, text, details});
     if (m_onBox)
         m_onBox(m_entries.back());
 }

@@ -1,0 +1,178 @@
+// The main window's batch command and its progress window.
+#include "app/FmCreateSign.h"
+
+#include "app/FmSplash.h"
+#include "batch/NameList.h"
+#include "batch/SealFileBatch.h"
+#include "controls/plButton.h"
+#include "output/OutputNames.h"
+#include "output/SignImageWriter.h"
+#include "platform/Dialogs.h"
+#include "platform/ImageView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+// Refused names listed one by one in the report; the rest are counted.
+constexpr std::size_t maxRefusedShown = 20;
+
+// What the information box adds about the lines that gave no file.
+QString skippedLinesReport(const batch::NameList& list) {
+    QString report;
+    if (list.blankLines > 0)
+        report += QStringLiteral("\r\n空白の行 %1 行を飛ばしました。").arg(list.blankLines);
+    if (!list.refused.empty()) {
+        report += QStringLiteral("\r\nファイル名にできない名前の行 %1 行を飛ばしました:")
+                      .arg(list.refused.size());
+        for (std::size_t i = 0; i < list.refused.size() && i < maxRefusedShown; ++i) {
+            const batch::RefusedLine& line = list.refused[i];
+            report += QStringLiteral("\r\n%1 行目「%2」: %3")
+                          .arg(line.line)
+                          .arg(output::shownFileName(line.name), line.reason);
+        }
+        if (list.refused.size() > maxRefusedShown) {
+            report += QStringLiteral("\r\nほか %1 行").arg(list.refused.size() - maxRefusedShown);
+        }
+    }
+    return report;
+}
+
+} // namespace
+
+// The window's side of a batch run, set up when the writing starts and undone on every way
+// out of it: the window's commands are disabled meanwhile, and the progress window is closed
+// at the end.
+class BatchRunScope {
+public:
+    explicit BatchRunScope(TFm_CreateSign& form)
+        : form_(form), focus_(QApplication::focusWidget()) {
+        form_.m_batchRunning = true;
+        form_.setCommandsEnabled(false);
+    }
+    ~BatchRunScope() {
+        form_.CloseProgress();
+        form_.setCommandsEnabled(true);
+        form_.m_batchRunning = false;
+        if (focus_ && focus_->window() == &form_ && !form_.m_closeRequested)
+            focus_->setFocus(Qt::OtherFocusReason);
+    }
+    BatchRunScope(const BatchRunScope&) = delete;
+    BatchRunScope& operator=(const BatchRunScope&) = delete;
+
+private:
+    TFm_CreateSign& form_;
+    QPointer<QWidget> focus_;
+};
+
+void TFm_CreateSign::plbCreateFromFileClick(QObject*) {
+    if (m_batchRunning)
+        return;
+    const QString fileName = m_dialogs.getOpenFileName(QStringLiteral("テキストファイル (*.txt)"));
+    if (fileName.isEmpty())
+        return;
+    if (!QFileInfo::exists(fileName)) {
+        m_dialogs.showError(QStringLiteral("読込対象のファイルが見つかりません。\r\n") + fileName);
+        return;
+    }
+    const QString dir = GetSaveDir();
+    if (dir.isEmpty())
+        return;
+
+    batch::NameList list;
+    try {
+        list = batch::loadNameList(fileName);
+    } catch (const std::exception& error) {
+        m_dialogs.showPlain(QStringLiteral("ファイル読み込み中にエラーが発生しました。:"),
+                            QString::fromUtf8(error.what()));
+        return;
+    }
+    writeNameList(dir, list);
+}
+
+void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& list) {
+    const std::optional<output::ImageFormat> format = output::imageFormatFor(cmbExt->currentText());
+    BatchRunScope run(*this);
+    const auto n = static_cast<int>(list.names.size());
+    ShowProgress(QStringLiteral("画像出力中"), n);
+    {
+        std::optional<batch::SealFileBatch> files;
+        if (format)
+            files.emplace(dir, *format);
+        for (int i = 0; i < n; ++i) {
+            StepProgress(QStringLiteral("画像出力中(%1/%2)").arg(i + 1).arg(n));
+            if (m_closeRequested)
+                break;
+            const batch::NameLine& line = list.names[static_cast<std::size_t>(i)];
+            try {
+                CreateSign(line.name, false);
+            } catch (const std::exception& error) {
+                throw std::runtime_error(
+                    QStringLiteral("%1 行目「%2」の印鑑画像を作成できません。%3")
+                        .arg(line.line)
+                        .arg(output::shownFileName(line.name), QString::fromUtf8(error.what()))
+                        .toStdString());
+            }
+            if (files)
+                files->add(line, IM2->image());
+        }
+        if (files)
+            files->finish();
+    }
+    if (m_closeRequested)
+        return;
+    clearPreview();
+    m_dialogs.showInformation(QStringLiteral("以下に画像データを出力しました。\r\n") + dir +
+                              skippedLinesReport(list));
+}
+
+void TFm_CreateSign::setCommandsEnabled(bool enabled) {
+    for (QWidget* control : {static_cast<QWidget*>(plb_IMCreate), static_cast<QWidget*>(plb_Save),
+                             static_cast<QWidget*>(plbCreateFromFile),
+                             static_cast<QWidget*>(Edt_Name), static_cast<QWidget*>(cmbExt)})
+        control->setEnabled(enabled);
+    ImgClipCopy->setEnabled(enabled);
+}
+
+void TFm_CreateSign::ShowProgress(const QString& text, int maximum) {
+    Fm_Splash = new TFm_Splash(this);
+    Fm_Splash->lbe_Comment->setText(text);
+    Fm_Splash->setMaximum(maximum);
+    const QRect owner = frameGeometry();
+    Fm_Splash->move(owner.center() - QPoint(Fm_Splash->width() / 2, Fm_Splash->height() / 2));
+    Fm_Splash->setWindowOpacity(0.0);
+    Fm_Splash->show();
+    for (int alpha = 0; alpha <= 255; ++alpha)
+        Fm_Splash->setWindowOpacity(alpha / 255.0);
+    Fm_Splash->repaint();
+}
+
+void TFm_CreateSign::StepProgress(const QString& text) {
+    if (!Fm_Splash)
+        return;
+    QCoreApplication::processEvents();
+    if (!Fm_Splash)
+        return;
+    Fm_Splash->lbe_Comment->setText(text);
+    Fm_Splash->step();
+    Fm_Splash->repaint();
+}
+
+void TFm_CreateSign::CloseProgress() {
+    // A deferred release does not happen while a modal box runs its own loop, so the window is
+    // hidden now.
+    if (Fm_Splash) {
+        Fm_Splash->hide();
+        Fm_Splash->deleteLater();
+    }
+    Fm_Splash = nullptr;
+}

@@ -1,0 +1,77 @@
+#include "batch/NameList.h"
+
+#include "batch/CheckCCode.h"
+#include "output/OutputNames.h"
+
+#include <QFileInfo>
+#include <QStringView>
+
+#include <stdexcept>
+
+namespace batch {
+
+namespace {
+
+// The detector's verdict for bytes that are not text.
+constexpr int32_t notText = 0;
+
+bool isBlank(QStringView line) {
+    for (const QChar c : line) {
+        if (!c.isSpace() && c != QChar(0x200B) && c != QChar(0x2060))
+            return false;
+    }
+    return true;
+}
+
+// Calls visit(line) for every line of text.
+template <typename Visit> void forEachLine(const QString& text, Visit visit) {
+    const QStringView all(text);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QChar c = all[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        visit(all.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < all.size() && all[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < all.size())
+        visit(all.mid(start));
+}
+
+} // namespace
+
+NameList splitNameList(const QString& text) {
+    NameList list;
+    qsizetype lineNumber = 0;
+    forEachLine(text, [&](QStringView line) {
+        ++lineNumber;
+        if (isBlank(line)) {
+            ++list.blankLines;
+            return;
+        }
+        QString name = line.toString().normalized(QString::NormalizationForm_C);
+        // Every format's extension is three letters, so one stands for all.
+        const QString reason =
+            output::refusedFileNameReason(output::signFileName(name, QStringLiteral("png")));
+        if (reason.isEmpty())
+            list.names.push_back({lineNumber, std::move(name)});
+        else
+            list.refused.push_back({lineNumber, std::move(name), reason});
+    });
+    return list;
+}
+
+NameList loadNameList(const QString& fileName) {
+    const QString text = CheckCCode::LoadTextFile(fileName);
+    if (text.isEmpty() && CheckCCode::LastCodePage == notText && QFileInfo(fileName).size() > 0) {
+        throw std::runtime_error(
+            QStringLiteral("ファイル %1 はテキストファイルではありません (画像や圧縮ファイルなど)")
+                .arg(fileName)
+                .toStdString());
+    }
+    return splitNameList(text);
+}
+
+} // namespace batch

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace batch {
+
+// A name of a list and the number of the line it stands on, counted from 1.
+struct NameLine {
+    qsizetype line = 0;
+    QString name;
+};
+
+// A line that cannot give a file name, and why.
+struct RefusedLine {
+    qsizetype line = 0;
+    QString name;
+    QString reason;
+};
+
+// The lines of a name list, sorted into the names to write and the lines that are skipped.
+struct NameList {
+    std::vector<NameLine> names; // in list order; duplicates stay
+    qsizetype blankLines = 0;    // empty, or blanks only
+    std::vector<RefusedLine> refused;
+};
+
+// Splits text into lines and sorts them. A line ends at CR LF, a lone CR or a lone LF; a last
+// line without a break is a line, and a break at the very end adds no empty line. A name is its
+// line brought to NFC and otherwise kept as written (not trimmed). A line that is empty or holds
+// only blanks is counted, not kept; a name that cannot stand in a file name is refused with the
+// reason.
+NameList splitNameList(const QString& text);
+
+// Reads the name list file fileName (any encoding the loader reads) and splits it. Throws
+// std::runtime_error naming the file and the reason when it cannot be read, including when it
+// holds bytes that are not text (a picture or an archive).
+NameList loadNameList(const QString& fileName);
+
+} // namespace batch

@@ -1,0 +1,83 @@
+#include "batch/SealFileBatch.h"
+
+#include "output/OutputNames.h"
+
+#include <chrono>
+#include <stdexcept>
+
+namespace batch {
+
+namespace {
+
+// A group is put on disk once it holds this many files or bytes, or its first file has waited
+// this long, so files keep appearing during a long run and a crash loses little work.
+constexpr std::size_t maxGroupFiles = 1000;
+constexpr qint64 maxGroupBytes = 64 * 1024 * 1024;
+constexpr auto maxGroupAge = std::chrono::seconds(2);
+
+QString lineText(const NameLine& line) {
+    return QStringLiteral("%1 行目「%2」").arg(line.line).arg(output::shownFileName(line.name));
+}
+
+QString messageOf(const std::exception& error) {
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+SealFileBatch::SealFileBatch(const QString& dir, output::ImageFormat format,
+                             output::WriteFunction write)
+    : writer_(dir, std::move(write)), format_(format) {}
+
+SealFileBatch::~SealFileBatch() {
+    try {
+        commitGroup();
+    } catch (...) {
+        // The run is ending with an error of its own; the staged files are removed.
+    }
+}
+
+QString SealFileBatch::add(const NameLine& line, const QImage& picture) {
+    QString path;
+    try {
+        path = output::stageSignImage(writer_, picture, line.name, format_);
+    } catch (const std::exception& error) {
+        QString message =
+            lineText(line) + QStringLiteral(" の画像を保存できません。") + messageOf(error);
+        try {
+            commitGroup();
+        } catch (const std::exception& groupError) {
+            message += QStringLiteral("\r\n") + messageOf(groupError);
+        }
+        throw std::runtime_error(message.toStdString());
+    }
+    group_.push_back(line);
+    if (writer_.stagedCount() >= maxGroupFiles || writer_.stagedBytes() >= maxGroupBytes ||
+        writer_.stagedAge() >= maxGroupAge)
+        commitGroup();
+    return path;
+}
+
+void SealFileBatch::finish() {
+    commitGroup();
+}
+
+void SealFileBatch::commitGroup() {
+    if (group_.empty())
+        return;
+    const std::vector<NameLine> group = std::move(group_);
+    group_.clear();
+    try {
+        writer_.commit();
+    } catch (const std::exception& error) {
+        const QString lines = group.size() == 1
+                                  ? lineText(group.front())
+                                  : lineText(group.front()) + QStringLiteral(" から ") +
+                                        lineText(group.back()) + QStringLiteral(" まで");
+        throw std::runtime_error(
+            (lines + QStringLiteral(" の画像を保存できません。") + messageOf(error)).toStdString());
+    }
+    written_ += static_cast<qsizetype>(group.size());
+}
+
+} // namespace batch
