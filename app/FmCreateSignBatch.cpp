@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -148,12 +149,23 @@ void TFm_CreateSign::ShowProgress(const QString& text, int maximum) {
     Fm_Splash->lbe_Comment->setText(text);
     Fm_Splash->setMaximum(maximum);
     const QRect owner = frameGeometry();
-    Fm_Splash->move(owner.center() - QPoint(Fm_Splash->width() / 2, Fm_Splash->height() / 2));
-    Fm_Splash->setWindowOpacity(0.0);
+    Fm_Splash->move(owner.left() + (owner.width() - Fm_Splash->width()) / 2,
+                    owner.top() + (owner.height() - Fm_Splash->height()) / 2);
+    // Platforms without window blending (the offscreen one of the tests) only warn about it.
+    const bool fades = QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                       QGuiApplication::platformName() != QLatin1String("minimal");
+    if (fades)
+        Fm_Splash->setWindowOpacity(0.0);
     Fm_Splash->show();
-    for (int alpha = 0; alpha <= 255; ++alpha)
-        Fm_Splash->setWindowOpacity(alpha / 255.0);
-    Fm_Splash->repaint();
+    if (fades) {
+        for (int alpha = 0; alpha <= 255; ++alpha)
+            Fm_Splash->setWindowOpacity(alpha / 255.0);
+    }
+    // A window is drawn once the window system has shown it; let that happen now, so that the
+    // text is on screen before the long work begins. The user's input waits.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (Fm_Splash)
+        Fm_Splash->repaint();
 }
 
 void TFm_CreateSign::StepProgress(const QString& text) {

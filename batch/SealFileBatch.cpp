@@ -10,10 +10,12 @@ namespace batch {
 namespace {
 
 // A group is put on disk once it holds this many files or bytes, or its first file has waited
-// this long, so files keep appearing during a long run and a crash loses little work.
-constexpr std::size_t maxGroupFiles = 1000;
+// this long, so files keep appearing during a long run and a crash loses little work. A
+// group's flush also writes out whatever else waits for the same disk, so groups are not made
+// smaller than they need to be.
+constexpr std::size_t maxGroupFiles = 2000;
 constexpr qint64 maxGroupBytes = 64 * 1024 * 1024;
-constexpr auto maxGroupAge = std::chrono::seconds(2);
+constexpr auto maxGroupAge = std::chrono::seconds(5);
 
 QString lineText(const NameLine& line) {
     return QStringLiteral("%1 行目「%2」").arg(line.line).arg(output::shownFileName(line.name));

@@ -134,9 +134,13 @@ QString FolderWriter::stage(const QString& fileName, const QByteArray& bytes) {
     // is replaced keeps its permissions.
     const QByteArray target = QFile::encodeName(targetPath);
     struct stat existing {};
-    const bool replacing = ::lstat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+    const bool exists = ::lstat(target.constData(), &existing) == 0;
+    const bool replacing = exists && S_ISREG(existing.st_mode);
     if (replacing && ::access(target.constData(), W_OK) != 0)
         throwCannotCreate(targetPath, systemReason(errno));
+    // A folder in the way is found now rather than when the file takes its name.
+    if (exists && S_ISDIR(existing.st_mode))
+        throwCannotCreate(targetPath, systemReason(EISDIR));
 
     Staged file{{}, targetPath};
     Descriptor fd(createTemporary(dir_, file.temporaryPath));

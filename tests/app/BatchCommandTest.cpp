@@ -1,0 +1,311 @@
+#include "app/FmCreateSign.h"
+#include "app/FmSplash.h"
+#include "app/Startup.h"
+#include "controls/plButton.h"
+#include "platform/ImageView.h"
+#include "tests/support/RecordingDialogs.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TypeText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Kind = RecordingDialogs::Kind;
+
+// Records each text the progress window paints, and lets a test act at each new one, while
+// the batch lets events through.
+class ProgressRecorder : public QObject {
+public:
+    ProgressRecorder() { QApplication::instance()->installEventFilter(this); }
+    ~ProgressRecorder() override { QApplication::instance()->removeEventFilter(this); }
+
+    QStringList texts;
+    std::function<void(const QString&)> onText;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint &&
+            watched->objectName() == QLatin1String("lbe_Comment")) {
+            const QString text = static_cast<QLabel*>(watched)->text();
+            if (texts.isEmpty() || texts.back() != text) {
+                texts.push_back(text);
+                if (onText)
+                    onText(text);
+            }
+        }
+        return false;
+    }
+};
+
+// The progress window as the information box finds it.
+struct ProgressAtBox {
+    bool open = false;
+    bool visible = false;
+    int maximum = -1;
+    int position = -1;
+};
+
+struct BatchCommand : testing::Test {
+    QTemporaryDir home;
+    testfiles::ScopedEnvironment homeVariable{"HOME", home.path().toUtf8()};
+    testfiles::ScopedEnvironment configVariable{
+        "XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8()};
+    QTemporaryDir lists;
+    RecordingDialogs dialogs;
+    std::unique_ptr<TFm_CreateSign> owner = createWindows(dialogs);
+    TFm_CreateSign& form = *owner;
+    ProgressRecorder progress;
+    ProgressAtBox atBox;
+
+    BatchCommand() {
+        form.show();
+        dialogs.setOnBox([this](const RecordingDialogs::Entry& entry) {
+            if (entry.kind != Kind::Information)
+                return;
+            atBox.open = !Fm_Splash.isNull();
+            if (Fm_Splash) {
+                atBox.visible = Fm_Splash->isVisible();
+                atBox.maximum = Fm_Splash->maximum();
+                atBox.position = Fm_Splash->position();
+            }
+        });
+    }
+
+    QString outputFolder() const { return home.path() + QStringLiteral("/Desktop/印鑑画像"); }
+    QString outputFile(const QString& name, const QString& extension = QStringLiteral("jpg")) {
+        return outputFolder() + QStringLiteral("/印鑑_") + name + QLatin1Char('.') + extension;
+    }
+    QStringList outputEntries() const { return testfiles::entriesOf(outputFolder()); }
+
+    QString listFile(const QByteArray& bytes) {
+        const QString path = lists.filePath(QStringLiteral("list.txt"));
+        testfiles::writeBytes(path, bytes);
+        return path;
+    }
+
+    void chooseFormat(const QString& format) {
+        form.cmbExt->setCurrentIndex(form.cmbExt->findText(format));
+    }
+
+    // Picks `path` in the file dialog and runs the command through its button.
+    void runBatch(const QString& path) {
+        dialogs.queueOpenFileAnswer(path);
+        QTest::mouseClick(form.plbCreateFromFile, Qt::LeftButton, {}, QPoint(70, 15));
+    }
+
+    // The boxes shown after the file dialog.
+    std::vector<RecordingDialogs::Entry> boxes() const {
+        std::vector<RecordingDialogs::Entry> shown;
+        for (const auto& entry : dialogs.entries()) {
+            if (entry.kind != Kind::OpenFile)
+                shown.push_back(entry);
+        }
+        return shown;
+    }
+
+    QString reportFor(const QString& extra = QString()) const {
+        return QStringLiteral("以下に画像データを出力しました。\r\n") + outputFolder() + extra;
+    }
+};
+
+TEST_F(BatchCommand, WritesOneFilePerNameWithProgressThenReportsTheFolder) {
+    chooseFormat(QStringLiteral("PNG"));
+    runBatch(listFile(QStringLiteral("山田\r\n佐藤\r\n鈴木\r\n").toUtf8()));
+
+    ASSERT_EQ(dialogs.entries().front().kind, Kind::OpenFile);
+    EXPECT_EQ(dialogs.entries().front().text, QStringLiteral("テキストファイル (*.txt)"));
+    EXPECT_EQ(outputEntries(),
+              (QStringList{QStringLiteral("印鑑_佐藤.png"), QStringLiteral("印鑑_山田.png"),
+                           QStringLiteral("印鑑_鈴木.png")}));
+    EXPECT_EQ(progress.texts,
+              (QStringList{QStringLiteral("画像出力中"), QStringLiteral("画像出力中(1/3)"),
+                           QStringLiteral("画像出力中(2/3)"), QStringLiteral("画像出力中(3/3)")}));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].kind, Kind::Information);
+    EXPECT_EQ(boxes()[0].text, reportFor());
+
+    // The progress window stayed, full, until the box was closed, and went with it.
+    EXPECT_TRUE(atBox.open);
+    EXPECT_TRUE(atBox.visible);
+    EXPECT_EQ(atBox.maximum, 3);
+    EXPECT_EQ(atBox.position, 3);
+    EXPECT_TRUE(Fm_Splash.isNull());
+    EXPECT_FALSE(form.IM2->hasImage());
+}
+
+TEST_F(BatchCommand, EachFileHoldsTheSealOfItsName) {
+    chooseFormat(QStringLiteral("BMP"));
+    runBatch(listFile(QStringLiteral("森\r\n林").toUtf8()));
+    for (const QString& name : {QStringLiteral("森"), QStringLiteral("林")}) {
+        form.CreateSign(name, false);
+        EXPECT_EQ(
+            QImage(outputFile(name, QStringLiteral("bmp"))).convertToFormat(QImage::Format_RGB32),
+            form.IM2->image())
+            << name.toStdString();
+    }
+}
+
+TEST_F(BatchCommand, ACancelledDialogDoesNothing) {
+    QTest::mouseClick(form.plbCreateFromFile, Qt::LeftButton, {}, QPoint(70, 15));
+    ASSERT_EQ(dialogs.entries().size(), 1u);
+    EXPECT_EQ(dialogs.entries()[0].kind, Kind::OpenFile);
+    EXPECT_FALSE(QFileInfo::exists(outputFolder()));
+    EXPECT_TRUE(progress.texts.isEmpty());
+}
+
+TEST_F(BatchCommand, AMissingFileIsReportedAndMakesNoFolder) {
+    const QString missing = lists.filePath(QStringLiteral("なし.txt"));
+    runBatch(missing);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].kind, Kind::Error);
+    EXPECT_EQ(boxes()[0].text,
+              QStringLiteral("読込対象のファイルが見つかりません。\r\n") + missing);
+    EXPECT_FALSE(QFileInfo::exists(outputFolder()));
+    EXPECT_TRUE(progress.texts.isEmpty());
+}
+
+TEST_F(BatchCommand, AnEmptyFileWritesNothingAndReportsTheFolder) {
+    form.CreateSign(QStringLiteral("森"), false);
+    runBatch(listFile(QByteArray()));
+    EXPECT_TRUE(outputEntries().isEmpty());
+    EXPECT_TRUE(QFileInfo(outputFolder()).isDir());
+    EXPECT_EQ(progress.texts, QStringList{QStringLiteral("画像出力中")});
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, reportFor());
+    EXPECT_EQ(atBox.maximum, 0);
+    EXPECT_FALSE(form.IM2->hasImage());
+}
+
+TEST_F(BatchCommand, AFileThatIsNotTextGivesTheReadErrorAndEndsTheRun) {
+    form.CreateSign(QStringLiteral("森"), false);
+    const QImage before = form.IM2->image();
+    runBatch(listFile(QByteArray::fromHex("ffd8ffe000104a46494600010100000100010000")));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].kind, Kind::Plain);
+    EXPECT_EQ(boxes()[0].text, QStringLiteral("ファイル読み込み中にエラーが発生しました。:"));
+    EXPECT_FALSE(boxes()[0].details.isEmpty());
+    EXPECT_TRUE(progress.texts.isEmpty()) << "no progress window";
+    EXPECT_TRUE(outputEntries().isEmpty());
+    EXPECT_EQ(form.IM2->image(), before) << "the preview is untouched";
+}
+
+TEST_F(BatchCommand, MalformedUtf8BeyondTheSampleGivesTheReadErrorAndWritesNothing) {
+    QByteArray bytes = QStringLiteral("山田\r\n").toUtf8().repeated(200);
+    bytes += QByteArray("\xE5\xB1\r\n", 4); // a cut three-byte character
+    runBatch(listFile(bytes));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].kind, Kind::Plain);
+    EXPECT_EQ(boxes()[0].text, QStringLiteral("ファイル読み込み中にエラーが発生しました。:"));
+    EXPECT_TRUE(outputEntries().isEmpty());
+    EXPECT_TRUE(progress.texts.isEmpty());
+}
+
+TEST_F(BatchCommand, BlankLinesAreSkippedAndCounted) {
+    runBatch(listFile(QStringLiteral("\r\n　\r\n山田\r\n \t\r\n佐藤\r\n\r\n").toUtf8()));
+    EXPECT_EQ(outputEntries(),
+              (QStringList{QStringLiteral("印鑑_佐藤.jpg"), QStringLiteral("印鑑_山田.jpg")}));
+    EXPECT_EQ(progress.texts.mid(1),
+              (QStringList{QStringLiteral("画像出力中(1/2)"), QStringLiteral("画像出力中(2/2)")}));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].kind, Kind::Information);
+    EXPECT_EQ(boxes()[0].text, reportFor(QStringLiteral("\r\n空白の行 4 行を飛ばしました。")));
+}
+
+TEST_F(BatchCommand, ARefusedNameIsSkippedAndNamedWithItsLine) {
+    runBatch(listFile(QStringLiteral("山田\r\n山/田\r\n佐藤\r\n").toUtf8()));
+    EXPECT_EQ(outputEntries(),
+              (QStringList{QStringLiteral("印鑑_佐藤.jpg"), QStringLiteral("印鑑_山田.jpg")}));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].kind, Kind::Information);
+    EXPECT_EQ(boxes()[0].text,
+              reportFor(QStringLiteral("\r\nファイル名にできない名前の行 1 行を飛ばしました:"
+                                       "\r\n2 行目「山/田」: "
+                                       "ファイル名に使えない文字「/」が含まれています")));
+}
+
+TEST_F(BatchCommand, AFileThatCannotBeWrittenEndsTheRunNamingTheLineAndKeepsEarlierFiles) {
+    // A folder stands where the second name's file would go.
+    ASSERT_TRUE(QDir().mkpath(outputFile(QStringLiteral("佐藤"))));
+    runBatch(listFile(QStringLiteral("山田\r\n\r\n佐藤\r\n鈴木\r\n").toUtf8()));
+
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].kind, Kind::DefaultError);
+    EXPECT_TRUE(boxes()[0].text.startsWith(QStringLiteral("3 行目「佐藤」")))
+        << boxes()[0].text.toStdString();
+    EXPECT_TRUE(boxes()[0].text.contains(outputFile(QStringLiteral("佐藤"))));
+    EXPECT_TRUE(QFileInfo(outputFile(QStringLiteral("山田"))).isFile());
+    EXPECT_FALSE(QFileInfo::exists(outputFile(QStringLiteral("鈴木"))));
+    EXPECT_EQ(outputEntries().size(), 2) << "no temporary file is left";
+    EXPECT_TRUE(Fm_Splash.isNull());
+    EXPECT_TRUE(form.plbCreateFromFile->isEnabled());
+    EXPECT_TRUE(form.IM2->hasImage()) << "the seal of the failing name stays";
+}
+
+TEST_F(BatchCommand, TheSameNameTwiceWritesOneFile) {
+    runBatch(listFile(QStringLiteral("山田\r\n山田\r\n").toUtf8()));
+    EXPECT_EQ(outputEntries(), QStringList{QStringLiteral("印鑑_山田.jpg")});
+    EXPECT_EQ(progress.texts.back(), QStringLiteral("画像出力中(2/2)"));
+}
+
+TEST_F(BatchCommand, TheWindowsCommandsAreDisabledWhileItWritesAndBackAfter) {
+    std::vector<bool> enabledDuringRun;
+    progress.onText = [&](const QString&) {
+        for (QWidget* control :
+             {static_cast<QWidget*>(form.plb_IMCreate), static_cast<QWidget*>(form.plb_Save),
+              static_cast<QWidget*>(form.plbCreateFromFile), static_cast<QWidget*>(form.Edt_Name),
+              static_cast<QWidget*>(form.cmbExt)})
+            enabledDuringRun.push_back(control->isEnabled());
+        enabledDuringRun.push_back(form.ImgClipCopy->isEnabled());
+    };
+    runBatch(listFile(QStringLiteral("山田\r\n佐藤\r\n").toUtf8()));
+    ASSERT_FALSE(enabledDuringRun.empty());
+    EXPECT_EQ(std::count(enabledDuringRun.begin(), enabledDuringRun.end(), true), 0);
+    EXPECT_TRUE(form.plb_IMCreate->isEnabled());
+    EXPECT_TRUE(form.plb_Save->isEnabled());
+    EXPECT_TRUE(form.plbCreateFromFile->isEnabled());
+    EXPECT_TRUE(form.Edt_Name->isEnabled());
+    EXPECT_TRUE(form.cmbExt->isEnabled());
+    EXPECT_TRUE(form.ImgClipCopy->isEnabled());
+}
+
+TEST_F(BatchCommand, ClosingTheWindowMidRunStopsAfterTheCurrentNameAndCloses) {
+    progress.onText = [&](const QString& text) {
+        if (text == QStringLiteral("画像出力中(2/3)"))
+            form.close();
+    };
+    runBatch(listFile(QStringLiteral("山田\r\n佐藤\r\n鈴木\r\n").toUtf8()));
+    EXPECT_EQ(outputEntries(), QStringList{QStringLiteral("印鑑_山田.jpg")});
+    EXPECT_TRUE(boxes().empty()) << "no report";
+    EXPECT_TRUE(Fm_Splash.isNull());
+    EXPECT_FALSE(form.isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(window->isVisible() && window->objectName() == QLatin1String("Fm_Splash"))
+            << "a progress window is left on screen";
+    }
+}
+
+TEST_F(BatchCommand, AfterARunTheSaveCommandAsksForASeal) {
+    runBatch(listFile(QStringLiteral("山田").toUtf8()));
+    dialogs.clear();
+    QTest::mouseClick(form.plb_Save, Qt::LeftButton, {}, QPoint(40, 15));
+    ASSERT_EQ(dialogs.entries().size(), 1u);
+    EXPECT_EQ(dialogs.entries()[0].text,
+              QStringLiteral("作成ボタンで印鑑画像を作成してください。"));
+}
+
+} // namespace

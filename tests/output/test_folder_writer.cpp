@@ -1,0 +1,129 @@
+#include "output/FileWriter.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <ctime>
+#include <stdexcept>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+using namespace output;
+
+namespace {
+
+class FolderWriterTest : public testing::Test {
+protected:
+    QTemporaryDir temporary;
+    QString dir = temporary.path();
+
+    QString pathOf(const QString& name) const { return dir + QLatin1Char('/') + name; }
+    QStringList entries() const { return testfiles::entriesOf(dir); }
+
+    // Leaves a temporary file as a writer killed before its rename would, last changed
+    // `secondsAgo` ago.
+    QString leftover(const QString& name, int secondsAgo) const {
+        const QString path = pathOf(name);
+        testfiles::writeBytes(path, "half");
+        const std::time_t then = std::time(nullptr) - secondsAgo;
+        const utimbuf times{then, then};
+        if (::utime(QFile::encodeName(path).constData(), &times) != 0)
+            throw std::runtime_error("test set-up cannot date " + path.toStdString());
+        return name;
+    }
+};
+
+TEST_F(FolderWriterTest, StagedFilesTakeTheirNamesOnlyAtTheCommit) {
+    testfiles::writeBytes(pathOf(QStringLiteral("b")), "old b");
+    FolderWriter writer(dir);
+    EXPECT_EQ(writer.stage(QStringLiteral("a"), "new a"), pathOf(QStringLiteral("a")));
+    writer.stage(QStringLiteral("b"), "new b");
+    writer.stage(QStringLiteral("c"), "new c");
+    EXPECT_EQ(writer.stagedCount(), 3u);
+    EXPECT_EQ(writer.stagedBytes(), 15);
+
+    // Until then the targets are as they were, and the bytes wait in hidden files.
+    EXPECT_FALSE(QFile::exists(pathOf(QStringLiteral("a"))));
+    EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("b"))), "old b");
+    EXPECT_EQ(entries().size(), 4);
+
+    writer.commit();
+    EXPECT_EQ(entries(),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("a"))), "new a");
+    EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("b"))), "new b");
+    EXPECT_EQ(writer.stagedCount(), 0u);
+}
+
+TEST_F(FolderWriterTest, TheSameNameStagedTwiceEndsWithTheLaterBytes) {
+    FolderWriter writer(dir);
+    writer.stage(QStringLiteral("a"), "first");
+    writer.stage(QStringLiteral("a"), "second");
+    writer.commit();
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("a"))), "second");
+}
+
+TEST_F(FolderWriterTest, AGroupThatIsNotCommittedLeavesNothingBehind) {
+    testfiles::writeBytes(pathOf(QStringLiteral("b")), "old b");
+    {
+        FolderWriter writer(dir);
+        writer.stage(QStringLiteral("a"), "new a");
+        writer.stage(QStringLiteral("b"), "new b");
+    }
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("b")});
+    EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("b"))), "old b");
+}
+
+TEST_F(FolderWriterTest, AFailedStageKeepsWhatWasStagedBefore) {
+    FolderWriter writer(dir);
+    writer.stage(QStringLiteral("a"), "new a");
+    EXPECT_THROW(writer.stage(QStringLiteral("x/y"), "refused"), std::runtime_error);
+    QDir().mkdir(pathOf(QStringLiteral("folder")));
+    EXPECT_THROW(writer.stage(QStringLiteral("folder"), "in the way"), std::runtime_error);
+    writer.commit();
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("a"), QStringLiteral("folder")}));
+}
+
+TEST_F(FolderWriterTest, AFolderGoneBeforeTheCommitFailsAndLeavesNoTargets) {
+    const QString inner = pathOf(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkdir(inner));
+    FolderWriter writer(inner);
+    writer.stage(QStringLiteral("a"), "new a");
+    writer.stage(QStringLiteral("b"), "new b");
+    ASSERT_TRUE(QDir(inner).removeRecursively());
+    try {
+        writer.commit();
+        ADD_FAILURE() << "the commit succeeded";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(inner.toStdString()), std::string::npos)
+            << error.what();
+    }
+    EXPECT_FALSE(QFileInfo::exists(inner));
+    EXPECT_EQ(writer.stagedCount(), 0u);
+}
+
+TEST_F(FolderWriterTest, LeftoversOlderThanAMinuteAreRemovedByTheNextWriter) {
+    leftover(QStringLiteral(".inkan-0badf00d.tmp"), 120);
+    // Another writer may be about to rename this one.
+    const QString fresh = leftover(QStringLiteral(".inkan-0000cafe.tmp"), 10);
+    // Files of other programs and of the user are left alone, however old.
+    const QString other = leftover(QStringLiteral(".other-0badf00d.tmp"), 120);
+    const QString user = leftover(QStringLiteral("inkan-notes.tmp"), 120);
+    writeFileReplacing(dir, QStringLiteral("印鑑_山田.png"), "png");
+    EXPECT_EQ(entries(), (QStringList{fresh, other, user, QStringLiteral("印鑑_山田.png")}));
+}
+
+TEST_F(FolderWriterTest, ASingleFileIsOnDiskWhenTheWriteReturns) {
+    writeFileReplacing(dir, QStringLiteral("印鑑_山田.png"), "png");
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("印鑑_山田.png")});
+    EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("印鑑_山田.png"))), "png");
+}
+
+} // namespace
