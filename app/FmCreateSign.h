@@ -2,10 +2,12 @@
 
 #include "seal/SealRenderer.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -74,6 +76,12 @@ public:
     void StepProgress(const QString& text);
     void CloseProgress();
 
+    // How often StepProgress at most lets events through and paints the progress window (at the
+    // first step, then once this much time has passed); 0 for every step.
+    void setProgressRefreshInterval(std::chrono::milliseconds interval) {
+        m_progressRefreshInterval = interval;
+    }
+
     // True while the batch command writes its files; the window's commands are disabled then.
     bool isRunningBatch() const { return m_batchRunning; }
 
@@ -117,6 +125,8 @@ private:
     bool m_centred = false;
     bool m_batchRunning = false;
     bool m_closeRequested = false; // closing waits for the batch to stop
+    QElapsedTimer m_progressClock; // since the progress window was last painted
+    std::chrono::milliseconds m_progressRefreshInterval{25};
 };
 
 // The main window.

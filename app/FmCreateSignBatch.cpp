@@ -146,6 +146,7 @@ void TFm_CreateSign::setCommandsEnabled(bool enabled) {
 
 void TFm_CreateSign::ShowProgress(const QString& text, int maximum) {
     Fm_Splash = new TFm_Splash(this);
+    m_progressClock.invalidate();
     Fm_Splash->lbe_Comment->setText(text);
     Fm_Splash->setMaximum(maximum);
     const QRect owner = frameGeometry();
@@ -171,12 +172,21 @@ void TFm_CreateSign::ShowProgress(const QString& text, int maximum) {
 void TFm_CreateSign::StepProgress(const QString& text) {
     if (!Fm_Splash)
         return;
-    QCoreApplication::processEvents();
-    if (!Fm_Splash)
-        return;
+    // Letting events through and painting cost more than drawing and writing a seal, so a long
+    // list does both as often as a screen shows a new picture, not for every name.
+    const bool due = !m_progressClock.isValid() ||
+                     m_progressClock.elapsed() >= m_progressRefreshInterval.count();
+    if (due) {
+        QCoreApplication::processEvents();
+        if (!Fm_Splash)
+            return;
+    }
     Fm_Splash->lbe_Comment->setText(text);
     Fm_Splash->step();
-    Fm_Splash->repaint();
+    if (due) {
+        Fm_Splash->repaint();
+        m_progressClock.start();
+    }
 }
 
 void TFm_CreateSign::CloseProgress() {

@@ -73,6 +73,8 @@ struct BatchCommand : testing::Test {
 
     BatchCommand() {
         form.show();
+        // Every step painted, so each text can be seen.
+        form.setProgressRefreshInterval(std::chrono::milliseconds(0));
         dialogs.setOnBox([this](const RecordingDialogs::Entry& entry) {
             if (entry.kind != Kind::Information)
                 return;
@@ -145,6 +147,19 @@ TEST_F(BatchCommand, WritesOneFilePerNameWithProgressThenReportsTheFolder) {
     EXPECT_EQ(atBox.position, 3);
     EXPECT_TRUE(Fm_Splash.isNull());
     EXPECT_FALSE(form.IM2->hasImage());
+}
+
+TEST_F(BatchCommand, ALongListPaintsItsProgressLessOftenThanItSteps) {
+    form.setProgressRefreshInterval(std::chrono::hours(1));
+    QStringList names;
+    for (int i = 0; i < 20; ++i)
+        names.push_back(QStringLiteral("山田%1").arg(i));
+    runBatch(listFile(names.join(QStringLiteral("\r\n")).toUtf8()));
+    EXPECT_EQ(outputEntries().size(), 20);
+    // The opening text and the first step; the last text shows once the report is up.
+    EXPECT_EQ(progress.texts,
+              (QStringList{QStringLiteral("画像出力中"), QStringLiteral("画像出力中(1/20)")}));
+    EXPECT_EQ(atBox.position, 20);
 }
 
 TEST_F(BatchCommand, EachFileHoldsTheSealOfItsName) {

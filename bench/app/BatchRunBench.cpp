@@ -1,0 +1,116 @@
+// The batch command of the main window (offscreen, boxes recorded) on lists of distinct names
+// written as PNG files, against drawing and encoding the same names alone.
+//
+// The output folder is made under the working directory, so that the files go to the disk the
+// build is on: run it from a build folder on a real disk, not on a tmpfs. Each batch run ends
+// with every file on disk, as the command promises.
+//
+// BM_BatchCommand/100000 runs once; its peak memory is what `/usr/bin/time -v` reports for
+//   bench_batch_run --benchmark_filter=BM_BatchCommand/100000
+// (compare with BM_BatchCommand/10 for the program's own baseline).
+
+#include "app/FmCreateSign.h"
+#include "app/Startup.h"
+#include "output/PngWriter.h"
+#include "seal/SealRenderer.h"
+#include "tests/support/RecordingDialogs.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+// Fifty characters common in surnames: two of them make 2,500 distinct names, three 125,000.
+const QString Characters =
+    QStringLiteral("佐藤鈴木高橋田中伊渡辺山本村小林加吉口松井上清水崎森池石川下島前岡長谷"
+                   "部野原大西宮坂青福太金三浦竹内");
+
+QStringList distinctNames(int count) {
+    const qsizetype k = Characters.size();
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        if (count <= k * k) {
+            names.push_back(QString(Characters[i / k]) + Characters[i % k]);
+        } else {
+            names.push_back(QString(Characters[i / (k * k) % k]) + Characters[i / k % k] +
+                            Characters[i % k]);
+        }
+    }
+    return names;
+}
+
+// A home folder under the working directory, with the list file beside it.
+struct Workspace {
+    QTemporaryDir home{QDir::currentPath() + QStringLiteral("/bench-home-XXXXXX")};
+    QString listPath;
+
+    explicit Workspace(const QStringList& names) {
+        if (!home.isValid())
+            throw std::runtime_error("cannot make a folder in the working directory");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+        listPath = home.filePath(QStringLiteral("list.txt"));
+        QFile list(listPath);
+        if (!list.open(QIODevice::WriteOnly) ||
+            list.write(names.join(QStringLiteral("\r\n")).toUtf8()) < 0)
+            throw std::runtime_error("cannot write the list");
+    }
+
+    QString outputFolder() const { return home.path() + QStringLiteral("/Desktop/印鑑画像"); }
+};
+
+void BM_RenderAndEncode(benchmark::State& state) {
+    const QStringList names = distinctNames(static_cast<int>(state.range(0)));
+    SealRenderer renderer;
+    for (auto _ : state) {
+        for (const QString& name : names) {
+            const QByteArray file = output::encodePng(renderer.render(name, false));
+            benchmark::DoNotOptimize(file.constData());
+        }
+    }
+    state.counters["us_per_name"] = benchmark::Counter(
+        static_cast<double>(names.size()) * 1e-6,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_BatchCommand(benchmark::State& state) {
+    const QStringList names = distinctNames(static_cast<int>(state.range(0)));
+    Workspace workspace(names);
+    RecordingDialogs dialogs;
+    const auto form = createWindows(dialogs);
+    form->show();
+    form->cmbExt->setCurrentIndex(form->cmbExt->findText(QStringLiteral("PNG")));
+
+    for (auto _ : state) {
+        dialogs.queueOpenFileAnswer(workspace.listPath);
+        form->plbCreateFromFileClick(nullptr);
+
+        state.PauseTiming();
+        const auto written = QDir(workspace.outputFolder()).entryList(QDir::Files).size();
+        if (written != names.size() ||
+            dialogs.entries().back().kind != RecordingDialogs::Kind::Information) {
+            state.SkipWithError("the batch did not write every name");
+            break;
+        }
+        dialogs.clear();
+        QDir(workspace.outputFolder()).removeRecursively();
+        state.ResumeTiming();
+    }
+    state.counters["us_per_name"] = benchmark::Counter(
+        static_cast<double>(names.size()) * 1e-6,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+BENCHMARK(BM_RenderAndEncode)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_BatchCommand)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_BatchCommand)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BatchCommand)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
