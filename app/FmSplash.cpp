@@ -73,6 +73,10 @@ void TFm_Splash::setMaximum(int maximum) {
 }
 
 void TFm_Splash::step() {
-    if (m_position < m_maximum)
-        pb_FileRead->setValue(++m_position);
+    if (m_position >= m_maximum)
+        return;
+    // The toolkit's bar paints itself at once whenever it grows by a pixel.
+    pb_FileRead->setUpdatesEnabled(false);
+    pb_FileRead->setValue(++m_position);
+    pb_FileRead->setUpdatesEnabled(true);
 }

@@ -27,7 +27,8 @@ public:
     void setMaximum(int maximum);
     int maximum() const { return m_maximum; }
     int position() const { return m_position; }
-    // Advances the bar by one; it stops at its maximum.
+    // Advances the bar by one; it stops at its maximum. The bar is painted with the next paint
+    // of the window, not at once.
     void step();
 
 private:
