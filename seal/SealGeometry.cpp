@@ -67,6 +67,10 @@ SealBox sealBoxFor(qsizetype length, InkRows ink) {
     return box;
 }
 
+bool boxInside(const SealBox& box, int size) {
+    return box.left >= 0 && box.top >= 0 && box.right <= size && box.bottom <= size;
+}
+
 int dateColumnFor(const SealBox& box, int dateWidth) {
     if (box.width() > dateWidth)
         return box.left + roundHalfEven((box.width() - dateWidth) / 2.0);

@@ -26,15 +26,19 @@ struct SealBox {
 // Column through which the oval's box is laid out.
 inline constexpr int SealCentreColumn = 208;
 
-// Cell height of the name's characters for a name of `length` UTF-16 units.
+// Cell height of the name's characters for a name of `length` characters (as
+// a user sees them).
 int cellHeightFor(qsizetype length);
 
 // Scans every pixel of `image` for ink.
 InkRows measureInk(const QImage& image);
 
-// Widens the ink band by the factors for a name of `length` UTF-16 units and
+// Widens the ink band by the factors for a name of `length` characters and
 // places the oval's left and right edges from the band's height.
 SealBox sealBoxFor(qsizetype length, InkRows ink);
+
+// True when all of `box` lies on a working image of `size` × `size` pixels.
+bool boxInside(const SealBox& box, int size);
 
 // Column where a date `dateWidth` pixels wide starts under the oval: centred
 // when the oval is wider than the date, at the oval's left edge otherwise.

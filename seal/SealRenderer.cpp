@@ -9,10 +9,14 @@
 namespace {
 
 const QColor SealRed(255, 0, 0);
-constexpr int NameColumn = 200;
+constexpr int NameCentreColumn = 200;
 constexpr int NameTopRow = 20;
 constexpr int OvalPenWidth = 2;
 constexpr int DateCharHeight = 9; // 7 points at 96 dots per inch
+// Rows of ink fewer at either end with which a name must still be too long
+// for its usual cells before it goes straight to smaller ones: more than the
+// glyph outlines ever overstate the ink a drawing measures.
+constexpr int TooLongSlack = 4;
 
 QFont dateFont() {
     QFont font = fontWithCharHeight(QStringLiteral("ＭＳ 明朝"), DateCharHeight);
@@ -41,20 +45,65 @@ SealRenderer::SealRenderer() : m_working(WorkingSize, WorkingSize, QImage::Forma
     m_working.fill(Qt::white);
 }
 
-QImage SealRenderer::render(const QString& name, bool dateFlg, const QDate& today,
-                            const QLocale& locale) {
-    const qsizetype n = name.size(); // UTF-16 code units
-    const int h = cellHeightFor(n);
-
+SealBox SealRenderer::drawName(const NameColumn& column, int cellHeight) {
     QPainter painter(&m_working);
     painter.fillRect(m_working.rect(), Qt::white);
     painter.setPen(SealRed);
-    m_nameWriter.draw(painter, name, h, NameColumn, NameTopRow);
+    m_nameWriter.draw(painter, column, cellHeight, NameCentreColumn, NameTopRow);
     painter.end();
+    m_cellHeight = cellHeight;
+    return sealBoxFor(column.size(), measureInk(m_working));
+}
 
-    SealBox box = sealBoxFor(n, measureInk(m_working));
+SealBox SealRenderer::drawNameToFit(const NameColumn& column) {
+    const qsizetype n = column.size();
+    const int largest = cellHeightFor(n);
+    const auto inside = [](const SealBox& box) { return boxInside(box, WorkingSize); };
+    // The box the glyph outlines give in cells of `cell`, with `slack` rows
+    // of ink fewer at either end.
+    const auto expected = [&](int cell, int slack) {
+        const InkRows ink = expectedInk(column, cell, NameTopRow);
+        if (ink.bottom - ink.top <= 2 * slack)
+            return sealBoxFor(n, ink);
+        return sealBoxFor(n, {ink.top + slack, ink.bottom - slack});
+    };
+    m_cellHeight = 0;
 
-    painter.begin(&m_working);
+    // A name that fits in its usual cells is drawn in them, as it always was;
+    // the outlines tell beforehand when a name is far too long for that.
+    if (inside(expected(largest, TooLongSlack))) {
+        const SealBox box = drawName(column, largest);
+        if (inside(box))
+            return box;
+    }
+
+    // Otherwise the largest smaller cell with which the name and its oval
+    // fit. The outlines' estimate errs by a row or two on the safe side; the
+    // drawing decides the last step.
+    int cell = largest - 1;
+    while (cell > 1 && !inside(expected(cell, 0)))
+        --cell;
+    SealBox box;
+    while (cell + 1 < largest) {
+        const SealBox larger = drawName(column, cell + 1);
+        if (!inside(larger))
+            break;
+        ++cell;
+        box = larger;
+    }
+    if (m_cellHeight != cell)
+        box = drawName(column, cell);
+    // A name too long even for one-pixel cells stays cut.
+    while (cell > 1 && !inside(box))
+        box = drawName(column, --cell);
+    return box;
+}
+
+QImage SealRenderer::render(const QString& name, bool dateFlg, const QDate& today,
+                            const QLocale& locale) {
+    SealBox box = drawNameToFit(m_nameWriter.layout(name));
+
+    QPainter painter(&m_working);
     // A box more than twice the seal's height is averaged down by more than
     // 2 × 2 pixels per seal pixel, which smooths the outline as well as
     // antialiasing would, at a fraction of the cost.

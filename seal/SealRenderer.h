@@ -18,9 +18,12 @@ public:
 
     SealRenderer();
 
-    // Returns the finished seal (32 bits per pixel, 90 pixels high). Throws
-    // std::domain_error "0 による浮動小数点数除算" when nothing was drawn
-    // (an empty or blank name without the date).
+    // Returns the finished seal (32 bits per pixel, 90 pixels high). The
+    // name is drawn in its normal form, one cell per character as a user
+    // sees it; a name too long for the working image is drawn in the largest
+    // cells with which it and its oval fit. Throws std::domain_error
+    // "0 による浮動小数点数除算" when nothing was drawn (an empty or blank
+    // name without the date).
     QImage render(const QString& name, bool dateFlg, const QDate& today = QDate::currentDate(),
                   const QLocale& locale = QLocale::system());
 
@@ -28,10 +31,16 @@ public:
     const QImage& workingImage() const { return m_working; }
     // The oval's box of the last call, in working-image pixels.
     const SealBox& lastBox() const { return m_box; }
+    // The cell height the last call drew the name in.
+    int lastCellHeight() const { return m_cellHeight; }
 
 private:
+    SealBox drawName(const NameColumn& column, int cellHeight);
+    SealBox drawNameToFit(const NameColumn& column);
+
     QImage m_working;
     SealBox m_box;
+    int m_cellHeight = 0;
     NameColumnWriter m_nameWriter;
 };
 

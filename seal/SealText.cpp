@@ -1,119 +1,144 @@
 #include "seal/SealText.h"
 
-#include <QFont>
-#include <QFontMetricsF>
+#include "platform/NameText.h"
+
+#include <QPaintDevice>
 #include <QPainter>
-#include <QPainterPath>
-#include <QRawFont>
 #include <QStringList>
-#include <QStringView>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
-// The glyphs are laid out at this size and scaled to the cell.
-constexpr int ReferencePixelSize = 256;
+// The seal's Mincho face, for characters the brush face lacks or leaves blank.
+const QStringList MinchoFace = {QStringLiteral("ＭＳ 明朝")};
+// A Mincho face with the rarer variant characters of names and the
+// registry's variation sequences.
+const QStringList VariantFace = {QStringLiteral("IPAmj明朝"), QStringLiteral("IPAmjMincho")};
 
-// A character that is full width in every Japanese face.
-constexpr char16_t FullWidthProbe = u'水';
+// Characters shaped and kept at most; a long batch of varied names starts
+// over rather than grow without end.
+constexpr qsizetype ShapedLimit = 8192;
 
-// Faces for characters the brush face lacks or leaves blank: the seal's
-// Mincho face, then a Mincho face with the rarer variant characters of names.
-const QStringList FallbackFaces = {QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAmj明朝"),
-                                   QStringLiteral("IPAmjMincho")};
+bool isVariationSelector(char32_t code) {
+    return (code >= 0xFE00 && code <= 0xFE0F) || (code >= 0xE0100 && code <= 0xE01EF);
+}
 
-// Splits `text` into characters; a surrogate pair stays one character.
-template <typename Visit> void forEachCharacter(const QString& text, Visit visit) {
-    qsizetype i = 0;
-    while (i < text.size()) {
-        qsizetype len = 1;
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            len = 2;
-        visit(QStringView(text).mid(i, len).toString());
-        i += len;
-    }
+bool showsNothing(const QString& character) {
+    const QList<uint> codes = character.toUcs4();
+    return std::all_of(codes.cbegin(), codes.cend(),
+                       [](char32_t code) { return isIgnorableCharacter(code); });
 }
 
 } // namespace
 
-// One face at the reference size, with what scaling it to a cell needs.
-struct NameColumnWriter::Face {
-    QFont font;
-    QRawFont raw;
-    QFontMetricsF metrics;
-    qreal cell = 0;      // ascent + descent
-    qreal fullWidth = 0; // advance of a full-width character
-
-    explicit Face(const QStringList& families)
-        : font(makeFont(families)), raw(QRawFont::fromFont(font)), metrics(font),
-          cell(metrics.ascent() + metrics.descent()),
-          fullWidth(metrics.horizontalAdvance(QChar(FullWidthProbe))) {}
-
-    bool usable() const { return cell > 0 && fullWidth > 0; }
-
-    // True when the face has a visible glyph for `character`, or the
-    // character is blank anyway.
-    bool draws(const QString& character) const {
-        if (!raw.isValid())
-            return true;
-        const char32_t code = character.toUcs4().value(0);
-        if (QChar::isSpace(code))
-            return true;
-        if (!raw.supportsCharacter(code))
-            return false;
-        const QList<quint32> glyphs = raw.glyphIndexesForString(character);
-        return !glyphs.isEmpty() && !raw.pathForGlyph(glyphs.first()).isEmpty();
-    }
-
-    static QFont makeFont(const QStringList& families) {
-        QFont font(families);
-        font.setPixelSize(ReferencePixelSize);
-        font.setHintingPreference(QFont::PreferNoHinting);
-        font.setStyleStrategy(
-            QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
-        return font;
-    }
-};
-
 NameColumnWriter::NameColumnWriter() = default;
 NameColumnWriter::~NameColumnWriter() = default;
 
-const NameColumnWriter::Face* NameColumnWriter::faceFor(const QString& character) {
-    if (!m_brush)
-        m_brush = std::make_unique<Face>(QStringList{SealFaceName});
-    if (m_brush->usable()) {
-        auto known = m_brushDraws.constFind(character);
-        if (known == m_brushDraws.constEnd())
-            known = m_brushDraws.insert(character, m_brush->draws(character));
-        if (*known)
-            return m_brush.get();
+void NameColumnWriter::openFaces() {
+    if (m_brush)
+        return;
+    m_brush = std::make_unique<SealFace>(QStringList{SealFaceName}, false);
+    m_mincho = std::make_unique<SealFace>(MinchoFace, false);
+    m_variants = std::make_unique<SealFace>(VariantFace, true);
+}
+
+NameColumn NameColumnWriter::layout(const QString& name) {
+    if (m_shaped.size() >= ShapedLimit)
+        m_shaped.clear();
+    NameColumn column;
+    for (const QString& character : nameCharacters(normalizedName(name))) {
+        if (!showsNothing(character))
+            column.append(glyphsFor(character));
     }
-    if (!m_fallback)
-        m_fallback = std::make_unique<Face>(FallbackFaces);
-    if (m_fallback->usable())
-        return m_fallback.get();
-    return m_brush->usable() ? m_brush.get() : nullptr;
+    return column;
+}
+
+const CharacterGlyphs& NameColumnWriter::glyphsFor(const QString& character) {
+    auto known = m_shaped.constFind(character);
+    if (known == m_shaped.constEnd())
+        known = m_shaped.insert(character, shape(character));
+    return *known;
+}
+
+CharacterGlyphs NameColumnWriter::shape(const QString& character) {
+    openFaces();
+    const SealFace* faces[] = {m_brush.get(), m_mincho.get(), m_variants.get()};
+    QString drawn = character;
+    const QList<uint> codes = character.toUcs4();
+    if (codes.size() == 2 && isVariationSelector(codes[1])) {
+        for (const SealFace* face : faces) {
+            if (!face->usable())
+                continue;
+            if (const auto glyph = face->variantGlyph(codes[0], codes[1]))
+                return face->single(*glyph);
+        }
+        const char32_t base = codes[0];
+        drawn = QString::fromUcs4(&base, 1);
+    }
+    for (const SealFace* face : faces) {
+        if (face->usable() && face->draws(drawn))
+            return face->shape(drawn);
+    }
+    for (const SealFace* face : {m_variants.get(), m_brush.get()}) {
+        if (face->usable())
+            return face->shape(drawn);
+    }
+    return {};
+}
+
+void NameColumnWriter::draw(QPainter& painter, const NameColumn& column, int cellHeight,
+                            int centreColumn, int topRow) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // Characters below the picture are cut anyway; not drawing them keeps a
+    // name too long for it cheap.
+    const int end = painter.device()->height() + cellHeight;
+    qreal y = topRow;
+    for (const CharacterGlyphs& glyphs : column) {
+        if (y > end)
+            break;
+        if (!glyphs.face)
+            continue;
+        const qreal scaleX = glyphs.face->scaleX(cellHeight);
+        const qreal advance = glyphs.advance * scaleX;
+        painter.save();
+        painter.translate(centreColumn - advance / 2.0, y);
+        painter.scale(scaleX * glyphs.narrowing, glyphs.face->scaleY(cellHeight));
+        for (const QGlyphRun& run : glyphs.runs)
+            painter.drawGlyphRun(QPointF(0, 0), run);
+        painter.restore();
+        y += advance;
+    }
+    painter.restore();
 }
 
 void NameColumnWriter::draw(QPainter& painter, const QString& name, int cellHeight,
                             int centreColumn, int topRow) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    draw(painter, layout(name), cellHeight, centreColumn, topRow);
+}
+
+InkRows expectedInk(const NameColumn& column, int cellHeight, int topRow) {
     qreal y = topRow;
-    forEachCharacter(name, [&](const QString& character) {
-        const Face* face = faceFor(character);
-        if (!face)
-            return;
-        const qreal scaleX = cellHeight / face->fullWidth;
-        const qreal scaleY = cellHeight / face->cell;
-        const qreal advance = face->metrics.horizontalAdvance(character) * scaleX;
-        painter.save();
-        painter.setFont(face->font);
-        painter.translate(centreColumn - advance / 2.0, y);
-        painter.scale(scaleX, scaleY);
-        painter.drawText(QPointF(0, face->metrics.ascent()), character);
-        painter.restore();
-        y += advance;
-    });
-    painter.restore();
+    qreal top = 0;
+    qreal bottom = 0;
+    bool any = false;
+    for (const CharacterGlyphs& glyphs : column) {
+        if (!glyphs.face)
+            continue;
+        if (glyphs.hasInk) {
+            const qreal scaleY = glyphs.face->scaleY(cellHeight);
+            const qreal inkTop = y + glyphs.inkTop * scaleY;
+            const qreal inkBottom = y + glyphs.inkBottom * scaleY;
+            top = any ? std::min(top, inkTop) : inkTop;
+            bottom = any ? std::max(bottom, inkBottom) : inkBottom;
+            any = true;
+        }
+        y += glyphs.advance * glyphs.face->scaleX(cellHeight);
+    }
+    if (!any)
+        return {};
+    return {int(std::floor(top)) - 1, int(std::ceil(bottom)) + 1};
 }

@@ -13,7 +13,7 @@ struct CellCase {
 
 class CellHeight : public testing::TestWithParam<CellCase> {};
 
-TEST_P(CellHeight, DependsOnTheLengthInCodeUnits) {
+TEST_P(CellHeight, DependsOnTheNumberOfCharacters) {
     EXPECT_EQ(cellHeightFor(GetParam().length), GetParam().cellHeight);
 }
 
@@ -50,6 +50,23 @@ INSTANTIATE_TEST_SUITE_P(MeasuredInk, OvalBox,
                              BoxCase{0, {25, 75}, {165, 25, 233, 75}},
                              // A band past the bottom of the working image.
                              BoxCase{12, {20, 399}, {-2, 18, 418, 439}}));
+
+struct InsideCase {
+    SealBox box; // left, top, right, bottom
+    bool inside;
+};
+
+class BoxInside : public testing::TestWithParam<InsideCase> {};
+
+TEST_P(BoxInside, WhenEveryEdgeLiesOnTheWorkingImage) {
+    EXPECT_EQ(boxInside(GetParam().box, 400), GetParam().inside);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, BoxInside,
+    testing::Values(InsideCase{{138, 22, 263, 132}, true}, InsideCase{{0, 0, 400, 400}, true},
+                    InsideCase{{-1, 22, 263, 132}, false}, InsideCase{{2, 27, 401, 380}, false},
+                    InsideCase{{25, 27, 388, 401}, false}, InsideCase{{-2, 18, 418, 439}, false}));
 
 TEST(OvalBox, ReachesFurtherLeftThanRightOfTheCentreColumn) {
     for (const int bottom : {60, 100, 200, 300, 370}) { // half below 208

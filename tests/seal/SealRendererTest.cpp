@@ -1,4 +1,5 @@
 #include "seal/SealRenderer.h"
+#include "platform/NameText.h"
 #include "platform/Rounding.h"
 #include "seal/SealGeometry.h"
 #include "seal/SealText.h"
@@ -46,7 +47,7 @@ bool columnHasInk(const QImage& image, int x) {
 
 struct NameCase {
     const char* name;
-    int cellHeight; // by the length in UTF-16 units
+    int cellHeight; // by the number of characters
 };
 
 class SealOfName : public testing::TestWithParam<NameCase> {};
@@ -56,7 +57,8 @@ TEST_P(SealOfName, IsNinetyHighAndAsWideAsTheOvalBoxScaled) {
     SealRenderer renderer;
     const QImage seal = render(renderer, name);
 
-    const SealBox box = sealBoxFor(name.size(), inkOfNameAlone(name, GetParam().cellHeight));
+    const SealBox box = sealBoxFor(nameLength(name), inkOfNameAlone(name, GetParam().cellHeight));
+    EXPECT_EQ(renderer.lastCellHeight(), GetParam().cellHeight);
     EXPECT_EQ(renderer.lastBox(), box);
     EXPECT_EQ(seal.height(), 90);
     EXPECT_EQ(seal.width(), roundHalfEven(box.width() * 90.0 / box.height()));
@@ -100,27 +102,29 @@ INSTANTIATE_TEST_SUITE_P(Names, SealOfName,
                          testing::Values(NameCase{"森", 90}, NameCase{"山田", 70},
                                          NameCase{"佐々木", 50}, NameCase{"勅使河原", 34},
                                          NameCase{"五十嵐二郎", 34}, NameCase{"髙橋", 70},
-                                         NameCase{"𠮷田", 50}, NameCase{"ABC", 50},
+                                         NameCase{"𠮷田", 70}, NameCase{"ABC", 50},
                                          NameCase{"長谷川小鳥遊家", 34}));
 
-TEST(SealRenderer, SurrogatePairCountsTwoUnits) {
+TEST(SealRenderer, SurrogatePairIsOneCharacter) {
     SealRenderer renderer;
     render(renderer, QStringLiteral("吉田"));
-    const SealBox twoUnits = renderer.lastBox();
+    const SealBox plain = renderer.lastBox();
     render(renderer, QString::fromUtf8("𠮷田"));
-    const SealBox threeUnits = renderer.lastBox();
-    // The three-unit name is drawn in 50-pixel cells, not 70-pixel ones.
-    EXPECT_LT(threeUnits.height(), twoUnits.height() * 0.8);
-    const InkRows ink = inkOfNameAlone(QString::fromUtf8("𠮷田"), 50);
-    EXPECT_LE(ink.bottom - ink.top, 2 * 50 + 2);
-    EXPECT_EQ(threeUnits.top, roundHalfEven(ink.top * 0.9));
+    const SealBox pair = renderer.lastBox();
+    // Laid out like the two-character name: 70-pixel cells, factors 0.85 and 1.1.
+    EXPECT_EQ(renderer.lastCellHeight(), 70);
+    EXPECT_NEAR(pair.height(), plain.height(), 6);
+    const InkRows ink = inkOfNameAlone(QString::fromUtf8("𠮷田"), 70);
+    EXPECT_EQ(pair.top, roundHalfEven(ink.top * 0.85));
+    EXPECT_EQ(pair.bottom, roundHalfEven(ink.bottom * 1.1));
 }
 
-TEST(SealRenderer, LongNameRunsPastTheWorkingImageAndStillGivesNinetyRows) {
+TEST(SealRenderer, LongNameIsDrawnSmallerAndStillGivesNinetyRows) {
     SealRenderer renderer;
     const QImage seal = render(renderer, QStringLiteral("一二三四五六七八九十壱弐参"));
     EXPECT_EQ(seal.height(), 90);
-    EXPECT_GT(renderer.lastBox().bottom, 400);
+    EXPECT_LT(renderer.lastCellHeight(), 34);
+    EXPECT_TRUE(boxInside(renderer.lastBox(), SealRenderer::WorkingSize));
 }
 
 struct NothingCase {
@@ -141,7 +145,19 @@ TEST_P(SealOfNothing, FailsWithTheDivisionByZeroError) {
 
 INSTANTIATE_TEST_SUITE_P(Blank, SealOfNothing,
                          testing::Values(NothingCase{""}, NothingCase{" "}, NothingCase{"   "},
-                                         NothingCase{"　　"}, NothingCase{"\t"}));
+                                         NothingCase{"　　"}, NothingCase{"\t"},
+                                         NothingCase{"\u200B"}, NothingCase{"\u3000\u200B "},
+                                         NothingCase{"\u2060"}, NothingCase{"\uFEFF"},
+                                         NothingCase{"\U000E0102"}));
+
+TEST(SealRenderer, EveryBlankNameFails) {
+    const QString blanks[] = {QString(QChar(0xD842)), QStringLiteral(" \u00A0\u2003\u205F")};
+    for (const QString& name : blanks) {
+        ASSERT_TRUE(isBlankName(name));
+        SealRenderer renderer;
+        EXPECT_THROW(render(renderer, name), std::domain_error);
+    }
+}
 
 TEST(SealRenderer, EmptyNameWithTheDateSucceeds) {
     SealRenderer renderer;
