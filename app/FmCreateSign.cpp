@@ -1,6 +1,7 @@
 #include "app/FmCreateSign.h"
 
 #include "app/Artwork.h"
+#include "controls/DialogKeyOffer.h"
 #include "controls/plButton.h"
 #include "output/OutputNames.h"
 #include "output/SaveFolder.h"
@@ -50,12 +51,22 @@ QLabel* makeLabel(QWidget* parent, const QString& caption, const QRect& geometry
 TplButton* makeCommandButton(QWidget* parent, const QString& caption, const QRect& geometry) {
     auto* button = new TplButton(parent);
     button->setGeometry(geometry);
-    button->setCaption(caption);
-    button->setColor(CommandButtonColor);
-    button->setCaptionTop(4);
+    button->SetColor(CommandButtonColor);
     button->setFont(fontWithCharHeight(QStringLiteral("メイリオ"), 15));
     button->setCursor(Qt::PointingHandCursor);
     button->setProperty("Tag", 1);
+    button->SetTabStop(false);
+    button->SetButtonStyle(bsRoundRect);
+    button->SetGradation(false);
+    button->Image()->SetLeft(1);
+    button->Image()->SetTop(0);
+    button->Image()->SetTransParent(true);
+    button->Image()->SetVertCenter(false);
+    button->SetDisableImage(false);
+    button->CaptionA()->SetCaption(caption);
+    button->CaptionA()->SetLeft(20);
+    button->SetCaptionTop(4);
+    button->SetCaptionVertCenter(false);
     return button;
 }
 
@@ -77,6 +88,7 @@ TFm_CreateSign::TFm_CreateSign(Dialogs& dialogs, QWidget* parent)
 
     createControls();
     wireEvents();
+    new DialogKeyOffer(this);
     FormCreate();
 }
 

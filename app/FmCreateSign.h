@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/ModalResultHolder.h"
 #include "seal/SealRenderer.h"
 
 #include <QElapsedTimer>
@@ -27,7 +28,8 @@ class TplButton;
 
 // The main window: the surname edit, the create / save / batch buttons, the
 // seal preview, the output-format list and the preview's context menu.
-class TFm_CreateSign : public QWidget {
+// Its command buttons hand it their ModalResult on every click.
+class TFm_CreateSign : public QWidget, public TModalResultHolder {
     Q_OBJECT
 
 public:

@@ -1,100 +1,228 @@
 #include "controls/plButton.h"
 
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
-#include <QRegion>
+#include "controls/RoundRectShape.h"
+#include "platform/SystemColors.h"
 
-namespace {
-const QColor FrameColor(0x75, 0x75, 0x75);
-}
+#include <QEvent>
+#include <QPalette>
+#include <QResizeEvent>
 
-TplButton::TplButton(QWidget* parent) : QWidget(parent) {
-    // Only a left press takes the focus (see mousePressEvent); the Tab key
-    // passes the button by.
-    setFocusPolicy(Qt::NoFocus);
+#include <stdexcept>
+
+TplButton::TplButton(QWidget* parent) : QWidget(parent), FColor(SystemColors::BtnFace) {
+    resize(75, 26);
+    setFocusPolicy(Qt::TabFocus);
+    // Every pixel is painted by the button: nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    FCaptionA = std::make_unique<TplBtnCaption>(this);
+    FCaptionB = std::make_unique<TplBtnCaption>(this);
+    FImage = std::make_unique<TplBtnImage>(this);
+    // A parent given here arrives before the button can see it change.
+    if (parent)
+        ParentChanged();
 }
 
-void TplButton::setCaption(const QString& caption) {
-    if (caption == m_caption)
+TplButton::~TplButton() = default;
+
+void TplButton::SetButtonStyle(TplButtonStyle Value) {
+    if (Value != FButtonStyle) {
+        FButtonStyle = Value;
+        if (IsRounded()) {
+            DropRoundShape();
+            MakeRoundShape();
+        } else if (BtnRgn) {
+            clearMask();
+            BtnRgn.reset();
+        }
+    }
+    Refresh();
+}
+
+void TplButton::SetGradation(bool Value) {
+    if (Value == FGradation)
         return;
-    m_caption = caption;
+    FGradation = Value;
+    if (Value)
+        SetParentColor(false);
+    Refresh();
+}
+
+void TplButton::SetGradBeginColor(const QColor& Value) {
+    if (Value == FGradBeginColor)
+        return;
+    FGradBeginColor = Value;
+    Refresh();
+}
+
+void TplButton::SetGradEndColor(const QColor& Value) {
+    if (Value == FGradEndColor)
+        return;
+    FGradEndColor = Value;
+    Refresh();
+}
+
+void TplButton::SetHasFocus(bool Value) {
+    if (Value == FHasFocus)
+        return;
+    FHasFocus = Value;
+    Refresh();
+}
+
+void TplButton::SetImage(const TplBtnImage& Value) {
+    FImage->Assign(Value);
+    Refresh();
+}
+
+void TplButton::SetDisableImage(bool Value) {
+    if (Value == FDisableImage)
+        return;
+    FDisableImage = Value;
+    Refresh();
+}
+
+void TplButton::SetCaptionA(const TplBtnCaption& Value) {
+    FCaptionA->Assign(Value);
+    Refresh();
+}
+
+void TplButton::SetCaptionB(const TplBtnCaption& Value) {
+    FCaptionB->Assign(Value);
+    Refresh();
+}
+
+void TplButton::SetCaptionLineSpace(int Value) {
+    if (Value == FCaptionLineSpace)
+        return;
+    FCaptionLineSpace = Value;
+    Refresh();
+}
+
+void TplButton::SetCaptionTop(int Value) {
+    if (Value == FCaptionTop)
+        return;
+    FCaptionTop = Value;
+    FCaptionVertCenter = false;
+    Refresh();
+}
+
+void TplButton::SetCaptionVertCenter(bool Value) {
+    if (Value == FCaptionVertCenter)
+        return;
+    FCaptionVertCenter = Value;
+    if (Value)
+        Refresh();
+}
+
+void TplButton::SetFlatFrameType(TplBtnFrameType Value) {
+    if (Value == FFlatFrameType)
+        return;
+    FFlatFrameType = Value;
+    Refresh();
+}
+
+void TplButton::SetRoundDiameter(int Value) {
+    if (Value == FRoundDiameter)
+        return;
+    FRoundDiameter = Value;
+    if (!IsRounded())
+        return;
+    DropRoundShape();
+    MakeRoundShape();
+    Refresh();
+}
+
+void TplButton::SetColor(const QColor& Value) {
+    if (Value == FColor)
+        return;
+    FColor = Value;
+    FParentColor = false;
+    Invalidate();
+}
+
+void TplButton::SetParentColor(bool Value) {
+    if (Value == FParentColor)
+        return;
+    FParentColor = Value;
+    if (parentWidget())
+        TakeParentColor();
+}
+
+void TplButton::SetTabStop(bool Value) {
+    setFocusPolicy(Value ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TplButton::Refresh() {
+    if (m_painting)
+        return;
     repaint();
 }
 
-void TplButton::setColor(const QColor& color) {
-    if (color == m_color)
-        return;
-    m_color = color;
-    repaint();
+bool TplButton::IsRounded() const {
+    return FButtonStyle == bsRoundRect || FButtonStyle == bsRoundRectNoFrame;
 }
 
-void TplButton::setCaptionTop(int top) {
-    if (top == m_captionTop)
-        return;
-    m_captionTop = top;
-    repaint();
+void TplButton::MakeRoundShape() {
+    if (!parentWidget())
+        throw std::logic_error(QStringLiteral("コントロール '%1' に親ウィンドウがありません")
+                                   .arg(objectName())
+                                   .toStdString());
+    BtnRgn = roundrect::region(width(), height(), FRoundDiameter);
+    setMask(*BtnRgn);
 }
 
-void TplButton::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), m_color);
+void TplButton::DropRoundShape() {
+    BtnRgn.reset();
+}
 
-    const int offset = fgMouseDown ? 1 : 0;
-    painter.setFont(font());
-    painter.setPen(palette().color(QPalette::WindowText));
-    const QFontMetrics metrics(font());
-    const int textWidth = metrics.horizontalAdvance(m_caption);
-    const int x = width() / 2 - textWidth / 2 + offset;
-    const int y = m_captionTop + offset;
-    painter.drawText(QPoint(x, y + metrics.ascent()), m_caption);
+void TplButton::ParentChanged() {
+    if (FParentColor)
+        TakeParentColor();
+    if (!parentWidget() || fgParent)
+        return;
+    fgParent = true;
+    FCaptionA->SetCaption(objectName());
+}
 
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(FrameColor, 1));
-    painter.setBrush(Qt::NoBrush);
-    const qreal radius = m_roundDiameter / 2.0;
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+void TplButton::TakeParentColor() {
+    if (!FParentColor)
+        return;
+    if (parentWidget())
+        FColor = parentWidget()->palette().color(QPalette::Active, QPalette::Window);
+    Invalidate();
 }
 
 void TplButton::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    updateShape();
-}
-
-void TplButton::updateShape() {
-    QPainterPath path;
-    const qreal radius = m_roundDiameter / 2.0;
-    path.addRoundedRect(QRectF(rect()), radius, radius);
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
-}
-
-void TplButton::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        setFocus(Qt::MouseFocusReason);
-        fgMouseDown = true;
-        m_clickPending = true;
-        repaint();
+    emit resized();
+    if (IsRounded() && parentWidget()) {
+        DropRoundShape();
+        MakeRoundShape();
     }
-    QWidget::mousePressEvent(event);
+    Refresh();
 }
 
-void TplButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        const bool click = m_clickPending && rect().contains(event->position().toPoint());
-        m_clickPending = false;
-        fgMouseDown = false;
-        if (click)
-            emit clicked();
-        repaint();
+void TplButton::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::EnabledChange:
+        if (!isEnabled()) {
+            m_captured = false;
+            m_clickPending = false;
+        }
+        Invalidate();
+        break;
+    case QEvent::PaletteChange:
+        TakeParentColor();
+        break;
+    default:
+        break;
     }
-    QWidget::mouseReleaseEvent(event);
 }
 
-void TplButton::leaveEvent(QEvent* event) {
-    QWidget::leaveEvent(event);
-    if (fgMouseDown) {
-        fgMouseDown = false;
-        repaint();
-    }
+bool TplButton::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange)
+        ParentChanged();
+    return handled;
 }

@@ -105,9 +105,9 @@ TEST_F(MainWindow, TextsAndHiddenControls) {
     EXPECT_EQ(form.Label1->text(), QStringLiteral("苗字"));
     EXPECT_EQ(form.Label2->text(), QStringLiteral("印鑑画像"));
     EXPECT_EQ(form.Label3->text(), QStringLiteral("出力形式"));
-    EXPECT_EQ(form.plb_IMCreate->caption(), QStringLiteral("作成"));
-    EXPECT_EQ(form.plb_Save->caption(), QStringLiteral("画像保存"));
-    EXPECT_EQ(form.plbCreateFromFile->caption(), QStringLiteral("ファイルから生成"));
+    EXPECT_EQ(form.plb_IMCreate->CaptionA()->Caption(), QStringLiteral("作成"));
+    EXPECT_EQ(form.plb_Save->CaptionA()->Caption(), QStringLiteral("画像保存"));
+    EXPECT_EQ(form.plbCreateFromFile->CaptionA()->Caption(), QStringLiteral("ファイルから生成"));
     EXPECT_FALSE(form.IM->isVisible());
     EXPECT_FALSE(form.lblXY->isVisible());
     EXPECT_FALSE(form.Label4->isVisible());

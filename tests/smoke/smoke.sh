@@ -113,4 +113,11 @@ if [[ -x "$(dirname "$0")/smoke_save.sh" ]]; then
 fi
 
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
+
+if [[ -x "$(dirname "$0")/smoke_button.sh" ]]; then
+    # shellcheck source=/dev/null
+    source "$(dirname "$0")/smoke_button.sh"
+fi
+
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
 echo "smoke: passed"
