@@ -1,6 +1,7 @@
 #include "app/FmCreateSign.h"
 
 #include "app/Artwork.h"
+#include "app/NameLengthValidator.h"
 #include "controls/DialogKeyOffer.h"
 #include "controls/plButton.h"
 #include "output/OutputNames.h"
@@ -10,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/ImageView.h"
+#include "platform/NameText.h"
 #include "platform/SystemColors.h"
 
 #include <QAction>
@@ -128,7 +130,8 @@ void TFm_CreateSign::createControls() {
     Edt_Name = new QLineEdit(this);
     Edt_Name->setGeometry(102, 69, 165, 29);
     Edt_Name->setFont(fontWithCharHeight(QStringLiteral("メイリオ"), 15));
-    Edt_Name->setMaxLength(5);
+    // Five characters as a user sees them, however many UTF-16 units they take.
+    Edt_Name->setValidator(new NameLengthValidator(5, Edt_Name));
     Edt_Name->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #7a7a7a; "
                                            "background: white; color: black; }"));
 
@@ -247,12 +250,17 @@ void TFm_CreateSign::Edt_NameKeyPress(QObject*, QChar& Key) {
 }
 
 void TFm_CreateSign::plb_IMCreateClick(QObject*) {
-    if (Edt_Name->text().isEmpty()) {
+    // A name of blanks only draws nothing: it is as good as no name.
+    if (isBlankName(Edt_Name->text())) {
         m_dialogs.showError(QStringLiteral("苗字を入力してください。"));
         return;
     }
     clearPreview();
-    CreateSign(Edt_Name->text(), false);
+    CreateSign(typedName(), false);
+}
+
+QString TFm_CreateSign::typedName() const {
+    return normalizedName(Edt_Name->text());
 }
 
 void TFm_CreateSign::IMMouseMove(QObject*, int X, int Y) {
@@ -297,15 +305,15 @@ void TFm_CreateSign::plb_SaveClick(QObject*) {
     }
     // The file bears the name in the edit, so it must hold that name's seal: a name edited
     // since the preview was drawn is drawn first, as the create command would.
-    if (Edt_Name->text() != m_previewName) {
+    const QString name = typedName();
+    if (name != m_previewName) {
         plb_IMCreateClick(this);
-        if (!IM2->hasImage() || Edt_Name->text() != m_previewName)
+        if (!IM2->hasImage() || name != m_previewName)
             return;
     }
     const QString dir = GetSaveDir();
     if (dir.isEmpty())
         return;
-    const QString name = Edt_Name->text();
     if (const std::optional<QString> path = saveSealFile(dir, name))
         m_dialogs.showInformation(QStringLiteral("画像を保存しました。\r\n") + *path);
     else

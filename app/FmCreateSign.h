@@ -116,6 +116,8 @@ private:
     // default error box.
     void runGuarded(const std::function<void()>& command);
 
+    // The name in the edit as it is drawn and named: brought to its composed form.
+    QString typedName() const;
     // Clears the preview and forgets the name it was drawn from.
     void clearPreview();
 

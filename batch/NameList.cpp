@@ -2,6 +2,7 @@
 
 #include "batch/CheckCCode.h"
 #include "output/OutputNames.h"
+#include "platform/NameText.h"
 
 #include <QFileInfo>
 #include <QStringView>
@@ -14,14 +15,6 @@ namespace {
 
 // The detector's verdict for bytes that are not text.
 constexpr int32_t notText = 0;
-
-bool isBlank(QStringView line) {
-    for (const QChar c : line) {
-        if (!c.isSpace() && c != QChar(0x200B) && c != QChar(0x2060))
-            return false;
-    }
-    return true;
-}
 
 // Calls visit(line) for every line of text.
 template <typename Visit> void forEachLine(const QString& text, Visit visit) {
@@ -47,11 +40,11 @@ NameList splitNameList(const QString& text) {
     qsizetype lineNumber = 0;
     forEachLine(text, [&](QStringView line) {
         ++lineNumber;
-        if (isBlank(line)) {
+        if (isBlankName(line.toString())) {
             ++list.blankLines;
             return;
         }
-        QString name = line.toString().normalized(QString::NormalizationForm_C);
+        QString name = normalizedName(line.toString());
         // Every format's extension is three letters, so one stands for all.
         const QString reason =
             output::refusedFileNameReason(output::signFileName(name, QStringLiteral("png")));

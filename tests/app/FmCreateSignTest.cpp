@@ -185,14 +185,81 @@ TEST_F(MainWindow, TabMovesBetweenTheNameEditAndTheFormatListOnly) {
     EXPECT_TRUE(form.Edt_Name->hasFocus());
 }
 
-TEST_F(MainWindow, NameEditTakesFiveCodeUnitsAtMost) {
-    typeName(QStringLiteral("勅使河原一郎"));
-    EXPECT_EQ(form.Edt_Name->text(), QStringLiteral("勅使河原一"));
-    form.Edt_Name->clear();
-    form.Edt_Name->insert(QString::fromUtf8("𠮷田𠮷田"));
-    EXPECT_LE(form.Edt_Name->text().size(), 5);
-    EXPECT_TRUE(form.Edt_Name->text().startsWith(QString::fromUtf8("𠮷田")));
+struct EditCase {
+    const char* label;
+    QString before;   // the edit's text first
+    int cursor;       // where the cursor then stands
+    QString typed;    // typed character by character
+    QString inserted; // then inserted at once, as a paste
+    QString expected;
+};
+
+void PrintTo(const EditCase& c, std::ostream* out) {
+    *out << c.label;
 }
+
+class NameEditLimit : public MainWindow, public testing::WithParamInterface<EditCase> {};
+
+TEST_P(NameEditLimit, TakesFiveCharactersAsAUserSeesThem) {
+    const EditCase& c = GetParam();
+    form.Edt_Name->setText(c.before);
+    form.Edt_Name->setCursorPosition(c.cursor);
+    typeText(form.Edt_Name, c.typed);
+    if (!c.inserted.isEmpty())
+        form.Edt_Name->insert(c.inserted);
+    const QString text = form.Edt_Name->text();
+    EXPECT_EQ(text, c.expected);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool paired =
+            text[i].isHighSurrogate()
+                ? i + 1 < text.size() && text[i + 1].isLowSurrogate()
+                : !text[i].isLowSurrogate() || (i > 0 && text[i - 1].isHighSurrogate());
+        EXPECT_TRUE(paired) << "half a character at " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameEditLimit,
+    testing::Values(
+        EditCase{
+            "six typed", {}, 0, QStringLiteral("勅使河原一郎"), {}, QStringLiteral("勅使河原一")},
+        EditCase{"characters of two units",
+                 {},
+                 0,
+                 {},
+                 QStringLiteral("𠮷𠮷𠮷𠮷𠮷𠮷"),
+                 QStringLiteral("𠮷𠮷𠮷𠮷𠮷")},
+        EditCase{"emoji", {}, 0, QStringLiteral("😀😀😀😀😀😀"), {}, QStringLiteral("😀😀😀😀😀")},
+        EditCase{"a paste cut to what fits",
+                 QStringLiteral("佐々木一"),
+                 4,
+                 {},
+                 QStringLiteral("田中"),
+                 QStringLiteral("佐々木一田")},
+        EditCase{"a paste in the middle",
+                 QStringLiteral("山田"),
+                 1,
+                 {},
+                 QStringLiteral("𠮷𠮷𠮷𠮷"),
+                 QStringLiteral("山𠮷𠮷𠮷田")},
+        EditCase{"a full edit takes nothing more",
+                 QStringLiteral("山田太郎一"),
+                 2,
+                 QStringLiteral("x"),
+                 {},
+                 QStringLiteral("山田太郎一")},
+        EditCase{"a base with its mark is one character",
+                 {},
+                 0,
+                 {},
+                 QStringLiteral("か\u3099き\u3099く\u3099け\u3099こ\u3099さ\u3099"),
+                 QStringLiteral("か\u3099き\u3099く\u3099け\u3099こ\u3099")},
+        EditCase{"a variation sequence is one character",
+                 {},
+                 0,
+                 {},
+                 QStringLiteral("葛\U000E0102城一二三"),
+                 QStringLiteral("葛\U000E0102城一二三")}));
 
 TEST_F(MainWindow, EnterInTheNameEditDrawsTheSealAndIsPassedOn) {
     QSignalSpy editSawEnter(form.Edt_Name, &QLineEdit::returnPressed);
@@ -239,22 +306,31 @@ TEST_F(MainWindow, EmptyNameShowsItsErrorAndLeavesThePreviewAlone) {
     EXPECT_EQ(form.IM2->image(), before);
 }
 
-TEST_F(MainWindow, BlankNameEmptiesThePreviewAndShowsTheDefaultErrorBox) {
+TEST_F(MainWindow, ABlankNameIsNoNameAndLeavesThePreviewAlone) {
     typeName(QStringLiteral("森"));
     clickCreate();
-    ASSERT_TRUE(form.IM2->hasImage());
+    const QImage before = form.IM2->image();
+    ASSERT_FALSE(before.isNull());
 
-    typeName(QStringLiteral("  "));
+    for (const QString& blank : {QStringLiteral("  "), QStringLiteral("　"),
+                                 QStringLiteral("\u200B"), QStringLiteral(" \t")}) {
+        dialogs.clear();
+        form.Edt_Name->setText(blank);
+        clickCreate();
+        ASSERT_EQ(dialogs.entries().size(), 1u);
+        EXPECT_EQ(dialogs.entries()[0].kind, Kind::Error);
+        EXPECT_EQ(dialogs.entries()[0].text, QStringLiteral("苗字を入力してください。"));
+        EXPECT_EQ(form.IM2->image(), before);
+    }
+}
+
+TEST_F(MainWindow, ADecomposedNameDrawsLikeItsComposedForm) {
+    typeName(QStringLiteral("か\u3099た"));
     clickCreate();
-    ASSERT_EQ(dialogs.entries().size(), 1u);
-    EXPECT_EQ(dialogs.entries()[0].kind, Kind::DefaultError);
-    EXPECT_EQ(dialogs.entries()[0].text, QStringLiteral("0 による浮動小数点数除算."));
-    EXPECT_FALSE(form.IM2->hasImage());
-
-    // The program carries on.
-    typeName(QStringLiteral("森"));
-    pressEnter();
-    EXPECT_TRUE(form.IM2->hasImage());
+    const QImage decomposed = form.IM2->image();
+    typeName(QStringLiteral("がた"));
+    clickCreate();
+    EXPECT_EQ(decomposed, form.IM2->image());
 }
 
 TEST_F(MainWindow, CreateSignFailureKeepsThePreview) {

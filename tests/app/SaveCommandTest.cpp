@@ -148,6 +148,14 @@ TEST_F(SaveCommand, AnEmptiedNameEditAsksForANameAndSavesNothing) {
     EXPECT_TRUE(form->IM2->hasImage()) << "the seal of 山田 stays in the preview";
 }
 
+TEST_F(SaveCommand, ADecomposedNameIsSavedUnderItsComposedForm) {
+    makeSeal(QStringLiteral("か\u3099た"));
+    clickSave();
+    EXPECT_EQ(testfiles::entriesOf(outputFolder()), QStringList{QStringLiteral("印鑑_がた.jpg")});
+    ASSERT_EQ(dialogs.entries().size(), 1u);
+    EXPECT_EQ(dialogs.entries()[0].kind, Kind::Information);
+}
+
 TEST_F(SaveCommand, SavingAgainReplacesTheFile) {
     makeSeal(QStringLiteral("森"));
     chooseFormat(QStringLiteral("PNG"));
