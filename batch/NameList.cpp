@@ -4,17 +4,12 @@
 #include "output/OutputNames.h"
 #include "platform/NameText.h"
 
-#include <QFileInfo>
 #include <QStringView>
 
-#include <stdexcept>
 
 namespace batch {
 
 namespace {
-
-// The detector's verdict for bytes that are not text.
-constexpr int32_t notText = 0;
 
 // Calls visit(line) for every line of text.
 template <typename Visit> void forEachLine(const QString& text, Visit visit) {
@@ -57,14 +52,7 @@ NameList splitNameList(const QString& text) {
 }
 
 NameList loadNameList(const QString& fileName) {
-    const QString text = CheckCCode::LoadTextFile(fileName);
-    if (text.isEmpty() && CheckCCode::LastCodePage == notText && QFileInfo(fileName).size() > 0) {
-        throw std::runtime_error(
-            QStringLiteral("ファイル %1 はテキストファイルではありません (画像や圧縮ファイルなど)")
-                .arg(fileName)
-                .toStdString());
-    }
-    return splitNameList(text);
+    return splitNameList(CheckCCode::LoadTextFile(fileName));
 }
 
 } // namespace batch

@@ -1,7 +1,9 @@
-// Detection on a 512-byte sample, and loading 50 MB name lists in Shift_JIS and UTF-8.
-// The lists are written into a temporary folder when first needed. Each load reports its
-// throughput and the process's peak resident memory before the first load and after loading; run
-// one load benchmark per process (--benchmark_filter) to see that load's own peak.
+// Detection on a 512-byte sample, and loading 50 MB name lists: Japanese surnames in Shift_JIS,
+// UTF-8 and EUC-JP, the Shift_JIS list behind a kilobyte of romaji lines, Western names in
+// Windows-1252, and a file of line feeds only. The lists are written into a temporary folder when
+// first needed. Each load reports its throughput and the process's peak resident memory before the
+// first load and after loading; run one load benchmark per process (--benchmark_filter) to see
+// that load's own peak.
 
 #include "batch/CheckCCode.h"
 
@@ -57,9 +59,23 @@ QString listChunk() {
     return chunk;
 }
 
-QByteArray toShiftJis(const QString& text) {
+// About a megabyte of Western surnames, as a Windows-1252 list holds them.
+QString westernChunk() {
+    const QStringList names =
+        QStringLiteral("Müller Garçon André Søren Ødegaard Núñez Gößmann Françoise Hélène Björk "
+                       "Smith Jones Ærøskøbing Ñandú O’Brien Zoë Œuvray Weiß Šimek Renée")
+            .split(u' ');
+    QString chunk;
+    while (chunk.size() < 1'000'000) {
+        for (const QString& name : names)
+            chunk += name + QStringLiteral("\r\n");
+    }
+    return chunk;
+}
+
+QByteArray encode(const QString& text, const char* converterName) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(ucnv_open("windows-31j", &status),
+    std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(ucnv_open(converterName, &status),
                                                                  &ucnv_close);
     QByteArray bytes(text.size() * 2, Qt::Uninitialized);
     const int32_t length =
@@ -77,17 +93,29 @@ QTemporaryDir& folder() {
     return dir;
 }
 
-// Writes `chunk` again and again until the file holds at least ListSize bytes.
-QString writeList(const QString& name, const QByteArray& chunk) {
+// Writes `head`, then `chunk` again and again until the file holds at least ListSize bytes.
+QString writeList(const QString& name, const QByteArray& chunk, const QByteArray& head = {}) {
     const QString path = folder().filePath(name);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || file.write(head) != head.size())
         throw std::runtime_error(file.errorString().toStdString());
     while (file.size() < ListSize) {
         if (file.write(chunk) != chunk.size())
             throw std::runtime_error(file.errorString().toStdString());
     }
     return path;
+}
+
+QByteArray toShiftJis(const QString& text) {
+    return encode(text, "windows-31j");
+}
+
+// A kilobyte of romaji lines, so that the Japanese names start beyond the detection sample.
+QByteArray romajiHeader() {
+    QByteArray header;
+    while (header.size() < 1024)
+        header += "Sato\r\nSuzuki\r\nTakahashi\r\n";
+    return header;
 }
 
 const QString& shiftJisList() {
@@ -97,6 +125,30 @@ const QString& shiftJisList() {
 
 const QString& utf8List() {
     static const QString path = writeList(QStringLiteral("utf8.txt"), listChunk().toUtf8());
+    return path;
+}
+
+const QString& eucJpList() {
+    static const QString path =
+        writeList(QStringLiteral("euc_jp.txt"), encode(listChunk(), "EUC-JP"));
+    return path;
+}
+
+const QString& romajiThenShiftJisList() {
+    static const QString path = writeList(QStringLiteral("romaji_then_shift_jis.txt"),
+                                          toShiftJis(listChunk()), romajiHeader());
+    return path;
+}
+
+const QString& windows1252List() {
+    static const QString path =
+        writeList(QStringLiteral("windows1252.txt"), encode(westernChunk(), "windows-1252"));
+    return path;
+}
+
+const QString& lineFeedList() {
+    static const QString path =
+        writeList(QStringLiteral("line_feeds.txt"), QByteArray(1'000'000, '\n'));
     return path;
 }
 
@@ -131,9 +183,25 @@ void BM_LoadTextFile_ShiftJis(benchmark::State& state) {
 void BM_LoadTextFile_Utf8(benchmark::State& state) {
     loadList(state, utf8List(), 65002);
 }
+void BM_LoadTextFile_EucJp(benchmark::State& state) {
+    loadList(state, eucJpList(), 20932);
+}
+void BM_LoadTextFile_RomajiThenShiftJis(benchmark::State& state) {
+    loadList(state, romajiThenShiftJisList(), 932);
+}
+void BM_LoadTextFile_Windows1252(benchmark::State& state) {
+    loadList(state, windows1252List(), 1252);
+}
+void BM_LoadTextFile_LineFeeds(benchmark::State& state) {
+    loadList(state, lineFeedList(), 1252);
+}
 
 BENCHMARK(BM_LoadTextFile_ShiftJis)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadTextFile_Utf8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadTextFile_EucJp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadTextFile_RomajiThenShiftJis)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadTextFile_Windows1252)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadTextFile_LineFeeds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Samples of 512 bytes: ASCII lines and EUC-JP pairs that both encodings allow are scanned to
 // the end; a Shift_JIS list is decided at its first character.

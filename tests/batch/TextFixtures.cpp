@@ -1,7 +1,11 @@
 #include "tests/batch/TextFixtures.h"
 
+#include <unicode/ucnv.h>
+
 #include <cstdio>
+#include <memory>
 #include <ostream>
+#include <stdexcept>
 
 ByteString concat(std::initializer_list<ByteString> pieces) {
     ByteString result;
@@ -40,6 +44,40 @@ ByteString utf16Of(const QString& text, bool bigEndian) {
     }
     return result;
 }
+
+ByteString encoded(const QString& text, const char* converterName) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(ucnv_open(converterName, &status),
+                                                                 &ucnv_close);
+    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &status);
+    ByteString bytes(static_cast<size_t>(text.size()) * 4 + 16);
+    const int32_t length = ucnv_fromUChars(converter.get(), reinterpret_cast<char*>(bytes.data()),
+                                           static_cast<int32_t>(bytes.size()),
+                                           reinterpret_cast<const UChar*>(text.constData()),
+                                           static_cast<int32_t>(text.size()), &status);
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string("cannot encode in ") + converterName + ": " +
+                                 u_errorName(status));
+    bytes.resize(static_cast<size_t>(length));
+    return bytes;
+}
+
+namespace Padding {
+
+// 660 bytes on 80 lines: Sato, Suzuki, Takahashi and Tanaka, 20 times.
+QString text() {
+    QString lines;
+    for (int i = 0; i < 20; ++i)
+        lines += QStringLiteral("Sato\r\nSuzuki\r\nTakahashi\r\nTanaka\r\n");
+    return lines;
+}
+
+ByteString bytes() {
+    return bytesOf(text().toStdString());
+}
+
+} // namespace Padding
 
 namespace Surnames {
 

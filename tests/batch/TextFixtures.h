@@ -31,6 +31,16 @@ std::string hex(const ByteString& bytes);
 // The UTF-16 code units of `text`, without a byte-order mark.
 ByteString utf16Of(const QString& text, bool bigEndian);
 
+// The bytes of `text` in the encoding of ICU's converter `converterName` ("windows-31j",
+// "EUC-JP", "ISO-2022-JP", "UTF-8", "windows-1252"). Throws when a character has no bytes there.
+ByteString encoded(const QString& text, const char* converterName);
+
+// ASCII lines (romaji names) that push what follows them beyond the bytes detection looks at.
+namespace Padding {
+QString text();
+ByteString bytes();
+} // namespace Padding
+
 // The surnames 山田, 佐藤, 鈴木 on three lines ended by CR LF, in each encoding.
 namespace Surnames {
 QString text();

@@ -1,0 +1,102 @@
+#include "batch/ListFile.h"
+
+#include "batch/CheckCCode.h"
+#include "batch/ReadError.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace CheckCCode {
+
+namespace {
+
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// What a file that is not a regular one is, for the user.
+QString kindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return QStringLiteral("フォルダー");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("名前付きパイプ (FIFO)");
+    if (S_ISCHR(mode))
+        return QStringLiteral("キャラクターデバイス");
+    if (S_ISBLK(mode))
+        return QStringLiteral("ブロックデバイス");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("ソケット");
+    return QStringLiteral("特殊なファイル");
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+QByteArray readListFile(const QString& fileName) {
+    const auto cannotRead = [&fileName](const QString& reason) {
+        fail(QStringLiteral("ファイル %1 を読み込めません: %2").arg(fileName, reason));
+    };
+    const QByteArray path = QFile::encodeName(fileName);
+    // Without O_NONBLOCK, opening a pipe that nobody writes to would wait for ever.
+    const FileDescriptor file(
+        ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (file.get() < 0)
+        fail(QStringLiteral("ファイル %1 を開けません: %2").arg(fileName, systemReason(errno)));
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0)
+        cannotRead(systemReason(errno));
+    if (!S_ISREG(status.st_mode))
+        cannotRead(QStringLiteral("通常のファイルではなく、%1です").arg(kindOf(status.st_mode)));
+    const auto tooLarge = [&](qint64 size) {
+        cannotRead(QStringLiteral("サイズ %1 バイトが上限の %2 バイトを超えています")
+                       .arg(size)
+                       .arg(MaxListSize));
+    };
+    if (status.st_size > MaxListSize)
+        tooLarge(status.st_size);
+
+    // One byte more than the size asked for shows a file that grew since.
+    QByteArray bytes(static_cast<qsizetype>(status.st_size) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > MaxListSize)
+                tooLarge(filled);
+            bytes.resize(std::min<qsizetype>(filled * 2, MaxListSize + 1));
+        }
+        const ssize_t got =
+            ::read(file.get(), bytes.data() + filled, static_cast<size_t>(bytes.size() - filled));
+        if (got == 0)
+            break;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            cannotRead(systemReason(errno));
+        filled += got;
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+} // namespace CheckCCode

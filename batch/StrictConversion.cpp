@@ -1,0 +1,189 @@
+#include "batch/StrictConversion.h"
+
+#include "batch/CheckCCode.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace CheckCCode {
+
+namespace {
+
+const char* converterName(int32_t codePage) {
+    switch (codePage) {
+    case cpShiftJis:
+        return "windows-31j";
+    case cpWindows1252:
+        return "windows-1252";
+    case cpEucJp:
+        return "EUC-JP";
+    case cpIso2022Jp:
+        return "ISO-2022-JP";
+    case cpUtf8:
+    case cpUtf8NoMark:
+        return "UTF-8";
+    default:
+        return nullptr;
+    }
+}
+
+[[noreturn]] void failConversion(int32_t codePage, UErrorCode status) {
+    fail(QStringLiteral("%1 からの変換に失敗しました (ICU: %2)")
+             .arg(encodingName(codePage), QLatin1StringView(u_errorName(status))));
+}
+
+using Converter = std::unique_ptr<UConverter, decltype(&ucnv_close)>;
+
+// A converter of `codePage` that stops at the first malformed or unmappable byte sequence.
+Converter openStrictConverter(int32_t codePage) {
+    const char* name = converterName(codePage);
+    if (name == nullptr)
+        fail(QStringLiteral("コードページ %1 の変換器がありません").arg(codePage));
+    UErrorCode status = U_ZERO_ERROR;
+    Converter converter(ucnv_open(name, &status), &ucnv_close);
+    if (U_SUCCESS(status))
+        ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                            &status);
+    if (U_FAILURE(status))
+        failConversion(codePage, status);
+    return converter;
+}
+
+// Errors by which a converter says that the bytes are at fault.
+bool isByteError(UErrorCode status) {
+    return status == U_INVALID_CHAR_FOUND || status == U_ILLEGAL_CHAR_FOUND ||
+           status == U_TRUNCATED_CHAR_FOUND || status == U_ILLEGAL_ESCAPE_SEQUENCE ||
+           status == U_UNSUPPORTED_ESCAPE_SEQUENCE;
+}
+
+// The flaw at which `converter` stopped with `status`, having consumed the bytes up to
+// `consumed`.
+Flaw flawAt(UConverter* converter, int32_t codePage, UErrorCode status, qsizetype consumed) {
+    if (!isByteError(status))
+        failConversion(codePage, status);
+    // The converter has consumed the bytes at fault; it can say how many there were.
+    char invalid[32];
+    int8_t invalidLength = sizeof invalid;
+    UErrorCode ignored = U_ZERO_ERROR;
+    ucnv_getInvalidChars(converter, invalid, &invalidLength, &ignored);
+    qsizetype length = U_SUCCESS(ignored) ? std::min<qsizetype>(invalidLength, consumed) : 0;
+    // Without that, the last byte consumed is the one at fault.
+    if (length == 0)
+        length = std::min<qsizetype>(consumed, 1);
+    return Flaw{status == U_TRUNCATED_CHAR_FOUND ? Flaw::CutShort : Flaw::Malformed, codePage,
+                consumed - length, length};
+}
+
+// The bytes of the character that gave units[k] of a call that started at `callStart` and ended
+// at `callEnd`, from the offsets the call filled in.
+Flaw flawOfUnit(const int32_t* offsets, qsizetype count, qsizetype k, qsizetype callStart,
+                qsizetype callEnd, int32_t codePage, Flaw::Kind kind) {
+    const qsizetype offset = callStart + std::max(offsets[k], 0);
+    qsizetype end = callEnd;
+    for (qsizetype j = k + 1; j < count; ++j) {
+        if (offsets[j] > offsets[k]) {
+            end = callStart + offsets[j];
+            break;
+        }
+    }
+    return Flaw{kind, codePage, offset, end - offset};
+}
+
+constexpr int32_t ChunkUnits = 8192;
+
+} // namespace
+
+Conversion convertStrictly(int32_t codePage, Bytes bytes, qsizetype from, QString& text,
+                           qsizetype at) {
+    const Converter converter = openStrictConverter(codePage);
+    const auto* begin = reinterpret_cast<const char*>(bytes.data());
+    const char* source = begin + from;
+    const char* sourceEnd = begin + bytes.size();
+    // One code unit per byte is enough for every encoding read here; more is asked for if not.
+    const qsizetype needed = at + (sourceEnd - source);
+    if (text.size() < needed)
+        text.resize(needed);
+
+    qsizetype written = at;
+    UErrorCode status = U_ZERO_ERROR;
+    for (;;) {
+        auto* units = reinterpret_cast<UChar*>(text.data());
+        UChar* target = units + written;
+        ucnv_toUnicode(converter.get(), &target, units + text.size(), &source, sourceEnd, nullptr,
+                       true, &status);
+        written = target - units;
+        if (status != U_BUFFER_OVERFLOW_ERROR)
+            break;
+        status = U_ZERO_ERROR;
+        text.resize(text.size() + text.size() / 2 + 16);
+    }
+
+    Conversion result{written - at, {}};
+    if (U_FAILURE(status))
+        result.flaw = flawAt(converter.get(), codePage, status, source - begin);
+    return result;
+}
+
+Trial trialRead(int32_t codePage, Bytes bytes, qsizetype from) {
+    const Converter converter = openStrictConverter(codePage);
+    const auto* begin = reinterpret_cast<const char*>(bytes.data());
+    const char* source = begin + from;
+    const char* sourceEnd = begin + bytes.size();
+    std::array<UChar, ChunkUnits> units;
+    std::array<int32_t, ChunkUnits> offsets;
+    Trial trial;
+    qsizetype produced = 0;
+    for (;;) {
+        const qsizetype callStart = source - begin;
+        UChar* target = units.data();
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_toUnicode(converter.get(), &target, units.data() + ChunkUnits, &source, sourceEnd,
+                       offsets.data(), true, &status);
+        const qsizetype count = target - units.data();
+        TextScan& scan = trial.scan;
+        scanUnits(reinterpret_cast<const char16_t*>(units.data()), count, produced, scan);
+        const qsizetype foreign = firstForeign(scan);
+        if (foreign >= 0) {
+            trial.flaw = flawOfUnit(
+                offsets.data(), count, foreign - produced, callStart, source - begin, codePage,
+                foreign == scan.firstPrivateUse ? Flaw::PrivateUse : Flaw::Malformed);
+            return trial;
+        }
+        produced += count;
+        if (status == U_BUFFER_OVERFLOW_ERROR)
+            continue;
+        if (U_FAILURE(status))
+            trial.flaw = flawAt(converter.get(), codePage, status, source - begin);
+        return trial;
+    }
+}
+
+Flaw locateUnit(int32_t codePage, Bytes bytes, qsizetype from, qsizetype unit, Flaw::Kind kind) {
+    const Converter converter = openStrictConverter(codePage);
+    const auto* begin = reinterpret_cast<const char*>(bytes.data());
+    const char* source = begin + from;
+    const char* sourceEnd = begin + bytes.size();
+    std::array<UChar, ChunkUnits> units;
+    std::array<int32_t, ChunkUnits> offsets;
+    qsizetype produced = 0;
+    for (;;) {
+        const qsizetype callStart = source - begin;
+        UChar* target = units.data();
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_toUnicode(converter.get(), &target, units.data() + ChunkUnits, &source, sourceEnd,
+                       offsets.data(), true, &status);
+        const qsizetype count = target - units.data();
+        if (unit < produced + count)
+            return flawOfUnit(offsets.data(), count, unit - produced, callStart, source - begin,
+                              codePage, kind);
+        produced += count;
+        if (status != U_BUFFER_OVERFLOW_ERROR)
+            return Flaw{kind, codePage, from, 0};
+    }
+}
+
+} // namespace CheckCCode
