@@ -120,4 +120,11 @@ if [[ -x "$(dirname "$0")/smoke_button.sh" ]]; then
 fi
 
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
+
+if [[ -x "$(dirname "$0")/smoke_batch.sh" ]]; then
+    # shellcheck source=/dev/null
+    source "$(dirname "$0")/smoke_batch.sh"
+fi
+
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
 echo "smoke: passed"

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Sourced by smoke.sh once the main window is up: runs one batch through the
+# real file dialog on a Shift_JIS list with a blank line, watches the progress
+# window stay up under the report, and checks the files on the desktop.
+
+list="$work/names.txt"
+printf '山田\r\n佐藤\r\n\r\n鈴木\r\n' | iconv -f UTF-8 -t SHIFT_JIS >"$list"
+
+# PNG in the format list: focus the name edit, Tab to the list, walk down.
+xdotool mousemove $((win_x + 200)) $((win_y + 83)) click 1
+sleep 0.2
+xdotool key Tab
+sleep 0.1
+xdotool key Home Down
+sleep 0.2
+
+xdotool mousemove $((win_x + 31 + 73)) $((win_y + 300 + 16)) click 1
+
+# The file dialog: its file-name field has the focus; type the list's path.
+dialog_id=
+for _ in $(seq 100); do
+    dialog_id=$(xdotool search --onlyvisible --name '^(Open|開く)$' 2>/dev/null | head -n1 || true)
+    [[ -n "$dialog_id" ]] && break
+    sleep 0.1
+done
+[[ -n "$dialog_id" ]] || fail "the file dialog did not open"
+sleep 0.5
+shot batch-dialog
+xdotool windowfocus --sync "$dialog_id" 2>/dev/null || true
+xdotool type --delay 20 "$list"
+sleep 0.3
+xdotool key Return
+
+wait_window '情報' box || fail "no information box after the batch"
+sleep 0.3
+shot batch-report
+xdotool search --onlyvisible --name '^Fm_Splash$' >/dev/null 2>&1 ||
+    fail "the progress window closed before the report"
+close_box '情報' || fail "the report did not close"
+sleep 0.5
+if xdotool search --onlyvisible --name '^Fm_Splash$' >/dev/null 2>&1; then
+    fail "the progress window stayed after the report"
+fi
+
+for name in 山田 佐藤 鈴木; do
+    file="$HOME/Desktop/印鑑画像/印鑑_$name.png"
+    [[ -s "$file" ]] || fail "the batch did not write $file"
+    read -r kind height < <(identify -format '%m %h\n' "$file" | head -n1)
+    [[ "$kind" == PNG && "$height" == 90 ]] || fail "$file is $kind, $height high"
+done
+if ls -A "$HOME/Desktop/印鑑画像" | grep -q '^\.inkan-'; then
+    fail "the batch left a temporary file"
+fi
+echo "smoke: the batch wrote the seals of 山田, 佐藤 and 鈴木"
