@@ -30,8 +30,8 @@ constexpr std::size_t maxRefusedShown = 20;
 // What the information box adds about the lines that gave no file.
 QString skippedLinesReport(const batch::NameList& list) {
     QString report;
-    if (list.blankLines > 0)
-        report += QStringLiteral("\r\n空白の行 %1 行を飛ばしました。").arg(list.blankLines);
+    if (!list.blankLines.empty())
+        report += QStringLiteral("\r\n空白の行 %1 行を飛ばしました。").arg(list.blankLines.size());
     if (!list.refused.empty()) {
         report += QStringLiteral("\r\nファイル名にできない名前の行 %1 行を飛ばしました:")
                       .arg(list.refused.size());

@@ -1,12 +1,16 @@
+#include "app/CommandLine.h"
 #include "app/FmCreateSign.h"
 #include "app/Startup.h"
 #include "platform/Fonts.h"
 #include "platform/QtDialogs.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include <unistd.h>
 
 namespace {
 
@@ -18,22 +22,46 @@ bool displayAvailable() {
     return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
+// The toolkit's own remarks (a missing runtime folder and the like) would mix with the
+// command's reports; only its fatal errors get through.
+void keepToolkitQuiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "inkan: %s\n", message.toLocal8Bit().constData());
+}
+
+// With arguments, the program draws and writes seals without a window: on the offscreen
+// platform, so that no display is needed.
+int runCommandLine(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(keepToolkitQuiet);
+    int qtArgc = 1;
+    QGuiApplication application(qtArgc, argv);
+    installFontSubstitutions();
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(QString::fromLocal8Bit(argv[i]));
+    commandline::Streams streams;
+    streams.progress = ::isatty(STDERR_FILENO) == 1;
+    return commandline::run(arguments, streams);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1)
+        return runCommandLine(argc, argv);
+
     if (!displayAvailable()) {
         std::fputs("inkan is a desktop program and needs a display, but none is set "
                    "(DISPLAY is empty).\n"
                    "Start it from a desktop session, or on a virtual display, e.g.:\n"
-                   "  xvfb-run -a ./run.sh\n",
+                   "  xvfb-run -a ./run.sh\n"
+                   "To draw seals without a window, give names: inkan --help\n",
                    stderr);
         return 1;
     }
 
-    // The program reads no arguments of its own: only the program's name is
-    // handed to Qt.
-    int qtArgc = argc > 0 ? 1 : 0;
-    QApplication application(qtArgc, argv);
+    QApplication application(argc, argv);
     installFontSubstitutions();
 
     QtDialogs dialogs;

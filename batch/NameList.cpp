@@ -6,7 +6,6 @@
 
 #include <QStringView>
 
-
 namespace batch {
 
 namespace {
@@ -36,7 +35,7 @@ NameList splitNameList(const QString& text) {
     forEachLine(text, [&](QStringView line) {
         ++lineNumber;
         if (isBlankName(line.toString())) {
-            ++list.blankLines;
+            list.blankLines.push_back(lineNumber);
             return;
         }
         QString name = normalizedName(line.toString());

@@ -21,8 +21,8 @@ struct RefusedLine {
 
 // The lines of a name list, sorted into the names to write and the lines that are skipped.
 struct NameList {
-    std::vector<NameLine> names; // in list order; duplicates stay
-    qsizetype blankLines = 0;    // empty, or blanks only
+    std::vector<NameLine> names;       // in list order; duplicates stay
+    std::vector<qsizetype> blankLines; // the numbers of the lines that are empty or blank
     std::vector<RefusedLine> refused;
 };
 

@@ -25,7 +25,19 @@ QString messageOf(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
 
+QString linesText(const std::vector<NameLine>& lines) {
+    if (lines.size() == 1)
+        return lineText(lines.front());
+    return lineText(lines.front()) + QStringLiteral(" から ") + lineText(lines.back()) +
+           QStringLiteral(" まで");
+}
+
 } // namespace
+
+SealWriteError::SealWriteError(std::vector<NameLine> lines, const QString& reason)
+    : std::runtime_error(
+          (linesText(lines) + QStringLiteral(" の画像を保存できません。") + reason).toStdString()),
+      lines_(std::move(lines)), reason_(reason) {}
 
 SealFileBatch::SealFileBatch(const QString& dir, output::ImageFormat format,
                              output::WriteFunction write)
@@ -44,16 +56,16 @@ QString SealFileBatch::add(const NameLine& line, const QImage& picture) {
     try {
         path = output::stageSignImage(writer_, picture, line.name, format_);
     } catch (const std::exception& error) {
-        QString message =
-            lineText(line) + QStringLiteral(" の画像を保存できません。") + messageOf(error);
+        QString reason = messageOf(error);
         try {
             commitGroup();
         } catch (const std::exception& groupError) {
-            message += QStringLiteral("\r\n") + messageOf(groupError);
+            reason += QStringLiteral("\r\n") + messageOf(groupError);
         }
-        throw std::runtime_error(message.toStdString());
+        throw SealWriteError({line}, reason);
     }
     group_.push_back(line);
+    groupPaths_.push_back(path);
     if (writer_.stagedCount() >= maxGroupFiles || writer_.stagedBytes() >= maxGroupBytes ||
         writer_.stagedAge() >= maxGroupAge)
         commitGroup();
@@ -68,18 +80,17 @@ void SealFileBatch::commitGroup() {
     if (group_.empty())
         return;
     const std::vector<NameLine> group = std::move(group_);
+    const QStringList paths = std::move(groupPaths_);
     group_.clear();
+    groupPaths_.clear();
     try {
         writer_.commit();
     } catch (const std::exception& error) {
-        const QString lines = group.size() == 1
-                                  ? lineText(group.front())
-                                  : lineText(group.front()) + QStringLiteral(" から ") +
-                                        lineText(group.back()) + QStringLiteral(" まで");
-        throw std::runtime_error(
-            (lines + QStringLiteral(" の画像を保存できません。") + messageOf(error)).toStdString());
+        throw SealWriteError(group, messageOf(error));
     }
     written_ += static_cast<qsizetype>(group.size());
+    if (onWritten_)
+        onWritten_(paths);
 }
 
 } // namespace batch

@@ -9,6 +9,7 @@
 //   bench_batch_run --benchmark_filter=BM_BatchCommand/100000
 // (compare with BM_BatchCommand/10 for the program's own baseline).
 
+#include "app/CommandLine.h"
 #include "app/FmCreateSign.h"
 #include "app/Startup.h"
 #include "output/PngWriter.h"
@@ -22,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -108,8 +110,35 @@ void BM_BatchCommand(benchmark::State& state) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The command-line mode on the same list, in this process (the start-up of a process of its own
+// is not counted here; time `inkan --list` as a whole for that).
+void BM_CommandLine(benchmark::State& state) {
+    const QStringList names = distinctNames(static_cast<int>(state.range(0)));
+    Workspace workspace(names);
+    const QString out = workspace.home.filePath(QStringLiteral("out"));
+    std::FILE* null = std::fopen("/dev/null", "w");
+    commandline::Streams streams{null, null, false};
+    for (auto _ : state) {
+        const int status = commandline::run(
+            {QStringLiteral("--list"), workspace.listPath, QStringLiteral("-o"), out}, streams);
+        state.PauseTiming();
+        if (status != commandline::Success ||
+            QDir(out).entryList(QDir::Files).size() != names.size()) {
+            state.SkipWithError("the command did not write every name");
+            break;
+        }
+        QDir(out).removeRecursively();
+        state.ResumeTiming();
+    }
+    std::fclose(null);
+    state.counters["us_per_name"] = benchmark::Counter(
+        static_cast<double>(names.size()) * 1e-6,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
+BENCHMARK(BM_CommandLine)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_RenderAndEncode)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_BatchCommand)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_BatchCommand)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);

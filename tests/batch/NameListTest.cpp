@@ -13,7 +13,7 @@ namespace {
 
 struct Expected {
     std::vector<std::pair<qsizetype, QString>> names = {};
-    qsizetype blankLines = 0;
+    std::vector<qsizetype> blankLines = {};
     std::vector<std::pair<qsizetype, QString>> refused = {};
 };
 
@@ -60,10 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"empty text", QString(), {}},
                     SplitCase{"blank lines at the start, in the middle and at the end",
                               QStringLiteral("\r\n 　\r\n山田\r\n\t\r\n\r\n佐藤\r\n\r\n\r\n"),
-                              {{{3, u"山田"_qs}, {6, u"佐藤"_qs}}, 6}},
+                              {{{3, u"山田"_qs}, {6, u"佐藤"_qs}}, {1, 2, 4, 5, 7, 8}}},
                     SplitCase{"zero-width spaces are blank",
                               QStringLiteral("\u200B\u3000\r\n山田"),
-                              {{{2, u"山田"_qs}}, 1}},
+                              {{{2, u"山田"_qs}}, {1}}},
                     SplitCase{"names keep their blanks",
                               QStringLiteral(" 山田 \r\n山 田"),
                               {{{1, u" 山田 "_qs}, {2, u"山 田"_qs}}}},
@@ -72,10 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                               {{{1, u"山田"_qs}, {2, u"山田"_qs}}}},
                     SplitCase{"a refused name in the middle",
                               QStringLiteral("山田\r\n山/田\r\n佐藤\r\n"),
-                              {{{1, u"山田"_qs}, {3, u"佐藤"_qs}}, 0, {{2, u"山/田"_qs}}}},
+                              {{{1, u"山田"_qs}, {3, u"佐藤"_qs}}, {}, {{2, u"山/田"_qs}}}},
                     SplitCase{"invisible characters that reorder text are refused",
                               QStringLiteral("山\u202E田\r\n佐藤"),
-                              {{{2, u"佐藤"_qs}}, 0, {{1, u"山\u202E田"_qs}}}},
+                              {{{2, u"佐藤"_qs}}, {}, {{1, u"山\u202E田"_qs}}}},
                     SplitCase{"a decomposed name is brought to its composed form",
                               QStringLiteral("か\u3099\u3099\r\nか\u3099た"),
                               {{{1, u"が\u3099"_qs}, {2, u"がた"_qs}}}}));
@@ -88,7 +88,7 @@ TEST(LoadNameList, ReadsAFileIntoNames) {
     ASSERT_EQ(list.names.size(), 2u);
     EXPECT_EQ(list.names[1].name, QStringLiteral("佐藤"));
     EXPECT_EQ(list.names[1].line, 3);
-    EXPECT_EQ(list.blankLines, 1);
+    EXPECT_EQ(list.blankLines, std::vector<qsizetype>{2});
 }
 
 TEST(LoadNameList, AnEmptyFileIsAListWithoutNames) {
@@ -97,7 +97,7 @@ TEST(LoadNameList, AnEmptyFileIsAListWithoutNames) {
     testfiles::writeBytes(path, QByteArray());
     const NameList list = loadNameList(path);
     EXPECT_TRUE(list.names.empty());
-    EXPECT_EQ(list.blankLines, 0);
+    EXPECT_TRUE(list.blankLines.empty());
 }
 
 TEST(LoadNameList, APictureOrAnArchiveIsNotAList) {

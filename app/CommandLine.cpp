@@ -1,0 +1,322 @@
+#include "app/CommandLine.h"
+
+#include "batch/NameList.h"
+#include "batch/SealFileBatch.h"
+#include "output/OutputNames.h"
+#include "output/SaveFolder.h"
+#include "platform/NameText.h"
+#include "seal/SealRenderer.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <exception>
+
+namespace commandline {
+
+namespace {
+
+const QString Program = QStringLiteral("inkan");
+
+std::optional<output::ImageFormat> formatNamed(const QString& name) {
+    const QString lower = name.toLower();
+    if (lower == QLatin1String("png"))
+        return output::ImageFormat::Png;
+    if (lower == QLatin1String("jpg"))
+        return output::ImageFormat::Jpeg;
+    if (lower == QLatin1String("bmp"))
+        return output::ImageFormat::Bmp;
+    return std::nullopt;
+}
+
+void write(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+// One run of the command once its arguments are understood.
+class Run {
+public:
+    Run(const Options& options, const Streams& streams) : options_(options), streams_(streams) {}
+
+    int operator()() {
+        std::vector<batch::NameLine> names;
+        if (!collectNames(names))
+            return Failure;
+        if (options_.toStdout)
+            return writeToStandardOutput(names);
+        const QString dir = outputFolder();
+        if (dir.isEmpty())
+            return Failure;
+        writeFiles(dir, names);
+        return failed_ ? Failure : Success;
+    }
+
+private:
+    // The names to draw; reports the lines and arguments that give none. False when the list
+    // cannot be read.
+    bool collectNames(std::vector<batch::NameLine>& names) {
+        if (!options_.listFile.isEmpty()) {
+            batch::NameList list;
+            try {
+                list = batch::loadNameList(options_.listFile);
+            } catch (const std::exception& error) {
+                report(QString::fromUtf8(error.what()));
+                return false;
+            }
+            for (const qsizetype line : list.blankLines)
+                skip(QStringLiteral("%1 行目: 空白の行を飛ばしました").arg(line));
+            for (const batch::RefusedLine& line : list.refused)
+                skip(QStringLiteral("%1 行目「%2」を飛ばしました: %3")
+                         .arg(line.line)
+                         .arg(output::shownFileName(line.name), line.reason));
+            names = std::move(list.names);
+            return true;
+        }
+        qsizetype position = 0;
+        for (const QString& argument : options_.names) {
+            ++position;
+            const QString name = normalizedName(argument);
+            const QString reason = isBlankName(name)
+                                       ? QStringLiteral("空白の名前です")
+                                       : output::refusedFileNameReason(
+                                             output::signFileName(name, QStringLiteral("png")));
+            if (reason.isEmpty())
+                names.push_back({position, name});
+            else
+                skip(QStringLiteral("%1 番目の名前「%2」を飛ばしました: %3")
+                         .arg(position)
+                         .arg(output::shownFileName(name), reason));
+        }
+        return true;
+    }
+
+    QString outputFolder() {
+        QString dir;
+        try {
+            dir = options_.outputDir.isEmpty() ? output::outputFolderIn(output::desktopFolder())
+                                               : QDir::cleanPath(options_.outputDir);
+        } catch (const std::exception& error) {
+            report(QString::fromUtf8(error.what()));
+            return {};
+        }
+        if (!output::makeFolder(dir)) {
+            report(QStringLiteral("保存ディレクトリの作成に失敗しました。") + dir);
+            return {};
+        }
+        return dir;
+    }
+
+    int writeToStandardOutput(const std::vector<batch::NameLine>& names) {
+        if (names.empty())
+            return Failure;
+        try {
+            const QByteArray bytes = output::encodeImage(
+                renderer_.render(names.front().name, options_.date), options_.format);
+            if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()),
+                            streams_.out) != static_cast<std::size_t>(bytes.size()) ||
+                std::fflush(streams_.out) != 0) {
+                report(QStringLiteral("画像を標準出力に書き込めません"));
+                return Failure;
+            }
+        } catch (const std::exception& error) {
+            report(QString::fromUtf8(error.what()));
+            return Failure;
+        }
+        return failed_ ? Failure : Success;
+    }
+
+    void writeFiles(const QString& dir, const std::vector<batch::NameLine>& names) {
+        total_ = static_cast<qsizetype>(names.size());
+        clock_.start();
+        batch::SealFileBatch files(dir, options_.format);
+        files.setOnWritten([this](const QStringList& paths) {
+            clearProgress();
+            for (const QString& path : paths)
+                write(streams_.out, path + QLatin1Char('\n'));
+            std::fflush(streams_.out);
+        });
+        for (const batch::NameLine& line : names) {
+            try {
+                files.add(line, renderer_.render(line.name, options_.date));
+            } catch (const batch::SealWriteError& error) {
+                reportWriteError(error);
+            } catch (const std::exception& error) {
+                skip(nameText(line) + QStringLiteral("の印鑑画像を作成できません: ") +
+                     QString::fromUtf8(error.what()));
+            }
+            ++done_;
+            showProgress(false);
+        }
+        try {
+            files.finish();
+        } catch (const batch::SealWriteError& error) {
+            reportWriteError(error);
+        }
+        showProgress(true);
+    }
+
+    QString nameText(const batch::NameLine& line) const {
+        const QString name = output::shownFileName(line.name);
+        return options_.listFile.isEmpty()
+                   ? QStringLiteral("%1 番目の名前「%2」").arg(line.line).arg(name)
+                   : QStringLiteral("%1 行目「%2」").arg(line.line).arg(name);
+    }
+
+    void reportWriteError(const batch::SealWriteError& error) {
+        const std::vector<batch::NameLine>& lines = error.lines();
+        QString which = nameText(lines.front());
+        if (lines.size() > 1)
+            which += QStringLiteral(" から ") + nameText(lines.back()) + QStringLiteral(" まで");
+        skip(which + QStringLiteral("の画像を保存できません: ") + error.reason());
+    }
+
+    // A name that gives no file: the run goes on, and ends with status 1.
+    void skip(const QString& message) {
+        failed_ = true;
+        report(message);
+    }
+
+    void report(const QString& message) {
+        failed_ = true;
+        clearProgress();
+        write(streams_.err, Program + QStringLiteral(": ") + message + QLatin1Char('\n'));
+        std::fflush(streams_.err);
+    }
+
+    // The progress line on a terminal: names done, of how many, and how fast; redrawn in place a
+    // few times a second, and at the end.
+    void showProgress(bool last) {
+        if (!streams_.progress || total_ == 0)
+            return;
+        if (!last && shownAt_ >= 0 && clock_.elapsed() - shownAt_ < 100)
+            return;
+        shownAt_ = clock_.elapsed();
+        const double seconds = std::max<qint64>(clock_.elapsed(), 1) / 1000.0;
+        write(streams_.err, QStringLiteral("\r\x1b[K%1/%2 (%3 件/秒)")
+                                .arg(done_)
+                                .arg(total_)
+                                .arg(qRound(done_ / seconds)));
+        if (last)
+            write(streams_.err, QStringLiteral("\n"));
+        std::fflush(streams_.err);
+        lineShown_ = !last;
+    }
+
+    void clearProgress() {
+        if (!lineShown_)
+            return;
+        write(streams_.err, QStringLiteral("\r\x1b[K"));
+        lineShown_ = false;
+        shownAt_ = -1;
+    }
+
+    const Options& options_;
+    const Streams& streams_;
+    SealRenderer renderer_;
+    bool failed_ = false;
+    qsizetype done_ = 0;
+    qsizetype total_ = 0;
+    QElapsedTimer clock_;
+    qint64 shownAt_ = -1;
+    bool lineShown_ = false;
+};
+
+} // namespace
+
+Parsed parseArguments(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption format({QStringLiteral("f"), QStringLiteral("format")}, {},
+                                    QStringLiteral("format"));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, {},
+                                    QStringLiteral("dir"));
+    const QCommandLineOption list(QStringLiteral("list"), {}, QStringLiteral("file"));
+    const QCommandLineOption date(QStringLiteral("date"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("V"), QStringLiteral("version")});
+    parser.addOptions({format, output, list, date, help, version});
+    if (!parser.parse(QStringList{Program} + arguments))
+        return {std::nullopt, parser.errorText()};
+
+    Options options;
+    options.help = parser.isSet(help);
+    options.version = parser.isSet(version);
+    if (options.help || options.version)
+        return {options, {}};
+
+    options.names = parser.positionalArguments();
+    options.listFile = parser.value(list);
+    options.date = parser.isSet(date);
+    if (parser.isSet(format)) {
+        const std::optional<output::ImageFormat> named = formatNamed(parser.value(format));
+        if (!named)
+            return {
+                std::nullopt,
+                QStringLiteral("Unknown format '%1': png, jpg or bmp.").arg(parser.value(format))};
+        options.format = *named;
+    }
+    const QString dir = parser.value(output);
+    if (parser.isSet(output) && dir.isEmpty())
+        return {std::nullopt, QStringLiteral("The output folder is empty.")};
+    options.toStdout = dir == QLatin1String("-");
+    if (!options.toStdout)
+        options.outputDir = dir;
+
+    if (parser.isSet(list) && options.listFile.isEmpty())
+        return {std::nullopt, QStringLiteral("The list file name is empty.")};
+    if (!options.listFile.isEmpty() && !options.names.isEmpty())
+        return {std::nullopt, QStringLiteral("Give names or --list, not both.")};
+    if (options.listFile.isEmpty() && options.names.isEmpty())
+        return {std::nullopt, QStringLiteral("No name given.")};
+    if (options.toStdout && (options.names.size() != 1 || !options.listFile.isEmpty()))
+        return {std::nullopt,
+                QStringLiteral("'-o -' writes one image to standard output: give one NAME.")};
+    return {options, {}};
+}
+
+QString helpText() {
+    return QStringLiteral(
+        "Usage: inkan                          the window\n"
+        "       inkan NAME... [options]        one seal per name\n"
+        "       inkan --list FILE [options]    one seal per name of a name list\n"
+        "\n"
+        "Draws the seal (印鑑) of each surname and writes it as 印鑑_<name>.<ext>, as the\n"
+        "window does, printing the path of each file written.\n"
+        "\n"
+        "Options:\n"
+        "  -f, --format png|jpg|bmp  the image format (default png)\n"
+        "  -o, --output DIR          the folder to write to (default: 印鑑画像 on the\n"
+        "                            desktop); \"-\" with one NAME writes the image to\n"
+        "                            standard output\n"
+        "      --list FILE           read the names from FILE, one a line, in any encoding\n"
+        "                            the window reads; blank lines are skipped\n"
+        "      --date                write today's date under the seal\n"
+        "  -h, --help                show this help\n"
+        "  -V, --version             show the version\n"
+        "\n"
+        "Exit status: 0 when every name was written; 1 when the list could not be read or\n"
+        "a name was skipped or failed (the others are still written); 2 for a usage error.\n");
+}
+
+int run(const QStringList& arguments, const Streams& streams) {
+    const Parsed parsed = parseArguments(arguments);
+    if (!parsed.options) {
+        write(streams.err, Program + QStringLiteral(": ") + parsed.error +
+                               QStringLiteral("\nTry 'inkan --help' for more information.\n"));
+        return UsageError;
+    }
+    const Options& options = *parsed.options;
+    if (options.help) {
+        write(streams.out, helpText());
+        return Success;
+    }
+    if (options.version) {
+        write(streams.out,
+              Program + QLatin1Char(' ') + QStringLiteral(INKAN_VERSION) + QLatin1Char('\n'));
+        return Success;
+    }
+    return Run(options, streams)();
+}
+
+} // namespace commandline

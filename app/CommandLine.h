@@ -1,0 +1,55 @@
+#pragma once
+
+#include "output/SignImageWriter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <optional>
+
+// inkan from the shell: one seal per name given, or per name of a name list, written as the
+// window writes them, with no window and no box.
+namespace commandline {
+
+// Exit statuses.
+constexpr int Success = 0;
+constexpr int Failure = 1; // the list could not be read, or a name was skipped or failed
+constexpr int UsageError = 2;
+
+struct Options {
+    QStringList names;
+    QString listFile; // empty: names are given
+    output::ImageFormat format = output::ImageFormat::Png;
+    QString outputDir;     // empty: the window's output folder
+    bool toStdout = false; // -o -
+    bool date = false;
+    bool help = false;
+    bool version = false;
+};
+
+// The options of the arguments after the program's name, or the one-line reason why they are
+// not a command (an unknown option, a missing value, "-o -" with several names, ...).
+struct Parsed {
+    std::optional<Options> options;
+    QString error;
+};
+Parsed parseArguments(const QStringList& arguments);
+
+// Where the command writes: standard output for the written paths (or the image bytes), standard
+// error for the reports; `progress` for the one progress line that updates in place, which the
+// caller turns on when standard error is a terminal.
+struct Streams {
+    std::FILE* out = stdout;
+    std::FILE* err = stderr;
+    bool progress = false;
+};
+
+// The text of --help.
+QString helpText();
+
+// Runs the command for the arguments after the program's name and returns its exit status.
+// Needs a QGuiApplication (the seal is drawn with fonts); never shows a window.
+int run(const QStringList& arguments, const Streams& streams);
+
+} // namespace commandline

@@ -1,0 +1,233 @@
+// The command-line mode, run as the built program in a process of its own, without a display.
+#include "app/CommandLine.h"
+#include "output/SignImageWriter.h"
+#include "seal/SealRenderer.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDate>
+#include <QDir>
+#include <QImage>
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    QByteArray out;
+    QString err;
+};
+
+class CommandLine : public testing::Test {
+protected:
+    QTemporaryDir home;
+    QString work = home.path();
+
+    // Runs inkan with `arguments` in `work`, with no display and a home of its own.
+    Result run(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("HOME"), work);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), work + QStringLiteral("/.config"));
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(work);
+        process.start(QStringLiteral(INKAN_BINARY), arguments);
+        process.waitForFinished(60000);
+        Result result;
+        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput();
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    QString path(const QString& name) const { return work + QLatin1Char('/') + name; }
+
+    QString listFile(const QByteArray& bytes) {
+        const QString file = path(QStringLiteral("names.txt"));
+        testfiles::writeBytes(file, bytes);
+        return file;
+    }
+
+    static QByteArray windowFile(const QString& name, output::ImageFormat format,
+                                 bool date = false) {
+        SealRenderer renderer;
+        return output::encodeImage(renderer.render(name, date), format);
+    }
+
+    static QStringList lines(const QByteArray& out) {
+        return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+};
+
+struct FormatCase {
+    const char* option;
+    output::ImageFormat format;
+    const char* extension;
+};
+
+class CommandLineFormat : public CommandLine, public testing::WithParamInterface<FormatCase> {};
+
+TEST_P(CommandLineFormat, WritesEachNameAsTheWindowDoesAndPrintsThePaths) {
+    const Result result =
+        run({QStringLiteral("山田"), QStringLiteral("佐藤"), QStringLiteral("-f"),
+             QString::fromUtf8(GetParam().option), QStringLiteral("-o"), QStringLiteral("out")});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+    const QString extension = QString::fromUtf8(GetParam().extension);
+    const QStringList expected = {QStringLiteral("out/印鑑_山田.") + extension,
+                                  QStringLiteral("out/印鑑_佐藤.") + extension};
+    EXPECT_EQ(lines(result.out), expected);
+    for (const QString& name : {QStringLiteral("山田"), QStringLiteral("佐藤")}) {
+        const QString file =
+            path(QStringLiteral("out/印鑑_") + name + QLatin1Char('.') + extension);
+        EXPECT_FALSE(QImage(file).isNull()) << file.toStdString();
+        EXPECT_TRUE(testfiles::contentsOf(file) == windowFile(name, GetParam().format))
+            << "not the window's bytes: " << file.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, CommandLineFormat,
+                         testing::Values(FormatCase{"png", output::ImageFormat::Png, "png"},
+                                         FormatCase{"jpg", output::ImageFormat::Jpeg, "jpg"},
+                                         FormatCase{"bmp", output::ImageFormat::Bmp, "bmp"}));
+
+TEST_F(CommandLine, WritesIntoTheWindowsFolderByDefault) {
+    const Result result = run({QStringLiteral("森")});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    const QString file = work + QStringLiteral("/Desktop/印鑑画像/印鑑_森.png");
+    EXPECT_EQ(lines(result.out), QStringList{file});
+    EXPECT_TRUE(testfiles::contentsOf(file) ==
+                windowFile(QStringLiteral("森"), output::ImageFormat::Png));
+}
+
+TEST_F(CommandLine, DashWritesTheImageToStandardOutput) {
+    const Result result = run({QStringLiteral("山田"), QStringLiteral("-o"), QStringLiteral("-"),
+                               QStringLiteral("--format"), QStringLiteral("bmp")});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out == windowFile(QStringLiteral("山田"), output::ImageFormat::Bmp));
+    EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/Desktop")));
+}
+
+TEST_F(CommandLine, TheDateIsDrawnUnderTheSeal) {
+    const Result result = run({QStringLiteral("山田"), QStringLiteral("--date"),
+                               QStringLiteral("-o"), QStringLiteral("-")});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    const QImage withDate = QImage::fromData(result.out);
+    const QImage plain =
+        QImage::fromData(windowFile(QStringLiteral("山田"), output::ImageFormat::Png));
+    ASSERT_FALSE(withDate.isNull());
+    EXPECT_EQ(withDate.height(), 90);
+    EXPECT_LT(withDate.width(), plain.width()) << "the date makes the box taller, so narrower";
+    EXPECT_TRUE(result.out == windowFile(QStringLiteral("山田"), output::ImageFormat::Png, true));
+}
+
+TEST_F(CommandLine, ReadsAListInEitherEncoding) {
+    const QString text = QStringLiteral("山田\r\n佐藤\r\n髙橋\r\n");
+    const std::vector<std::pair<const char*, QByteArray>> encodings = {
+        {"UTF-8", text.toUtf8()},
+        {"Shift_JIS", QByteArray("\x8e\x52\x93\x63\r\n\x8d\xb2\x93\xa1\r\n\xfb\xfc\x8b\xb4\r\n")},
+    };
+    for (const auto& [label, bytes] : encodings) {
+        SCOPED_TRACE(label);
+        QDir(path(QStringLiteral("out"))).removeRecursively();
+        const Result result = run({QStringLiteral("--list"), listFile(bytes), QStringLiteral("-o"),
+                                   QStringLiteral("out")});
+        ASSERT_EQ(result.status, 0) << result.err.toStdString();
+        EXPECT_EQ(lines(result.out), (QStringList{QStringLiteral("out/印鑑_山田.png"),
+                                                  QStringLiteral("out/印鑑_佐藤.png"),
+                                                  QStringLiteral("out/印鑑_髙橋.png")}));
+    }
+}
+
+TEST_F(CommandLine, BlankAndRefusedLinesAreReportedAndTheRestWritten) {
+    const Result result =
+        run({QStringLiteral("--list"),
+             listFile(QStringLiteral("山田\r\n\r\n山/田\r\n　\r\n佐藤\r\n").toUtf8()),
+             QStringLiteral("-o"), QStringLiteral("out")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(lines(result.out), (QStringList{QStringLiteral("out/印鑑_山田.png"),
+                                              QStringLiteral("out/印鑑_佐藤.png")}));
+    const QStringList reports = result.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(reports.size(), 3) << result.err.toStdString();
+    EXPECT_TRUE(reports[0].startsWith(QStringLiteral("inkan: 2 行目")));
+    EXPECT_TRUE(reports[1].startsWith(QStringLiteral("inkan: 4 行目")));
+    EXPECT_TRUE(reports[2].startsWith(QStringLiteral("inkan: 3 行目「山/田」")));
+    EXPECT_FALSE(result.err.contains(QLatin1Char('\r'))) << "no progress line off a terminal";
+}
+
+TEST_F(CommandLine, ARefusedNameAmongNamesIsReportedAndTheRestWritten) {
+    const Result result = run({QStringLiteral("山:田"), QStringLiteral("佐藤"),
+                               QStringLiteral("-o"), QStringLiteral("out")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(lines(result.out), QStringList{QStringLiteral("out/印鑑_佐藤.png")});
+    EXPECT_TRUE(result.err.contains(QStringLiteral("「山:田」"))) << result.err.toStdString();
+}
+
+TEST_F(CommandLine, AListThatCannotBeReadWritesNothing) {
+    const QString missing = path(QStringLiteral("missing.txt"));
+    const QString picture =
+        listFile(QByteArray::fromHex("89504e470d0a1a0a0000000d494844520000000100000001"));
+    for (const QString& list : {missing, picture}) {
+        SCOPED_TRACE(list.toStdString());
+        const Result result =
+            run({QStringLiteral("--list"), list, QStringLiteral("-o"), QStringLiteral("out")});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_TRUE(result.err.contains(list)) << result.err.toStdString();
+        EXPECT_TRUE(testfiles::entriesOf(path(QStringLiteral("out"))).isEmpty());
+    }
+}
+
+TEST_F(CommandLine, AFolderThatCannotBeMadeIsReported) {
+    testfiles::writeBytes(path(QStringLiteral("file")), "in the way");
+    const Result result =
+        run({QStringLiteral("山田"), QStringLiteral("-o"), QStringLiteral("file")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("保存ディレクトリの作成に失敗しました。")));
+}
+
+TEST_F(CommandLine, UsageErrorsExitWithTwoAndAHint) {
+    const std::vector<QStringList> usages = {
+        {QStringLiteral("--frobnicate"), QStringLiteral("山田")},
+        {QStringLiteral("山田"), QStringLiteral("-f")},
+        {QStringLiteral("山田"), QStringLiteral("-f"), QStringLiteral("gif")},
+        {QStringLiteral("山田"), QStringLiteral("佐藤"), QStringLiteral("-o"), QStringLiteral("-")},
+        {QStringLiteral("--list"), QStringLiteral("a.txt"), QStringLiteral("-o"),
+         QStringLiteral("-")},
+        {QStringLiteral("--list"), QStringLiteral("a.txt"), QStringLiteral("山田")},
+        {QStringLiteral("-f"), QStringLiteral("png")},
+    };
+    for (const QStringList& arguments : usages) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const Result result = run(arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_TRUE(result.err.contains(QStringLiteral("inkan --help")))
+            << result.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/Desktop")));
+    }
+}
+
+TEST_F(CommandLine, HelpAndVersion) {
+    const Result help = run({QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(QString::fromUtf8(help.out).contains(QStringLiteral("--list FILE")));
+    const Result version = run({QStringLiteral("-V")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.startsWith("inkan "));
+}
+
+TEST(CommandLineArguments, ANameMayStartWithADashAfterTheEndOfOptions) {
+    const commandline::Parsed parsed =
+        commandline::parseArguments({QStringLiteral("--"), QStringLiteral("-山田")});
+    ASSERT_TRUE(parsed.options.has_value()) << parsed.error.toStdString();
+    EXPECT_EQ(parsed.options->names, QStringList{QStringLiteral("-山田")});
+}
+
+} // namespace
