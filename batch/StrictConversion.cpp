@@ -128,62 +128,79 @@ Conversion convertStrictly(int32_t codePage, Bytes bytes, qsizetype from, QStrin
     return result;
 }
 
-Trial trialRead(int32_t codePage, Bytes bytes, qsizetype from) {
-    const Converter converter = openStrictConverter(codePage);
+namespace {
+
+// One call's worth of converted text: its code units, the offset (from the call's first byte)
+// of the bytes each came from, and the bytes the call started and ended at.
+struct Chunk {
+    const UChar* units;
+    const int32_t* offsets;
+    qsizetype count;
+    qsizetype callStart;
+    qsizetype callEnd;
+    UErrorCode status;
+};
+
+// Converts the bytes from `from` on in chunks of ChunkUnits code units and hands each chunk to
+// `visit`, until visit returns false or the bytes or the converter stop. Returns the converter,
+// whose state tells where it stopped.
+template <typename Visit>
+Converter convertInChunks(int32_t codePage, Bytes bytes, qsizetype from, Visit visit) {
+    Converter converter = openStrictConverter(codePage);
     const auto* begin = reinterpret_cast<const char*>(bytes.data());
     const char* source = begin + from;
     const char* sourceEnd = begin + bytes.size();
     std::array<UChar, ChunkUnits> units;
     std::array<int32_t, ChunkUnits> offsets;
-    Trial trial;
-    qsizetype produced = 0;
     for (;;) {
         const qsizetype callStart = source - begin;
         UChar* target = units.data();
         UErrorCode status = U_ZERO_ERROR;
         ucnv_toUnicode(converter.get(), &target, units.data() + ChunkUnits, &source, sourceEnd,
                        offsets.data(), true, &status);
-        const qsizetype count = target - units.data();
-        TextScan& scan = trial.scan;
-        scanUnits(reinterpret_cast<const char16_t*>(units.data()), count, produced, scan);
-        const qsizetype foreign = firstForeign(scan);
-        if (foreign >= 0) {
-            trial.flaw = flawOfUnit(
-                offsets.data(), count, foreign - produced, callStart, source - begin, codePage,
-                foreign == scan.firstPrivateUse ? Flaw::PrivateUse : Flaw::Malformed);
-            return trial;
-        }
-        produced += count;
-        if (status == U_BUFFER_OVERFLOW_ERROR)
-            continue;
-        if (U_FAILURE(status))
-            trial.flaw = flawAt(converter.get(), codePage, status, source - begin);
-        return trial;
+        const Chunk chunk{units.data(), offsets.data(), target - units.data(),
+                          callStart,    source - begin, status};
+        if (!visit(chunk, converter.get()) || status != U_BUFFER_OVERFLOW_ERROR)
+            return converter;
     }
 }
 
-Flaw locateUnit(int32_t codePage, Bytes bytes, qsizetype from, qsizetype unit, Flaw::Kind kind) {
-    const Converter converter = openStrictConverter(codePage);
-    const auto* begin = reinterpret_cast<const char*>(bytes.data());
-    const char* source = begin + from;
-    const char* sourceEnd = begin + bytes.size();
-    std::array<UChar, ChunkUnits> units;
-    std::array<int32_t, ChunkUnits> offsets;
+} // namespace
+
+Trial trialRead(int32_t codePage, Bytes bytes, qsizetype from) {
+    Trial trial;
     qsizetype produced = 0;
-    for (;;) {
-        const qsizetype callStart = source - begin;
-        UChar* target = units.data();
-        UErrorCode status = U_ZERO_ERROR;
-        ucnv_toUnicode(converter.get(), &target, units.data() + ChunkUnits, &source, sourceEnd,
-                       offsets.data(), true, &status);
-        const qsizetype count = target - units.data();
-        if (unit < produced + count)
-            return flawOfUnit(offsets.data(), count, unit - produced, callStart, source - begin,
-                              codePage, kind);
-        produced += count;
-        if (status != U_BUFFER_OVERFLOW_ERROR)
-            return Flaw{kind, codePage, from, 0};
-    }
+    convertInChunks(codePage, bytes, from, [&](const Chunk& chunk, UConverter* converter) {
+        TextScan& scan = trial.scan;
+        scanUnits(reinterpret_cast<const char16_t*>(chunk.units), chunk.count, produced, scan);
+        const qsizetype foreign = firstForeign(scan);
+        if (foreign >= 0) {
+            trial.flaw = flawOfUnit(
+                chunk.offsets, chunk.count, foreign - produced, chunk.callStart, chunk.callEnd,
+                codePage, foreign == scan.firstPrivateUse ? Flaw::PrivateUse : Flaw::Malformed);
+            return false;
+        }
+        produced += chunk.count;
+        if (chunk.status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(chunk.status))
+            trial.flaw = flawAt(converter, codePage, chunk.status, chunk.callEnd);
+        return true;
+    });
+    return trial;
+}
+
+Flaw locateUnit(int32_t codePage, Bytes bytes, qsizetype from, qsizetype unit, Flaw::Kind kind) {
+    Flaw flaw{kind, codePage, from, 0};
+    qsizetype produced = 0;
+    convertInChunks(codePage, bytes, from, [&](const Chunk& chunk, UConverter*) {
+        if (unit < produced + chunk.count) {
+            flaw = flawOfUnit(chunk.offsets, chunk.count, unit - produced, chunk.callStart,
+                              chunk.callEnd, codePage, kind);
+            return false;
+        }
+        produced += chunk.count;
+        return true;
+    });
+    return flaw;
 }
 
 } // namespace CheckCCode

@@ -48,6 +48,11 @@ QStringList distinctNames(int count) {
     return names;
 }
 
+// Reports names per second: a thousand divided by it is the milliseconds per name.
+void countNames(benchmark::State& state, const QStringList& names) {
+    state.SetItemsProcessed(state.iterations() * names.size());
+}
+
 // A home folder under the working directory, with the list file beside it.
 struct Workspace {
     QTemporaryDir home{QDir::currentPath() + QStringLiteral("/bench-home-XXXXXX")};
@@ -77,9 +82,7 @@ void BM_RenderAndEncode(benchmark::State& state) {
             benchmark::DoNotOptimize(file.constData());
         }
     }
-    state.counters["us_per_name"] = benchmark::Counter(
-        static_cast<double>(names.size()) * 1e-6,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    countNames(state, names);
 }
 
 void BM_BatchCommand(benchmark::State& state) {
@@ -105,9 +108,7 @@ void BM_BatchCommand(benchmark::State& state) {
         QDir(workspace.outputFolder()).removeRecursively();
         state.ResumeTiming();
     }
-    state.counters["us_per_name"] = benchmark::Counter(
-        static_cast<double>(names.size()) * 1e-6,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    countNames(state, names);
 }
 
 // The command-line mode on the same list, in this process (the start-up of a process of its own
@@ -131,9 +132,7 @@ void BM_CommandLine(benchmark::State& state) {
         state.ResumeTiming();
     }
     std::fclose(null);
-    state.counters["us_per_name"] = benchmark::Counter(
-        static_cast<double>(names.size()) * 1e-6,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    countNames(state, names);
 }
 
 } // namespace

@@ -60,10 +60,7 @@ struct ProgressAtBox {
 };
 
 struct BatchCommand : testing::Test {
-    QTemporaryDir home;
-    testfiles::ScopedEnvironment homeVariable{"HOME", home.path().toUtf8()};
-    testfiles::ScopedEnvironment configVariable{
-        "XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8()};
+    testfiles::TemporaryHome home;
     QTemporaryDir lists;
     RecordingDialogs dialogs;
     std::unique_ptr<TFm_CreateSign> owner = createWindows(dialogs);
@@ -87,7 +84,7 @@ struct BatchCommand : testing::Test {
         });
     }
 
-    QString outputFolder() const { return home.path() + QStringLiteral("/Desktop/印鑑画像"); }
+    QString outputFolder() const { return home.outputFolder(); }
     QString outputFile(const QString& name, const QString& extension = QStringLiteral("jpg")) {
         return outputFolder() + QStringLiteral("/印鑑_") + name + QLatin1Char('.') + extension;
     }

@@ -25,10 +25,7 @@ using Kind = RecordingDialogs::Kind;
 
 // The main window with a home folder of its own.
 struct SaveCommand : testing::Test {
-    QTemporaryDir home;
-    testfiles::ScopedEnvironment homeVariable{"HOME", home.path().toUtf8()};
-    testfiles::ScopedEnvironment configVariable{
-        "XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8()};
+    testfiles::TemporaryHome home;
     RecordingDialogs dialogs;
     std::unique_ptr<TFm_CreateSign> owner;
     TFm_CreateSign* form = nullptr;
@@ -39,8 +36,8 @@ struct SaveCommand : testing::Test {
         form->show();
     }
 
-    QString desktop() const { return home.path() + QStringLiteral("/Desktop"); }
-    QString outputFolder() const { return desktop() + QStringLiteral("/印鑑画像"); }
+    QString desktop() const { return home.desktop(); }
+    QString outputFolder() const { return home.outputFolder(); }
 
     void makeSeal(const QString& name) {
         form->Edt_Name->clear();

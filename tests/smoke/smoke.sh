@@ -67,6 +67,19 @@ wait_window() {
     printf -v "$2_h" %s "$HEIGHT"
 }
 
+# Closes the box titled $1, found with `wait_window "$1" box`, with Enter and
+# waits until it is gone.
+close_box() {
+    xdotool mousemove $((box_x + box_w / 2)) $((box_y + box_h / 2))
+    sleep 0.2
+    xdotool key Return
+    for _ in $(seq 50); do
+        xdotool search --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 wait_window '印鑑画像作成' win || fail "the window 印鑑画像作成 did not appear"
 sleep 0.5
 wait_window '印鑑画像作成' win

@@ -47,14 +47,7 @@ box_appears() {
 # Closes the box titled $1 with Enter and waits until it is gone.
 close_info_box() {
     wait_window "$1" box || fail "no box $1"
-    xdotool mousemove $((box_x + box_w / 2)) $((box_y + box_h / 2))
-    sleep 0.2
-    xdotool key Return
-    for _ in $(seq 50); do
-        xdotool search --name "^$1\$" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "the box $1 did not close"
+    close_box "$1" || fail "the box $1 did not close"
 }
 
 center_x=$((bx + bw / 2))

@@ -3,19 +3,6 @@
 # format through the real buttons, then copies it to the clipboard through
 # the preview's context menu.
 
-# Closes the box titled $1, found with `wait_window "$1" box`, with Enter and
-# waits until it is gone.
-close_box() {
-    xdotool mousemove $((box_x + box_w / 2)) $((box_y + box_h / 2))
-    sleep 0.2
-    xdotool key Return
-    for _ in $(seq 50); do
-        xdotool search --name "^$1\$" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 desktop="$HOME/Desktop/印鑑画像"
 formats=(JPG PNG BMP)
 for i in 0 1 2; do

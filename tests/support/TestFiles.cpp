@@ -40,4 +40,8 @@ ScopedEnvironment::~ScopedEnvironment() {
         qunsetenv(name_);
 }
 
+TemporaryHome::TemporaryHome()
+    : home_("HOME", dir_.path().toUtf8()),
+      config_("XDG_CONFIG_HOME", (dir_.path() + QStringLiteral("/.config")).toUtf8()) {}
+
 } // namespace testfiles

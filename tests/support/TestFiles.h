@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -29,6 +30,21 @@ private:
     const char* name_;
     bool wasSet_;
     QByteArray oldValue_;
+};
+
+// A home folder of its own for the life of the object: HOME points at a new temporary folder,
+// and XDG_CONFIG_HOME at its .config, so the desktop folder is <home>/Desktop.
+class TemporaryHome {
+public:
+    TemporaryHome();
+    QString path() const { return dir_.path(); }
+    QString desktop() const { return path() + QStringLiteral("/Desktop"); }
+    QString outputFolder() const { return desktop() + QStringLiteral("/印鑑画像"); }
+
+private:
+    QTemporaryDir dir_;
+    ScopedEnvironment home_;
+    ScopedEnvironment config_;
 };
 
 } // namespace testfiles
