@@ -1,0 +1,12 @@
+# The loader of name lists: encoding detection and the whole-file decoding. Qt Core and ICU
+# only; the fuzz targets build these files too.
+set(INKAN_LOADER_SOURCES
+  ByteShape.cpp ByteShape.h
+  CheckCCode.cpp CheckCCode.h
+  CodePageClassifier.cpp CodePageClassifier.h
+  ListFile.cpp ListFile.h
+  ReadError.cpp ReadError.h
+  StrictConversion.cpp StrictConversion.h
+  TextScan.cpp TextScan.h
+  WholeFileDecoder.cpp WholeFileDecoder.h
+)
