@@ -2,9 +2,11 @@
 
 #include "platform/Fonts.h"
 
+#include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 
 namespace {
 
@@ -33,6 +35,37 @@ void paintSealMark(QPainter& painter, const QRectF& box, const QColor& ink, cons
     painter.setPen(ink);
     painter.drawText(box, Qt::AlignCenter, text);
     painter.restore();
+}
+
+const QColor IconInk(0xD0, 0x10, 0x10);
+
+// Below the window's 48 pixels, the window icon's thin ring and brush strokes would blur
+// into a pale smudge.
+constexpr int SmallIconSize = 48;
+
+// The icon for a panel or a menu: the oval fills the square's height, the ring lies on its
+// edge and is thicker, and the character is larger, centred on its ink and drawn with a
+// heavier stroke, so that it still reads as a red seal at 16 pixels.
+void paintSmallIcon(QPainter& painter, int size) {
+    const QRectF oval(size * 0.07, 0, size * 0.86, size);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Paper);
+    painter.drawEllipse(oval);
+
+    const qreal ring = qMax<qreal>(1.5, oval.width() / 12.0);
+    painter.setPen(QPen(IconInk, ring));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(oval.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
+
+    QFont font(QStringLiteral("HGS行書体"));
+    font.setPixelSize(qRound(oval.height() * 0.66));
+    QPainterPath mark;
+    mark.addText(0, 0, font, QStringLiteral("印"));
+    mark.translate(oval.center() - mark.boundingRect().center());
+    painter.setPen(
+        QPen(IconInk, qMin(size / 30.0, 0.75), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(IconInk);
+    painter.drawPath(mark);
 }
 
 } // namespace
@@ -84,15 +117,21 @@ QImage logoPicture() {
     return image;
 }
 
-QImage iconPicture() {
-    QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+QImage iconPicture(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Paper);
-    painter.drawEllipse(QRectF(4, 1, 40, 46));
-    paintSealMark(painter, QRectF(4, 1, 40, 46), QColor(0xD0, 0x10, 0x10), QStringLiteral("印"));
+    if (size < SmallIconSize) {
+        paintSmallIcon(painter, size);
+    } else {
+        const qreal scale = size / 48.0;
+        const QRectF oval(4 * scale, 1 * scale, 40 * scale, 46 * scale);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Paper);
+        painter.drawEllipse(oval);
+        paintSealMark(painter, oval, IconInk, QStringLiteral("印"));
+    }
     painter.end();
     return image.convertToFormat(QImage::Format_ARGB32);
 }

@@ -7,5 +7,6 @@
 namespace Artwork {
 QImage headerPicture(); // 370 × 40, with alpha
 QImage logoPicture();   // 98 × 16, 32 bits per pixel
-QImage iconPicture();   // 48 × 48, with alpha
+// The program's icon, size × size with alpha; the window uses the 48-pixel one.
+QImage iconPicture(int size = 48);
 } // namespace Artwork

@@ -17,6 +17,9 @@ packages=(
   fonts-ipaexfont-gothic fonts-ipamj-mincho
   # real-window smoke test
   xvfb xdotool imagemagick x11-utils xclip
+  # install and package tests: the desktop entry's validator, the Debian package's
+  # dependencies (dpkg-shlibdeps), the manual page's formatter
+  desktop-file-utils dpkg-dev groff-base
 )
 
 if [[ "${1:-}" == "--runtime" ]]; then

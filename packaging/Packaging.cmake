@@ -1,0 +1,80 @@
+# How inkan is installed and packaged: the program, its desktop entry, its icon in the sizes
+# of the icon theme and its manual page, laid out under CMAKE_INSTALL_PREFIX (and DESTDIR) by
+# `cmake --install`, and the Debian package that `cpack -G DEB` makes from the same layout.
+# Included from the top-level CMakeLists.txt after the program's targets.
+
+set(INKAN_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(INKAN_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# The icons are drawn by the same code as the window's icon, by a small tool run at build time.
+add_executable(inkan_icons ${INKAN_PACKAGING_DIR}/icon_export.cpp)
+target_link_libraries(inkan_icons PRIVATE inkan_app)
+
+set(inkan_icon_root ${CMAKE_BINARY_DIR}/icons/hicolor)
+set(inkan_icon_files)
+foreach(size IN LISTS INKAN_ICON_SIZES)
+  list(APPEND inkan_icon_files ${inkan_icon_root}/${size}x${size}/apps/inkan.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${inkan_icon_files}
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+          $<TARGET_FILE:inkan_icons> ${inkan_icon_root} ${INKAN_ICON_SIZES}
+  DEPENDS inkan_icons
+  COMMENT "Drawing the program's icons"
+  VERBATIM)
+
+# The manual page, with the version filled in and compressed as Debian wants it (-n: no name
+# or time stamp, so the same page gives the same bytes).
+configure_file(${INKAN_PACKAGING_DIR}/inkan.1 ${CMAKE_BINARY_DIR}/man/inkan.1 @ONLY)
+set(inkan_man_page ${CMAKE_BINARY_DIR}/man/inkan.1.gz)
+add_custom_command(
+  OUTPUT ${inkan_man_page}
+  COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/man/inkan.1
+  DEPENDS ${CMAKE_BINARY_DIR}/man/inkan.1
+  COMMENT "Compressing the manual page"
+  VERBATIM)
+
+add_custom_target(inkan_install_files ALL DEPENDS ${inkan_icon_files} ${inkan_man_page})
+
+install(TARGETS inkan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${INKAN_PACKAGING_DIR}/inkan.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(size IN LISTS INKAN_ICON_SIZES)
+  install(FILES ${inkan_icon_root}/${size}x${size}/apps/inkan.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES ${inkan_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The Debian package. Its dependencies are those that dpkg-shlibdeps finds for the program's
+# libraries, plus what the program loads at run time without linking it: the fonts that the
+# seal and the windows are drawn with, and Qt's platform plugins (xcb for the window, offscreen
+# for the command line).
+set(INKAN_PACKAGE_MAINTAINER "inkan developers <inkan@example.org>"
+    CACHE STRING "Maintainer field of the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME inkan)
+set(CPACK_PACKAGE_VENDOR "inkan developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "make pictures of personal seals from Japanese surnames")
+set(CPACK_PACKAGE_DESCRIPTION
+    "inkan turns a Japanese surname into the picture of a personal seal (inkan):
+the name written from top to bottom in red brush script inside a red oval,
+90 pixels high, saved as PNG, JPEG or BMP.
+.
+Its window, in Japanese, makes one seal at a time or one per line of a name
+list. The command line makes the same files for names or a whole list from a
+script, without a display.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${INKAN_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, fonts-kouzan-mouhitsu, fonts-ipafont-mincho, fonts-ipafont-gothic, \
+fonts-ipaexfont-gothic, fonts-ipamj-mincho")
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/build/" "/build-fuzz/" "/\\\\.git")
+include(CPack)

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Makes the Debian package from the build with cpack, into a temporary folder, and reads it
+# back: its control fields, its dependencies (those of the program's libraries and those it
+# loads at run time), its files, and whether apt would install it here.
+#   deb_test.sh BUILD_DIR VERSION SIZE...
+set -euo pipefail
+build=$1
+version=$2
+shift 2
+sizes=("$@")
+here=$(dirname "$0")
+source "$here/layout.sh"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack -G DEB failed"; }
+packages=("$work"/inkan_*.deb)
+[[ ${#packages[@]} -eq 1 && -f "${packages[0]}" ]] || fail "cpack made no single inkan_*.deb"
+deb=${packages[0]}
+
+field() {
+    dpkg-deb --field "$deb" "$1"
+}
+
+[[ "$(field Package)" == inkan ]] || fail "Package is '$(field Package)'"
+[[ "$(field Section)" == graphics ]] || fail "Section is '$(field Section)'"
+[[ "$(field Architecture)" == "$(dpkg --print-architecture)" ]] ||
+    fail "Architecture is '$(field Architecture)', not this machine's"
+[[ "$(field Version)" == "$version"-* ]] || fail "Version '$(field Version)' is not $version"
+[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] ||
+    fail "Maintainer '$(field Maintainer)' is not a name and an address"
+description=$(field Description)
+[[ -n "${description%%$'\n'*}" && "$description" == *$'\n'* ]] ||
+    fail "the Description has no summary line or no long description"
+
+# Dependency names without their versions, one a line.
+depends=$(field Depends | tr ',' '\n' | sed 's/(.*)//; s/[[:space:]]//g' | sort -u)
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 zlib1g libjpeg62-turbo libicu72 \
+    qt6-qpa-plugins fonts-kouzan-mouhitsu fonts-ipafont-mincho fonts-ipafont-gothic \
+    fonts-ipaexfont-gothic fonts-ipamj-mincho; do
+    grep -qx "$needed" <<<"$depends" || fail "Depends lacks $needed: $(field Depends)"
+done
+
+# The package holds the installed layout under /usr, and nothing else.
+mkdir "$work/contents"
+dpkg-deb --extract "$deb" "$work/contents"
+same_files "the package" "$(expected_files "${sizes[@]}" | sed 's|^|usr/|')" \
+    "$(files_under "$work/contents")"
+[[ -x "$work/contents/usr/bin/inkan" ]] || fail "usr/bin/inkan is not executable"
+if [[ $(dpkg-deb --contents "$deb" | awk '{ print $2 }' | sort -u) != root/root ]]; then
+    fail "files in the package are not owned by root"
+fi
+
+# apt resolves every dependency on this machine (a simulation: nothing is installed).
+if ! apt-get install --simulate -o Debug::NoLocking=1 "$deb" >"$work/apt.log" 2>&1; then
+    cat "$work/apt.log" >&2
+    fail "apt-get would not install the package"
+fi
+grep -q '^Inst inkan ' "$work/apt.log" || { cat "$work/apt.log" >&2; fail "apt-get installs no inkan"; }
+
+echo "package $(basename "$deb") checked"

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary DESTDIR, under the configured prefix and under another
+# one, and checks what lands there: the program, a desktop entry that validates, the icon in
+# every size of the icon theme, and the manual page.
+#   install_test.sh BUILD_DIR PROGRAM SIZE...
+set -euo pipefail
+build=$1
+program=$2
+shift 2
+sizes=("$@")
+here=$(dirname "$0")
+source "$here/layout.sh"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Width, height, bit depth and colour type from a PNG's header.
+png_header() {
+    local bytes
+    bytes=($(od -An -tu1 -N26 "$1"))
+    local signature="${bytes[*]:0:8}"
+    [[ "$signature" == "137 80 78 71 13 10 26 10" ]] || fail "$1 is not a PNG file"
+    echo $(((bytes[16] << 24) | (bytes[17] << 16) | (bytes[18] << 8) | bytes[19])) \
+        $(((bytes[20] << 24) | (bytes[21] << 16) | (bytes[22] << 8) | bytes[23])) \
+        "${bytes[24]}" "${bytes[25]}"
+}
+
+# The value of a key of the desktop entry, the key taken literally (as Name[ja]).
+desktop_value() {
+    awk -v key="$2" 'index($0, key "=") == 1 { print substr($0, length(key) + 2) }' "$1"
+}
+
+check_installed() {
+    local root=$1
+
+    same_files "$root" "$(expected_files "${sizes[@]}")" "$(files_under "$root")"
+
+    [[ -x "$root/bin/inkan" ]] || fail "bin/inkan is not executable"
+    cmp -s "$program" "$root/bin/inkan" || fail "bin/inkan is not the program that was built"
+
+    local entry=$root/share/applications/inkan.desktop
+    local report
+    report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
+    # Hints are advice; errors and warnings are faults.
+    if grep -E '(error|warning):' <<<"$report" >&2; then
+        fail "desktop-file-validate found faults in the desktop entry"
+    fi
+    local key value
+    while IFS='|' read -r key value; do
+        [[ "$(desktop_value "$entry" "$key")" == "$value" ]] ||
+            fail "desktop entry: $key is '$(desktop_value "$entry" "$key")', not '$value'"
+    done <<'KEYS'
+Type|Application
+Name[ja]|印鑑画像作成
+Exec|inkan
+Icon|inkan
+Terminal|false
+Categories|Graphics;Office;
+KEYS
+    local name
+    for name in Name Comment 'Comment[ja]'; do
+        [[ -n "$(desktop_value "$entry" "$name")" ]] || fail "desktop entry: no $name"
+    done
+
+    local size
+    for size in "${sizes[@]}"; do
+        local icon=$root/share/icons/hicolor/${size}x${size}/apps/inkan.png
+        local header
+        header=$(png_header "$icon")
+        [[ "$header" == "$size $size 8 6" ]] ||
+            fail "$icon: width, height, depth and colour type are $header, not $size $size 8 6 (RGBA)"
+    done
+
+    local page=$root/share/man/man1/inkan.1.gz
+    gzip -t "$page" || fail "the manual page is not a whole gzip file"
+    local warnings
+    warnings=$(zcat "$page" | groff -k -man -Tutf8 -ww -z 2>&1)
+    [[ -z "$warnings" ]] || fail "groff warns about the manual page: $warnings"
+    local text
+    text=$(zcat "$page" | groff -k -man -Tutf8 -P-cbou 2>/dev/null)
+    local section
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' FILES EXAMPLES; do
+        grep -qx "$section" <<<"$text" || fail "the manual page has no section $section"
+    done
+    local option
+    for option in --list -f --format -o --output --date -h --help -V --version; do
+        grep -qe "$option" <<<"$text" || fail "the manual page does not mention $option"
+    done
+    grep -q '@' <<<"$(zcat "$page")" && fail "the manual page holds an unfilled @...@ field"
+    return 0
+}
+
+# The prefix the build was configured with, in a DESTDIR: nothing may land outside it.
+prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+[[ "$prefix" == /* ]] || fail "no install prefix in $build/CMakeCache.txt"
+DESTDIR="$work/configured" cmake --install "$build" >"$work/configured.log" 2>&1 ||
+    { cat "$work/configured.log" >&2; fail "cmake --install failed"; }
+outside=$(cd "$work/configured" && find . -type f -not -path ".$prefix/*")
+[[ -z "$outside" ]] || fail "installed outside the prefix $prefix: $outside"
+check_installed "$work/configured$prefix"
+
+# Another prefix, given at install time.
+DESTDIR="$work/other" cmake --install "$build" --prefix /opt/inkan >"$work/other.log" 2>&1 ||
+    { cat "$work/other.log" >&2; fail "cmake --install --prefix failed"; }
+same_files "another prefix" "$(expected_files "${sizes[@]}" | sed 's|^|opt/inkan/|')" \
+    "$(files_under "$work/other")"
+check_installed "$work/other/opt/inkan"
+
+echo "installed layout checked under $prefix and /opt/inkan"

@@ -1,0 +1,33 @@
+# Shared by the packaging tests: what an installed inkan consists of, and how a failure is told.
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The files of an installed inkan, relative to its prefix, sorted as `sort` sorts them.
+expected_files() {
+    local size
+    {
+        echo bin/inkan
+        echo share/applications/inkan.desktop
+        for size in "$@"; do
+            echo "share/icons/hicolor/${size}x${size}/apps/inkan.png"
+        done
+        echo share/man/man1/inkan.1.gz
+    } | sort
+}
+
+# Lists the regular files under a folder, relative to it, sorted.
+files_under() {
+    (cd "$1" && find . -type f -printf '%P\n' | sort)
+}
+
+# Fails unless the two sorted lists (as text) are equal, showing what differs.
+same_files() {
+    local what=$1 expected=$2 actual=$3
+    if [[ "$expected" != "$actual" ]]; then
+        diff <(echo "$expected") <(echo "$actual") >&2 || true
+        fail "$what: the files differ from the expected layout (< expected, > found)"
+    fi
+}
