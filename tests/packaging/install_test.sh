@@ -37,6 +37,9 @@ check_installed() {
 
     [[ -x "$root/bin/inkan" ]] || fail "bin/inkan is not executable"
     cmp -s "$program" "$root/bin/inkan" || fail "bin/inkan is not the program that was built"
+    version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/inkan" --version) ||
+        fail "the installed bin/inkan --version failed"
+    [[ "$version" == "inkan "* ]] || fail "bin/inkan --version printed: $version"
 
     local entry=$root/share/applications/inkan.desktop
     local report
