@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
     }
 
     QApplication application(argc, argv);
+    // Ties the window to its desktop entry (its name and icon in the task bar).
+    QGuiApplication::setDesktopFileName(QStringLiteral("inkan"));
     installFontSubstitutions();
 
     QtDialogs dialogs;
