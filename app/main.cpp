@@ -2,6 +2,7 @@
 #include "app/FmCreateSign.h"
 #include "app/Startup.h"
 #include "platform/Fonts.h"
+#include "platform/MemoryTuning.h"
 #include "platform/QtDialogs.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ int runCommandLine(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    keepSealBuffers();
     if (argc > 1)
         return runCommandLine(argc, argv);
 
