@@ -95,6 +95,16 @@ qsizetype firstNotTextByte(Bytes bytes) {
 // Text with bytes beyond ASCII that declares no encoding. Every encoding read here takes ASCII as
 // it is, so the ASCII before the first byte beyond it is written once and each encoding tried
 // reads from there into the same buffer.
+// Whether a code unit beyond ASCII is part of a character that names are written in: kana,
+// kanji (the first half of a pair for those beyond the Basic Multilingual Plane), the Latin
+// letters with accents, and full-width forms.
+bool isNameUnit(char16_t unit) {
+    return (unit >= 0x3041 && unit <= 0x30FF) || (unit >= 0x3400 && unit <= 0x9FFF) ||
+           (unit >= 0xF900 && unit <= 0xFAFF) || (unit >= 0xD840 && unit <= 0xD87F) ||
+           (unit >= 0x00C0 && unit <= 0x024F && unit != 0x00D7 && unit != 0x00F7) ||
+           (unit >= 0xFF01 && unit <= 0xFF5E);
+}
+
 class UndeclaredText {
 public:
     UndeclaredText(Bytes bytes, int32_t verdict, qsizetype asciiPrefix);
@@ -104,15 +114,17 @@ private:
     struct Reading {
         std::optional<Flaw> flaw;
         TextScan scan;
-        qsizetype beyondAscii = 0; // code units beyond ASCII read before the flaw
+        qsizetype likely = 0; // characters of names (see isNameUnit) read before the flaw
     };
 
     Reading read(int32_t codePage);
     void keep(const Flaw& flaw);
-    // Whether a reading convinces before its flaw, which is then damage in the file: it read the
-    // whole stretch the guess rests on, or several characters beyond ASCII.
+    // Whether a reading convinces before its flaw, which is then damage in the file: it read
+    // characters that names are made of, the whole stretch the guess rests on or several of
+    // them. Bytes of another encoding often read as something, but seldom as kana and kanji.
     bool convinces(const Reading& reading) const {
-        return reading.flaw->offset >= windowEnd_ || reading.beyondAscii >= 4;
+        return (reading.flaw->offset >= windowEnd_ && reading.likely > 0) ||
+               reading.likely >= 4;
     }
     DecodedText result(int32_t codePage, const TextScan& scan);
     // Of Shift_JIS and EUC-JP, the one the guess points to.
@@ -149,10 +161,7 @@ UndeclaredText::Reading UndeclaredText::read(int32_t codePage) {
     if (conversion.flaw) {
         keep(*conversion.flaw);
         const auto* units = reinterpret_cast<const char16_t*>(text_.constData()) + prefix_;
-        return {conversion.flaw,
-                {},
-                std::count_if(units, units + conversion.written,
-                              [](char16_t unit) { return unit >= 0x80; })};
+        return {conversion.flaw, {}, std::count_if(units, units + conversion.written, isNameUnit)};
     }
     text_.resize(prefix_ + conversion.written);
     Reading reading{std::nullopt, scanText(text_)};
@@ -163,8 +172,7 @@ UndeclaredText::Reading UndeclaredText::read(int32_t codePage) {
                                                                           : Flaw::Malformed);
         keep(*reading.flaw);
         const auto* units = reinterpret_cast<const char16_t*>(text_.constData());
-        reading.beyondAscii = std::count_if(units + prefix_, units + foreign,
-                                            [](char16_t unit) { return unit >= 0x80; });
+        reading.likely = std::count_if(units + prefix_, units + foreign, isNameUnit);
     }
     return reading;
 }
