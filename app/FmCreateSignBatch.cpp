@@ -9,6 +9,7 @@
 #include "output/SignImageWriter.h"
 #include "platform/Dialogs.h"
 #include "platform/ImageView.h"
+#include "platform/Rounding.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,24 +28,31 @@ namespace {
 // Refused names listed one by one in the report; the rest are counted.
 constexpr std::size_t maxRefusedShown = 20;
 
+// The lines listed one by one under `heading`, the rest counted.
+QString linesReport(const QString& heading, const std::vector<batch::RefusedLine>& lines) {
+    if (lines.empty())
+        return {};
+    QString report = heading.arg(lines.size());
+    for (std::size_t i = 0; i < lines.size() && i < maxRefusedShown; ++i) {
+        report += QStringLiteral("\r\n%1 行目「%2」: %3")
+                      .arg(lines[i].line)
+                      .arg(output::shownFileName(lines[i].name), lines[i].reason);
+    }
+    if (lines.size() > maxRefusedShown)
+        report += QStringLiteral("\r\nほか %1 行").arg(lines.size() - maxRefusedShown);
+    return report;
+}
+
 // What the information box adds about the lines that gave no file.
-QString skippedLinesReport(const batch::NameList& list) {
+QString skippedLinesReport(const batch::NameList& list,
+                           const std::vector<batch::RefusedLine>& undrawn) {
     QString report;
     if (!list.blankLines.empty())
         report += QStringLiteral("\r\n空白の行 %1 行を飛ばしました。").arg(list.blankLines.size());
-    if (!list.refused.empty()) {
-        report += QStringLiteral("\r\nファイル名にできない名前の行 %1 行を飛ばしました:")
-                      .arg(list.refused.size());
-        for (std::size_t i = 0; i < list.refused.size() && i < maxRefusedShown; ++i) {
-            const batch::RefusedLine& line = list.refused[i];
-            report += QStringLiteral("\r\n%1 行目「%2」: %3")
-                          .arg(line.line)
-                          .arg(output::shownFileName(line.name), line.reason);
-        }
-        if (list.refused.size() > maxRefusedShown) {
-            report += QStringLiteral("\r\nほか %1 行").arg(list.refused.size() - maxRefusedShown);
-        }
-    }
+    report += linesReport(QStringLiteral("\r\nファイル名にできない名前の行 %1 行を飛ばしました:"),
+                          list.refused);
+    report +=
+        linesReport(QStringLiteral("\r\n何も描かれない名前の行 %1 行を飛ばしました:"), undrawn);
     return report;
 }
 
@@ -105,6 +113,9 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
     BatchRunScope run(*this);
     const auto n = static_cast<int>(list.names.size());
     ShowProgress(QStringLiteral("画像出力中"), n);
+    // Names that draw nothing at all (characters without ink, such as a braille blank): skipped
+    // like blank lines.
+    std::vector<batch::RefusedLine> undrawn;
     {
         std::optional<batch::SealFileBatch> files;
         if (format)
@@ -116,12 +127,22 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
             const batch::NameLine& line = list.names[static_cast<std::size_t>(i)];
             try {
                 CreateSign(line.name, false);
+            } catch (const ZeroDivide&) {
+                undrawn.push_back({line.line, line.name, QStringLiteral("何も描かれません")});
+                continue;
             } catch (const std::exception& error) {
-                throw std::runtime_error(
+                QString message =
                     QStringLiteral("%1 行目「%2」の印鑑画像を作成できません。%3")
                         .arg(line.line)
-                        .arg(output::shownFileName(line.name), QString::fromUtf8(error.what()))
-                        .toStdString());
+                        .arg(output::shownFileName(line.name), QString::fromUtf8(error.what()));
+                // The files of the names before it are put on disk, or the report says why not.
+                try {
+                    if (files)
+                        files->finish();
+                } catch (const std::exception& writeError) {
+                    message += QStringLiteral("\r\n") + QString::fromUtf8(writeError.what());
+                }
+                throw std::runtime_error(message.toStdString());
             }
             if (files)
                 files->add(line, IM2->image());
@@ -133,7 +154,7 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
         return;
     clearPreview();
     m_dialogs.showInformation(QStringLiteral("以下に画像データを出力しました。\r\n") + dir +
-                              skippedLinesReport(list));
+                              skippedLinesReport(list, undrawn));
 }
 
 void TFm_CreateSign::setCommandsEnabled(bool enabled) {

@@ -38,16 +38,17 @@ NameLengthValidator::NameLengthValidator(int maxCharacters, QObject* parent)
 
 QValidator::State NameLengthValidator::validate(QString& input, int& pos) const {
     if (nameLength(input) > m_maxCharacters) {
-        // The change kept a part of the accepted text at the start and one at the end; what
-        // lies between them is what it inserted, which is cut until the text fits.
-        const qsizetype common = std::min(input.size(), m_accepted.size());
-        qsizetype head = 0;
-        while (head < common && input[head] == m_accepted[head])
-            ++head;
+        // The change kept a part of the accepted text before the cursor and the part after it;
+        // what lies between them is what it inserted, which is cut until the text fits.
+        const qsizetype after = std::clamp<qsizetype>(input.size() - pos, 0, m_accepted.size());
         qsizetype tail = 0;
-        while (tail < common - head &&
+        while (tail < after &&
                input[input.size() - 1 - tail] == m_accepted[m_accepted.size() - 1 - tail])
             ++tail;
+        const qsizetype before = std::min(input.size() - tail, m_accepted.size() - tail);
+        qsizetype head = 0;
+        while (head < before && input[head] == m_accepted[head])
+            ++head;
         const QString keptHead = wholeCharactersAtStart(m_accepted, head);
         const QString keptTail = wholeCharactersAtEnd(m_accepted, tail);
         QStringList inserted = nameCharacters(

@@ -85,8 +85,14 @@ void SealFileBatch::commitGroup() {
     groupPaths_.clear();
     try {
         writer_.commit();
-    } catch (const std::exception& error) {
-        throw SealWriteError(group, messageOf(error));
+    } catch (const output::CommitError& error) {
+        // The files before the one that failed are on disk; it and those after it are not.
+        const auto committed = static_cast<std::ptrdiff_t>(error.committed());
+        written_ += committed;
+        if (onWritten_ && committed > 0)
+            onWritten_(paths.mid(0, committed));
+        throw SealWriteError(std::vector<NameLine>(group.begin() + committed, group.end()),
+                             messageOf(error));
     }
     written_ += static_cast<qsizetype>(group.size());
     if (onWritten_)

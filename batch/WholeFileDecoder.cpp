@@ -123,8 +123,7 @@ private:
     // characters that names are made of, the whole stretch the guess rests on or several of
     // them. Bytes of another encoding often read as something, but seldom as kana and kanji.
     bool convinces(const Reading& reading) const {
-        return (reading.flaw->offset >= windowEnd_ && reading.likely > 0) ||
-               reading.likely >= 4;
+        return (reading.flaw->offset >= windowEnd_ && reading.likely > 0) || reading.likely >= 4;
     }
     DecodedText result(int32_t codePage, const TextScan& scan);
     // Of Shift_JIS and EUC-JP, the one the guess points to.

@@ -80,7 +80,15 @@ void TplButton::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     const QPointer<TplButton> alive(this);
     emit mouseMoved(shiftOf(event), pos.x(), pos.y());
-    if (!alive || !HoldsMouse())
+    if (!alive)
+        return;
+    // A release the button never saw (the window was taken away while the button was held)
+    // leaves it holding nothing.
+    if (m_captured && !(event->buttons() & Qt::LeftButton)) {
+        m_captured = false;
+        m_clickPending = false;
+    }
+    if (!HoldsMouse())
         return;
     // A held button gets no leave or enter from Qt on X until the release:
     // the pointer is followed here instead.

@@ -28,16 +28,20 @@ QString systemReason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+QString cannotCreate(const QString& path, const QString& reason) {
+    return QStringLiteral("ファイル %1 を作成できません。%2").arg(shownFileName(path), reason);
+}
+
+QString cannotWrite(const QString& path, const QString& reason) {
+    return QStringLiteral("ファイル %1 に書き込めません。%2").arg(shownFileName(path), reason);
+}
+
 [[noreturn]] void throwCannotCreate(const QString& path, const QString& reason) {
-    throw std::runtime_error(QStringLiteral("ファイル %1 を作成できません。%2")
-                                 .arg(shownFileName(path), reason)
-                                 .toStdString());
+    throw std::runtime_error(cannotCreate(path, reason).toStdString());
 }
 
 [[noreturn]] void throwCannotWrite(const QString& path, const QString& reason) {
-    throw std::runtime_error(QStringLiteral("ファイル %1 に書き込めません。%2")
-                                 .arg(shownFileName(path), reason)
-                                 .toStdString());
+    throw std::runtime_error(cannotWrite(path, reason).toStdString());
 }
 
 // A file descriptor that is closed when it goes out of scope.
@@ -107,6 +111,9 @@ int flushFile(const QByteArray& path) {
 
 } // namespace
 
+CommitError::CommitError(const QString& message, std::size_t committed)
+    : std::runtime_error(message.toStdString()), committed_(committed) {}
+
 FolderWriter::FolderWriter(const QString& dir, WriteFunction write)
     : dir_(dir), write_(write ? std::move(write) : WriteFunction(::write)) {
     removeStaleTemporaries();
@@ -171,7 +178,7 @@ void FolderWriter::commit() {
     if (!folder.valid()) {
         const int error = errno;
         discard();
-        throwCannotWrite(dir_, systemReason(error));
+        throw CommitError(cannotWrite(dir_, systemReason(error)), 0);
     }
 
     // One file is flushed on its own; a group with one flush of the whole file system, which
@@ -182,7 +189,7 @@ void FolderWriter::commit() {
         const int error = errno;
         const QString target = staged_.front().targetPath;
         discard();
-        throwCannotWrite(target, systemReason(error));
+        throw CommitError(cannotWrite(target, systemReason(error)), 0);
     }
 
     std::size_t renamed = 0;
@@ -198,12 +205,10 @@ void FolderWriter::commit() {
     discard();
 
     // The renames are on disk once the folder is.
-    const int folderFlushed = ::fsync(folder.get());
-    const int folderError = errno;
+    if (::fsync(folder.get()) != 0)
+        throw CommitError(cannotWrite(dir_, systemReason(errno)), 0);
     if (!failedTarget.isEmpty())
-        throwCannotCreate(failedTarget, systemReason(renameError));
-    if (folderFlushed != 0)
-        throwCannotWrite(dir_, systemReason(folderError));
+        throw CommitError(cannotCreate(failedTarget, systemReason(renameError)), renamed);
 }
 
 void FolderWriter::discard() {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <stdexcept>
 #include <sys/types.h>
 #include <vector>
 
@@ -14,6 +15,18 @@ namespace output {
 // The call that puts bytes into an open file, with the contract of write(2). ::write unless a
 // caller (a test) puts in its own.
 using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
+
+// A commit that failed, and how many of the staged files, in the order staged, had taken their
+// names by then: those are on disk unless the flush of the folder failed, which leaves none
+// counted.
+class CommitError : public std::runtime_error {
+public:
+    CommitError(const QString& message, std::size_t committed);
+    std::size_t committed() const { return committed_; }
+
+private:
+    std::size_t committed_;
+};
 
 // Writes files into one folder so that each file either replaces its target whole or leaves
 // it as it was, even across a crash or a power loss.
@@ -46,8 +59,8 @@ public:
     // nothing of it is left behind then, and what was staged before stays staged.
     QString stage(const QString& fileName, const QByteArray& bytes);
 
-    // Makes the staged files durable and renames them over their targets. Throws when the flush
-    // or a rename fails; the files renamed before stay, the rest are removed.
+    // Makes the staged files durable and renames them over their targets. Throws CommitError
+    // when the flush or a rename fails; the files renamed before stay, the rest are removed.
     void commit();
 
     // Removes the staged files without renaming them.

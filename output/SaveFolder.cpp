@@ -1,10 +1,15 @@
 #include "output/SaveFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace output {
 
@@ -25,10 +30,41 @@ QString desktopFolder() {
     return QDir::cleanPath(location);
 }
 
+namespace {
+
+// Makes the entries of a folder durable; false when that fails.
+bool syncFolder(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+} // namespace
+
 bool makeFolder(const QString& folder) {
     if (QFileInfo(folder).isDir())
         return true;
-    return QDir().mkpath(folder) && QFileInfo(folder).isDir();
+    // The folders that are missing, outermost first.
+    QStringList missing;
+    for (QString path = QDir::cleanPath(QDir(folder).absolutePath()); !QFileInfo::exists(path);) {
+        missing.prepend(path);
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+        return false;
+    // A folder made now is on disk once the folder that holds its entry is, so that files
+    // reported written in it are not lost with it.
+    for (const QString& made : missing) {
+        if (!syncFolder(QFileInfo(made).path()))
+            return false;
+    }
+    return true;
 }
 
 } // namespace output

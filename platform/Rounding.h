@@ -20,9 +20,15 @@ inline int roundHalfEven(double x) {
     return static_cast<int>(r);
 }
 
-// Floating-point division that raises an error instead of giving an infinity.
+// The error of a floating-point division by zero.
+class ZeroDivide : public std::domain_error {
+public:
+    ZeroDivide() : std::domain_error("0 による浮動小数点数除算") {}
+};
+
+// Floating-point division that raises ZeroDivide instead of giving an infinity.
 inline double divideChecked(double numerator, double denominator) {
     if (denominator == 0.0)
-        throw std::domain_error("0 による浮動小数点数除算");
+        throw ZeroDivide();
     return numerator / denominator;
 }

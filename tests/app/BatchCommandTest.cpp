@@ -249,6 +249,18 @@ TEST_F(BatchCommand, ARefusedNameIsSkippedAndNamedWithItsLine) {
                                        "ファイル名に使えない文字「/」が含まれています")));
 }
 
+TEST_F(BatchCommand, ANameThatDrawsNothingIsSkippedAndNamedWithItsLine) {
+    // A braille blank is no white space, but it has no ink.
+    runBatch(listFile(QStringLiteral("山田\r\n\u2800\r\n佐藤\r\n").toUtf8()));
+    EXPECT_EQ(outputEntries(),
+              (QStringList{QStringLiteral("印鑑_佐藤.jpg"), QStringLiteral("印鑑_山田.jpg")}));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].kind, Kind::Information);
+    EXPECT_EQ(boxes()[0].text,
+              reportFor(QStringLiteral("\r\n何も描かれない名前の行 1 行を飛ばしました:"
+                                       "\r\n2 行目「\u2800」: 何も描かれません")));
+}
+
 TEST_F(BatchCommand, AFileThatCannotBeWrittenEndsTheRunNamingTheLineAndKeepsEarlierFiles) {
     // A folder stands where the second name's file would go.
     ASSERT_TRUE(QDir().mkpath(outputFile(QStringLiteral("佐藤"))));

@@ -189,6 +189,7 @@ struct EditCase {
     const char* label;
     QString before;   // the edit's text first
     int cursor;       // where the cursor then stands
+    int selected;     // how many units from the cursor on are selected
     QString typed;    // typed character by character
     QString inserted; // then inserted at once, as a paste
     QString expected;
@@ -204,6 +205,8 @@ TEST_P(NameEditLimit, TakesFiveCharactersAsAUserSeesThem) {
     const EditCase& c = GetParam();
     form.Edt_Name->setText(c.before);
     form.Edt_Name->setCursorPosition(c.cursor);
+    if (c.selected > 0)
+        form.Edt_Name->setSelection(c.cursor, c.selected);
     typeText(form.Edt_Name, c.typed);
     if (!c.inserted.isEmpty())
         form.Edt_Name->insert(c.inserted);
@@ -220,46 +223,64 @@ TEST_P(NameEditLimit, TakesFiveCharactersAsAUserSeesThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, NameEditLimit,
-    testing::Values(
-        EditCase{
-            "six typed", {}, 0, QStringLiteral("勅使河原一郎"), {}, QStringLiteral("勅使河原一")},
-        EditCase{"characters of two units",
-                 {},
-                 0,
-                 {},
-                 QStringLiteral("𠮷𠮷𠮷𠮷𠮷𠮷"),
-                 QStringLiteral("𠮷𠮷𠮷𠮷𠮷")},
-        EditCase{"emoji", {}, 0, QStringLiteral("😀😀😀😀😀😀"), {}, QStringLiteral("😀😀😀😀😀")},
-        EditCase{"a paste cut to what fits",
-                 QStringLiteral("佐々木一"),
-                 4,
-                 {},
-                 QStringLiteral("田中"),
-                 QStringLiteral("佐々木一田")},
-        EditCase{"a paste in the middle",
-                 QStringLiteral("山田"),
-                 1,
-                 {},
-                 QStringLiteral("𠮷𠮷𠮷𠮷"),
-                 QStringLiteral("山𠮷𠮷𠮷田")},
-        EditCase{"a full edit takes nothing more",
-                 QStringLiteral("山田太郎一"),
-                 2,
-                 QStringLiteral("x"),
-                 {},
-                 QStringLiteral("山田太郎一")},
-        EditCase{"a base with its mark is one character",
-                 {},
-                 0,
-                 {},
-                 QStringLiteral("か\u3099き\u3099く\u3099け\u3099こ\u3099さ\u3099"),
-                 QStringLiteral("か\u3099き\u3099く\u3099け\u3099こ\u3099")},
-        EditCase{"a variation sequence is one character",
-                 {},
-                 0,
-                 {},
-                 QStringLiteral("葛\U000E0102城一二三"),
-                 QStringLiteral("葛\U000E0102城一二三")}));
+    testing::Values(EditCase{"six typed",
+                             {},
+                             0,
+                             0,
+                             QStringLiteral("勅使河原一郎"),
+                             {},
+                             QStringLiteral("勅使河原一")},
+                    EditCase{"characters of two units",
+                             {},
+                             0,
+                             0,
+                             {},
+                             QStringLiteral("𠮷𠮷𠮷𠮷𠮷𠮷"),
+                             QStringLiteral("𠮷𠮷𠮷𠮷𠮷")},
+                    EditCase{
+                        "emoji", {}, 0, 0, QStringLiteral("😀😀😀😀😀😀"), {}, QStringLiteral("😀😀😀😀😀")},
+                    EditCase{"a paste cut to what fits",
+                             QStringLiteral("佐々木一"),
+                             4,
+                             0,
+                             {},
+                             QStringLiteral("田中"),
+                             QStringLiteral("佐々木一田")},
+                    EditCase{"a paste in the middle",
+                             QStringLiteral("山田"),
+                             1,
+                             0,
+                             {},
+                             QStringLiteral("𠮷𠮷𠮷𠮷"),
+                             QStringLiteral("山𠮷𠮷𠮷田")},
+                    EditCase{"a paste over a selection that repeats what is around it",
+                             QStringLiteral("山田山田山"),
+                             1,
+                             2,
+                             {},
+                             QStringLiteral("山田山"),
+                             QStringLiteral("山山田田山")},
+                    EditCase{"a full edit takes nothing more",
+                             QStringLiteral("山田太郎一"),
+                             2,
+                             0,
+                             QStringLiteral("x"),
+                             {},
+                             QStringLiteral("山田太郎一")},
+                    EditCase{"a base with its mark is one character",
+                             {},
+                             0,
+                             0,
+                             {},
+                             QStringLiteral("か\u3099き\u3099く\u3099け\u3099こ\u3099さ\u3099"),
+                             QStringLiteral("か\u3099き\u3099く\u3099け\u3099こ\u3099")},
+                    EditCase{"a variation sequence is one character",
+                             {},
+                             0,
+                             0,
+                             {},
+                             QStringLiteral("葛\U000E0102城一二三"),
+                             QStringLiteral("葛\U000E0102城一二三")}));
 
 TEST_F(MainWindow, EnterInTheNameEditDrawsTheSealAndIsPassedOn) {
     QSignalSpy editSawEnter(form.Edt_Name, &QLineEdit::returnPressed);

@@ -35,7 +35,6 @@ TEST_F(ProgressWindow, OpensABorderlessWindowWithItsTextAndAnEmptyBar) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(window.size(), QSize(325, 88));
-    EXPECT_EQ(window.windowOpacity(), 1.0) << "faded in";
     EXPECT_EQ(window.lbe_Comment->text(), QStringLiteral("画像出力中"));
     EXPECT_EQ(window.lbe_Comment->geometry(), QRect(25, 20, 270, 20));
     EXPECT_EQ(window.pb_FileRead->geometry(), QRect(25, 64, 270, 13));

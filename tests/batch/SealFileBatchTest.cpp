@@ -2,6 +2,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -82,6 +83,32 @@ TEST_F(SealFileBatchTest, FilesAddedBeforeTheRunEndsOtherwiseAreStillWritten) {
     }
     EXPECT_EQ(testfiles::entriesOf(dir),
               (QStringList{QStringLiteral("印鑑_佐藤.bmp"), QStringLiteral("印鑑_山田.bmp")}));
+}
+
+TEST_F(SealFileBatchTest, AFileThatCannotTakeItsNameIsReportedWithTheLinesAfterIt) {
+    QStringList reported;
+    SealFileBatch files(dir, output::ImageFormat::Png);
+    files.setOnWritten([&](const QStringList& paths) { reported += paths; });
+    files.add({1, QStringLiteral("山田")}, sealOf(1));
+    files.add({2, QStringLiteral("佐藤")}, sealOf(2));
+    files.add({3, QStringLiteral("鈴木")}, sealOf(3));
+    // Something else puts a folder with a file in it where the second file goes.
+    ASSERT_TRUE(QDir().mkpath(pathOf(QStringLiteral("佐藤")) + QStringLiteral("/inside")));
+    try {
+        files.finish();
+        ADD_FAILURE() << "the folder in the way went unnoticed";
+    } catch (const SealWriteError& error) {
+        ASSERT_EQ(error.lines().size(), 2u);
+        EXPECT_EQ(error.lines()[0].line, 2);
+        EXPECT_EQ(error.lines()[1].line, 3);
+        EXPECT_NE(std::string(error.what()).find("2 行目「佐藤」"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(files.written(), 1);
+    EXPECT_EQ(reported, QStringList{pathOf(QStringLiteral("山田"))});
+    EXPECT_TRUE(QFileInfo(pathOf(QStringLiteral("山田"))).isFile());
+    EXPECT_FALSE(QFileInfo::exists(pathOf(QStringLiteral("鈴木"))));
+    EXPECT_EQ(testfiles::entriesOf(dir).size(), 2) << "no temporary file is left";
 }
 
 } // namespace

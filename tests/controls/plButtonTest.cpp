@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -191,6 +192,23 @@ TEST_F(ButtonOnForm, ReleasedOutsideAfterDraggingOutDoesNotClick) {
     QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(30, 60));
     EXPECT_EQ(clicks.count(), 0);
     EXPECT_FALSE(button->isDown());
+}
+
+TEST_F(ButtonOnForm, AReleaseThatNeverCameLeavesNothingPressed) {
+    QSignalSpy clicks(button, &TplButton::clicked);
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(30, 15));
+    QTest::mouseMove(button, QPoint(120, 15));
+    // The window was taken away while the button was held: the next the button hears of the
+    // mouse is a move with no button down.
+    const QPointF inside(30, 15);
+    QMouseEvent move(QEvent::MouseMove, inside, button->mapToGlobal(inside), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &move);
+    EXPECT_FALSE(button->isDown());
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, button->mapToGlobal(inside),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &release);
+    EXPECT_EQ(clicks.count(), 0);
 }
 
 TEST_F(ButtonOnForm, DoubleClickClicksOnceAndFiresTheDoubleClick) {

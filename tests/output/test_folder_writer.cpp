@@ -120,7 +120,7 @@ TEST_F(FolderWriterTest, LeftoversOlderThanAMinuteAreRemovedByTheNextWriter) {
     EXPECT_EQ(entries(), (QStringList{fresh, other, user, QStringLiteral("印鑑_山田.png")}));
 }
 
-TEST_F(FolderWriterTest, ASingleFileIsOnDiskWhenTheWriteReturns) {
+TEST_F(FolderWriterTest, ASingleFileTakesItsNameAndLeavesNoTemporary) {
     writeFileReplacing(dir, QStringLiteral("印鑑_山田.png"), "png");
     EXPECT_EQ(entries(), QStringList{QStringLiteral("印鑑_山田.png")});
     EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("印鑑_山田.png"))), "png");
