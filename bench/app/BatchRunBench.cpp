@@ -18,6 +18,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -46,6 +47,15 @@ QStringList distinctNames(int count) {
         }
     }
     return names;
+}
+
+// The files in a folder, counted without holding a list of them (a list of 100,000 would
+// outweigh what is measured).
+qsizetype filesIn(const QString& dir) {
+    qsizetype count = 0;
+    for (QDirIterator it(dir, QDir::Files); it.hasNext(); it.next())
+        ++count;
+    return count;
 }
 
 // Reports names per second: a thousand divided by it is the milliseconds per name.
@@ -98,8 +108,7 @@ void BM_BatchCommand(benchmark::State& state) {
         form->plbCreateFromFileClick(nullptr);
 
         state.PauseTiming();
-        const auto written = QDir(workspace.outputFolder()).entryList(QDir::Files).size();
-        if (written != names.size() ||
+        if (filesIn(workspace.outputFolder()) != names.size() ||
             dialogs.entries().back().kind != RecordingDialogs::Kind::Information) {
             state.SkipWithError("the batch did not write every name");
             break;
@@ -123,8 +132,7 @@ void BM_CommandLine(benchmark::State& state) {
         const int status = commandline::run(
             {QStringLiteral("--list"), workspace.listPath, QStringLiteral("-o"), out}, streams);
         state.PauseTiming();
-        if (status != commandline::Success ||
-            QDir(out).entryList(QDir::Files).size() != names.size()) {
+        if (status != commandline::Success || filesIn(out) != names.size()) {
             state.SkipWithError("the command did not write every name");
             break;
         }
