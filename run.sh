@@ -21,6 +21,7 @@ inkan is built (build/release/app/inkan), but it is a desktop program and
 needs a display, and $problem.
 Run it from a desktop session, or start it on a virtual display:
   apt-get install xvfb && xvfb-run -a ./run.sh
+Seals can also be made without a window: build/release/app/inkan --help
 MSG
         exit 1
     fi
