@@ -66,11 +66,11 @@ private:
                 return false;
             }
             for (const qsizetype line : list.blankLines)
-                skip(QStringLiteral("%1 行目: 空白の行を飛ばしました").arg(line));
+                report(QStringLiteral("%1 行目: 空白の行を飛ばしました").arg(line));
             for (const batch::RefusedLine& line : list.refused)
-                skip(QStringLiteral("%1 行目「%2」を飛ばしました: %3")
-                         .arg(line.line)
-                         .arg(output::shownFileName(line.name), line.reason));
+                report(QStringLiteral("%1 行目「%2」を飛ばしました: %3")
+                           .arg(line.line)
+                           .arg(output::shownFileName(line.name), line.reason));
             names = std::move(list.names);
             return true;
         }
@@ -78,16 +78,14 @@ private:
         for (const QString& argument : options_.names) {
             ++position;
             const QString name = normalizedName(argument);
-            const QString reason = isBlankName(name)
-                                       ? QStringLiteral("空白の名前です")
-                                       : output::refusedFileNameReason(
-                                             output::signFileName(name, QStringLiteral("png")));
+            const QString reason = isBlankName(name) ? QStringLiteral("空白の名前です")
+                                                     : batch::refusedNameReason(name);
             if (reason.isEmpty())
                 names.push_back({position, name});
             else
-                skip(QStringLiteral("%1 番目の名前「%2」を飛ばしました: %3")
-                         .arg(position)
-                         .arg(output::shownFileName(name), reason));
+                report(QStringLiteral("%1 番目の名前「%2」を飛ばしました: %3")
+                           .arg(position)
+                           .arg(output::shownFileName(name), reason));
         }
         return true;
     }
@@ -143,8 +141,8 @@ private:
             } catch (const batch::SealWriteError& error) {
                 reportWriteError(error);
             } catch (const std::exception& error) {
-                skip(nameText(line) + QStringLiteral("の印鑑画像を作成できません: ") +
-                     QString::fromUtf8(error.what()));
+                report(nameText(line) + QStringLiteral("の印鑑画像を作成できません: ") +
+                       QString::fromUtf8(error.what()));
             }
             ++done_;
             showProgress(false);
@@ -169,15 +167,11 @@ private:
         QString which = nameText(lines.front());
         if (lines.size() > 1)
             which += QStringLiteral(" から ") + nameText(lines.back()) + QStringLiteral(" まで");
-        skip(which + QStringLiteral("の画像を保存できません: ") + error.reason());
+        report(which + QStringLiteral("の画像を保存できません: ") + error.reason());
     }
 
-    // A name that gives no file: the run goes on, and ends with status 1.
-    void skip(const QString& message) {
-        failed_ = true;
-        report(message);
-    }
-
+    // Everything reported is something that failed: a name that gives no file, or a run that
+    // cannot go on. Either way the run ends with status 1.
     void report(const QString& message) {
         failed_ = true;
         clearProgress();

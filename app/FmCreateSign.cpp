@@ -290,11 +290,7 @@ QString TFm_CreateSign::GetSaveDir() {
     return QString();
 }
 
-bool TFm_CreateSign::SaveSignImage(const QString& dir, const QString& name) {
-    return saveSealFile(dir, name).has_value();
-}
-
-std::optional<QString> TFm_CreateSign::saveSealFile(const QString& dir, const QString& name) {
+std::optional<QString> TFm_CreateSign::SaveSignImage(const QString& dir, const QString& name) {
     return output::saveSignImage(IM2->image(), dir, name, cmbExt->currentText());
 }
 
@@ -314,7 +310,7 @@ void TFm_CreateSign::plb_SaveClick(QObject*) {
     const QString dir = GetSaveDir();
     if (dir.isEmpty())
         return;
-    if (const std::optional<QString> path = saveSealFile(dir, name))
+    if (const std::optional<QString> path = SaveSignImage(dir, name))
         m_dialogs.showInformation(QStringLiteral("画像を保存しました。\r\n") + *path);
     else
         m_dialogs.showError(QStringLiteral("画像の保存に失敗しました。\r\n") +

@@ -99,10 +99,9 @@ private:
     // failure has been reported.
     QString GetSaveDir();
     // Writes the preview's picture as the file for `name` in the format the
-    // list shows. False when the format is none of the three.
-    bool SaveSignImage(const QString& dir, const QString& name);
-    // The same, returning the path of the file written.
-    std::optional<QString> saveSealFile(const QString& dir, const QString& name);
+    // list shows, and returns the path of the file written; nothing when the
+    // format is none of the three.
+    std::optional<QString> SaveSignImage(const QString& dir, const QString& name);
 
     // The batch command's run once the list is read: progress, one file per name, the report.
     void writeNameList(const QString& dir, const batch::NameList& list);

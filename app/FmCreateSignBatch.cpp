@@ -25,21 +25,21 @@
 
 namespace {
 
-// Refused names listed one by one in the report; the rest are counted.
-constexpr std::size_t maxRefusedShown = 20;
+// Skipped lines listed one by one in the report; the rest are counted.
+constexpr std::size_t maxLinesShown = 20;
 
 // The lines listed one by one under `heading`, the rest counted.
 QString linesReport(const QString& heading, const std::vector<batch::RefusedLine>& lines) {
     if (lines.empty())
         return {};
     QString report = heading.arg(lines.size());
-    for (std::size_t i = 0; i < lines.size() && i < maxRefusedShown; ++i) {
+    for (std::size_t i = 0; i < lines.size() && i < maxLinesShown; ++i) {
         report += QStringLiteral("\r\n%1 行目「%2」: %3")
                       .arg(lines[i].line)
                       .arg(output::shownFileName(lines[i].name), lines[i].reason);
     }
-    if (lines.size() > maxRefusedShown)
-        report += QStringLiteral("\r\nほか %1 行").arg(lines.size() - maxRefusedShown);
+    if (lines.size() > maxLinesShown)
+        report += QStringLiteral("\r\nほか %1 行").arg(lines.size() - maxLinesShown);
     return report;
 }
 

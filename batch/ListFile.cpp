@@ -2,6 +2,7 @@
 
 #include "batch/CheckCCode.h"
 #include "batch/ReadError.h"
+#include "platform/PosixFile.h"
 
 #include <QFile>
 
@@ -11,15 +12,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace CheckCCode {
 
 namespace {
-
-QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // What a file that is not a regular one is, for the user.
 QString kindOf(mode_t mode) {
@@ -36,21 +32,6 @@ QString kindOf(mode_t mode) {
     return QStringLiteral("特殊なファイル");
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 } // namespace
 
 QByteArray readListFile(const QString& fileName) {
@@ -61,7 +42,7 @@ QByteArray readListFile(const QString& fileName) {
     // Without O_NONBLOCK, opening a pipe that nobody writes to would wait for ever.
     const FileDescriptor file(
         ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file.get() < 0)
+    if (!file.valid())
         fail(QStringLiteral("ファイル %1 を開けません: %2").arg(fileName, systemReason(errno)));
     struct stat status {};
     if (::fstat(file.get(), &status) != 0)

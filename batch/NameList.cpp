@@ -29,6 +29,11 @@ template <typename Visit> void forEachLine(const QString& text, Visit visit) {
 
 } // namespace
 
+QString refusedNameReason(const QString& name) {
+    // Every format's extension is three letters, so one stands for all.
+    return output::refusedFileNameReason(output::signFileName(name, QStringLiteral("png")));
+}
+
 NameList splitNameList(const QString& text) {
     NameList list;
     qsizetype lineNumber = 0;
@@ -39,9 +44,7 @@ NameList splitNameList(const QString& text) {
             return;
         }
         QString name = normalizedName(line.toString());
-        // Every format's extension is three letters, so one stands for all.
-        const QString reason =
-            output::refusedFileNameReason(output::signFileName(name, QStringLiteral("png")));
+        const QString reason = refusedNameReason(name);
         if (reason.isEmpty())
             list.names.push_back({lineNumber, std::move(name)});
         else

@@ -26,6 +26,10 @@ struct NameList {
     std::vector<RefusedLine> refused;
 };
 
+// Why a name (brought to its composed form) cannot give the file of its seal: a character
+// refused in file names, or a file name too long for the file system. Empty when it can.
+QString refusedNameReason(const QString& name);
+
 // Splits text into lines and sorts them. A line ends at CR LF, a lone CR or a lone LF; a last
 // line without a break is a line, and a break at the very end adds no empty line. A name is its
 // line brought to NFC and otherwise kept as written (not trimmed). A line that is empty or holds

@@ -1,13 +1,13 @@
 #include "output/FileWriter.h"
 
 #include "output/OutputNames.h"
+#include "platform/PosixFile.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <stdexcept>
 
 #include <dirent.h>
@@ -24,10 +24,6 @@ constexpr auto staleTemporaryAge = std::chrono::minutes(1);
 const QLatin1StringView temporaryPrefix(".inkan-");
 const QLatin1StringView temporarySuffix(".tmp");
 
-QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 QString cannotCreate(const QString& path, const QString& reason) {
     return QStringLiteral("ファイル %1 を作成できません。%2").arg(shownFileName(path), reason);
 }
@@ -43,30 +39,6 @@ QString cannotWrite(const QString& path, const QString& reason) {
 [[noreturn]] void throwCannotWrite(const QString& path, const QString& reason) {
     throw std::runtime_error(cannotWrite(path, reason).toStdString());
 }
-
-// A file descriptor that is closed when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now and reports close(2)'s result.
-    int close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd);
-    }
-
-private:
-    int fd_;
-};
 
 // Creates a new temporary file in dir; sets path and returns the open descriptor, or -1 with
 // errno set.
@@ -103,7 +75,7 @@ void writeAll(int fd, const QByteArray& bytes, const WriteFunction& write,
 
 // Flushes what was written to one file, or -1 with errno set.
 int flushFile(const QByteArray& path) {
-    Descriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid() || ::fsync(fd.get()) != 0)
         return -1;
     return 0;
@@ -150,7 +122,7 @@ QString FolderWriter::stage(const QString& fileName, const QByteArray& bytes) {
         throwCannotCreate(targetPath, systemReason(EISDIR));
 
     Staged file{{}, targetPath};
-    Descriptor fd(createTemporary(dir_, file.temporaryPath));
+    FileDescriptor fd(createTemporary(dir_, file.temporaryPath));
     if (!fd.valid())
         throwCannotCreate(targetPath, systemReason(errno));
     try {
@@ -173,7 +145,7 @@ QString FolderWriter::stage(const QString& fileName, const QByteArray& bytes) {
 void FolderWriter::commit() {
     if (staged_.empty())
         return;
-    Descriptor folder(
+    FileDescriptor folder(
         ::open(QFile::encodeName(dir_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid()) {
         const int error = errno;

@@ -1,5 +1,7 @@
 #include "output/SaveFolder.h"
 
+#include "platform/PosixFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +11,6 @@
 #include <stdexcept>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace output {
 
@@ -34,12 +35,9 @@ namespace {
 
 // Makes the entries of a folder durable; false when that fails.
 bool syncFolder(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
+    const FileDescriptor folder(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return folder.valid() && ::fsync(folder.get()) == 0;
 }
 
 } // namespace
