@@ -11,9 +11,12 @@ void TplBtnCaption::Assign(const TPersistent& Source) {
         return;
     }
     FAlignment = caption->FAlignment;
+    const bool renamed = FCaption != caption->FCaption;
     FCaption = caption->FCaption;
     FLeft = caption->FLeft;
     FRight = caption->FRight;
+    if (renamed && FplBtn)
+        FplBtn->CaptionChanged();
     Refresh();
 }
 
@@ -21,6 +24,8 @@ void TplBtnCaption::SetCaption(const QString& Value) {
     if (Value == FCaption)
         return;
     FCaption = Value;
+    if (FplBtn)
+        FplBtn->CaptionChanged();
     Refresh();
 }
 

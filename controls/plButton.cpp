@@ -1,15 +1,19 @@
 #include "controls/plButton.h"
 
 #include "controls/RoundRectShape.h"
+#include "controls/TplButtonAccessible.h"
 #include "platform/SystemColors.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QShortcut>
 
 #include <stdexcept>
 
 TplButton::TplButton(QWidget* parent) : QWidget(parent), FColor(SystemColors::BtnFace) {
+    TplButtonAccessible::install();
     resize(75, 26);
     setFocusPolicy(Qt::TabFocus);
     // Every pixel is painted by the button: nothing is erased first.
@@ -66,6 +70,9 @@ void TplButton::SetHasFocus(bool Value) {
     if (Value == FHasFocus)
         return;
     FHasFocus = Value;
+    QAccessible::State changed;
+    changed.focusable = true;
+    TplButtonAccessible::announceStateChange(this, changed);
     Refresh();
 }
 
@@ -152,6 +159,25 @@ void TplButton::SetTabStop(bool Value) {
     setFocusPolicy(Value ? Qt::TabFocus : Qt::NoFocus);
 }
 
+void TplButton::SetShortcut(const QKeySequence& Value) {
+    if (Value == FShortcut)
+        return;
+    FShortcut = Value;
+    if (!m_shortcut) {
+        m_shortcut = new QShortcut(this);
+        m_shortcut->setContext(Qt::WindowShortcut);
+        connect(m_shortcut, &QShortcut::activated, this, [this] {
+            if (isEnabled())
+                Click();
+        });
+    }
+    m_shortcut->setKey(Value);
+}
+
+void TplButton::CaptionChanged() {
+    TplButtonAccessible::announceNameChange(this);
+}
+
 void TplButton::Refresh() {
     if (m_painting)
         return;
@@ -206,6 +232,7 @@ void TplButton::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     switch (event->type()) {
     case QEvent::EnabledChange:
+        // Qt tells assistive technology of the change itself.
         if (!isEnabled()) {
             m_captured = false;
             m_clickPending = false;

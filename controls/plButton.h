@@ -6,6 +6,7 @@
 #include "controls/plButtonTypes.h"
 
 #include <QColor>
+#include <QKeySequence>
 #include <QRect>
 #include <QRegion>
 #include <QWidget>
@@ -15,6 +16,7 @@
 #include <utility>
 
 class QPainter;
+class QShortcut;
 
 // Owner-drawn push button: a flat or gradient ground, a picture, two caption
 // lines and a frame that depends on ButtonStyle, all painted by the button
@@ -25,6 +27,9 @@ class QPainter;
 //
 // Every property setter compares, stores and repaints at once (Refresh),
 // with the exceptions noted at the setter.
+//
+// Assistive technology sees it as a push button named by its caption
+// (TplButtonAccessible).
 class TplButton : public QWidget {
     Q_OBJECT
 
@@ -110,6 +115,15 @@ public:
     bool TabStop() const { return focusPolicy() != Qt::NoFocus; }
     void SetTabStop(bool Value);
 
+    // A key that clicks the enabled button anywhere in its window, as a
+    // mouse click does but without taking the focus; none when empty.
+    QKeySequence Shortcut() const { return FShortcut; }
+    void SetShortcut(const QKeySequence& Value);
+
+    // Called by the caption lines when their text changes: tells assistive
+    // technology that the button's name changed.
+    void CaptionChanged();
+
     // The pressed flag: set by a left press on the button, cleared by the
     // release, a click, the pointer leaving and the release of Enter.
     bool isDown() const { return fgMouseDown; }
@@ -176,6 +190,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    friend class TplButtonAccessible;
+
     // Model (plButton.cpp).
     void MakeRoundShape();
     void DropRoundShape();
@@ -192,6 +208,8 @@ private:
     void DrawFrame(QPainter& Canvas);
 
     // Input (plButtonInput.cpp).
+    // Sets the pressed flag; a change is told to assistive technology.
+    void SetDown(bool Value);
     bool HoldsMouse() const;
     void PointerEntered(QPoint globalPos);
     void PointerLeft(QPoint globalPos);
@@ -222,6 +240,8 @@ private:
 
     QColor FColor;
     bool FParentColor = false;
+    QKeySequence FShortcut;
+    QShortcut* m_shortcut = nullptr;
 
     bool m_painting = false;     // inside PaintButton
     bool m_captured = false;     // a left press on the button holds the mouse

@@ -1,6 +1,9 @@
 // Mouse, keys and focus of TplButton.
 #include "controls/plButton.h"
 
+#include "controls/TplButtonAccessible.h"
+
+#include <QAccessible>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QFocusEvent>
@@ -33,6 +36,15 @@ bool windowSwitch(Qt::FocusReason reason) {
 } // namespace
 
 // --- Mouse ---------------------------------------------------------------
+
+void TplButton::SetDown(bool Value) {
+    if (Value == fgMouseDown)
+        return;
+    fgMouseDown = Value;
+    QAccessible::State changed;
+    changed.pressed = true;
+    TplButtonAccessible::announceStateChange(this, changed);
+}
 
 void TplButton::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
@@ -138,7 +150,7 @@ void TplButton::MouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int 
     if (Button == Qt::LeftButton) {
         if (FHasFocus)
             setFocus(Qt::MouseFocusReason);
-        fgMouseDown = true;
+        SetDown(true);
         Refresh();
     }
     emit mouseDown(Button, Shift, X, Y);
@@ -146,7 +158,7 @@ void TplButton::MouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int 
 
 void TplButton::MouseUp(Qt::MouseButton Button, TShiftState Shift, int X, int Y) {
     if (Button == Qt::LeftButton) {
-        fgMouseDown = false;
+        SetDown(false);
         Refresh();
     }
     emit mouseUp(Button, Shift, X, Y);
@@ -157,7 +169,7 @@ void TplButton::MouseEnter(TShiftState Shift, int X, int Y) {
         FOnMouseEnter(this, Shift, X, Y);
     if (HoldsMouse()) {
         // Back over the button with the press still held: pressed again.
-        fgMouseDown = true;
+        SetDown(true);
         Refresh();
     }
 }
@@ -165,12 +177,12 @@ void TplButton::MouseEnter(TShiftState Shift, int X, int Y) {
 void TplButton::MouseLeave(TShiftState Shift, int X, int Y) {
     if (FOnMouseExit)
         FOnMouseExit(this, Shift, X, Y);
-    fgMouseDown = false;
+    SetDown(false);
     Refresh();
 }
 
 void TplButton::Click() {
-    fgMouseDown = false;
+    SetDown(false);
     if (auto* holder = dynamic_cast<TModalResultHolder*>(window()))
         holder->SetModalResult(FModalResult);
     const QPointer<TplButton> alive(this);
@@ -225,7 +237,7 @@ void TplButton::KeyDown(int& Key, TShiftState Shift) {
 
 void TplButton::KeyUp(int& Key, TShiftState) {
     if (isEnterKey(Key)) {
-        fgMouseDown = false;
+        SetDown(false);
         Invalidate();
     }
 }
