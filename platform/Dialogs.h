@@ -2,8 +2,10 @@
 
 #include <QString>
 
-// Every modal box and the file-open dialog go through this interface, so the
-// commands can be driven by tests without a window blocking them.
+class QUrl;
+
+// Every modal box, the file-open dialog and the hand-over to the desktop's file manager go
+// through this interface, so the commands can be driven by tests without a window blocking them.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -12,13 +14,20 @@ public:
     virtual void showError(const QString& text) = 0;
     // Information box: caption "情報", information icon, one OK button.
     virtual void showInformation(const QString& text) = 0;
+    // The information box with a second button, captioned `action`, beside OK (which stays the
+    // default and the answer to Escape); true when the user pressed `action`.
+    virtual bool showInformationWithAction(const QString& text, const QString& action) = 0;
     // Plain box: the application's title, no icon, one OK button. `details`,
     // when not empty, are shown under the text, in smaller print.
     virtual void showPlain(const QString& text, const QString& details = QString()) = 0;
     // The default error box for an error that escaped a command: the
     // application's title, error icon, the text as given (see withFullStop).
     virtual void showDefaultError(const QString& text) = 0;
-    // File-open dialog; returns the chosen file or an empty string when the
-    // user cancelled. `filter` is in Qt's form, e.g. "テキストファイル (*.txt)".
-    virtual QString getOpenFileName(const QString& filter) = 0;
+    // File-open dialog starting in `folder` (the working folder when empty); returns the chosen
+    // file or an empty string when the user cancelled. `filter` is in Qt's form, e.g.
+    // "テキストファイル (*.txt)"; the dialog shows only its name.
+    virtual QString getOpenFileName(const QString& filter, const QString& folder) = 0;
+    // Hands `url` to the desktop (a folder opens in the file manager); false when nothing could
+    // take it.
+    virtual bool openUrl(const QUrl& url) = 0;
 };

@@ -2,9 +2,12 @@
 
 #include "platform/AppTitle.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
 
 namespace {
 
@@ -48,6 +51,24 @@ std::unique_ptr<QMessageBox> makeMessageBox(BoxKind kind, const QString& text, Q
     return box;
 }
 
+std::unique_ptr<QMessageBox> makeActionBox(const QString& text, const QString& action,
+                                           QWidget* parent) {
+    auto box = makeMessageBox(BoxKind::Information, text, parent);
+    box->addButton(action, QMessageBox::ActionRole);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Ok);
+    return box;
+}
+
+std::unique_ptr<QFileDialog> makeOpenFileDialog(const QString& filter, const QString& folder,
+                                                QWidget* parent) {
+    auto dialog = std::make_unique<QFileDialog>(parent, QString(), folder, filter);
+    dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    return dialog;
+}
+
 void QtDialogs::show(BoxKind kind, const QString& text, const QString& details) {
     makeMessageBox(kind, text, m_parent, details)->exec();
 }
@@ -60,6 +81,13 @@ void QtDialogs::showInformation(const QString& text) {
     show(BoxKind::Information, text);
 }
 
+bool QtDialogs::showInformationWithAction(const QString& text, const QString& action) {
+    const auto box = makeActionBox(text, action, m_parent);
+    box->exec();
+    QAbstractButton* clicked = box->clickedButton();
+    return clicked && box->buttonRole(clicked) == QMessageBox::ActionRole;
+}
+
 void QtDialogs::showPlain(const QString& text, const QString& details) {
     show(BoxKind::Plain, text, details);
 }
@@ -68,6 +96,13 @@ void QtDialogs::showDefaultError(const QString& text) {
     show(BoxKind::DefaultError, text);
 }
 
-QString QtDialogs::getOpenFileName(const QString& filter) {
-    return QFileDialog::getOpenFileName(m_parent, QString(), QString(), filter);
+QString QtDialogs::getOpenFileName(const QString& filter, const QString& folder) {
+    const auto dialog = makeOpenFileDialog(filter, folder, m_parent);
+    if (dialog->exec() != QDialog::Accepted)
+        return QString();
+    return dialog->selectedFiles().value(0);
+}
+
+bool QtDialogs::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QFileDialog;
 class QMessageBox;
 class QWidget;
 
@@ -18,7 +19,19 @@ std::unique_ptr<QMessageBox> makeMessageBox(BoxKind kind, const QString& text,
                                             QWidget* parent = nullptr,
                                             const QString& details = QString());
 
-// Dialogs shown with QMessageBox and QFileDialog, modal to `parent`.
+// The information box with a second button captioned `action`, of the action role, beside OK;
+// OK stays the default button and the answer to Escape.
+std::unique_ptr<QMessageBox> makeActionBox(const QString& text, const QString& action,
+                                           QWidget* parent = nullptr);
+
+// The file-open dialog QtDialogs shows, built but not yet shown: an existing file, starting in
+// `folder`, with `filter` shown by its name only. It is always Qt's own dialog, so it speaks the
+// program's language whatever the desktop's dialogs would.
+std::unique_ptr<QFileDialog> makeOpenFileDialog(const QString& filter, const QString& folder,
+                                                QWidget* parent = nullptr);
+
+// Dialogs shown with QMessageBox and QFileDialog, modal to `parent`; URLs opened with
+// QDesktopServices.
 class QtDialogs : public Dialogs {
 public:
     explicit QtDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
@@ -27,9 +40,11 @@ public:
 
     void showError(const QString& text) override;
     void showInformation(const QString& text) override;
+    bool showInformationWithAction(const QString& text, const QString& action) override;
     void showPlain(const QString& text, const QString& details = QString()) override;
     void showDefaultError(const QString& text) override;
-    QString getOpenFileName(const QString& filter) override;
+    QString getOpenFileName(const QString& filter, const QString& folder) override;
+    bool openUrl(const QUrl& url) override;
 
 private:
     void show(BoxKind kind, const QString& text, const QString& details = QString());

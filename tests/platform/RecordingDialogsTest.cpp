@@ -1,5 +1,7 @@
 #include "tests/support/RecordingDialogs.h"
 
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -7,12 +9,33 @@ namespace {
 TEST(RecordingDialogs, AnswersTheFileDialogFromItsQueueThenCancels) {
     RecordingDialogs dialogs;
     dialogs.queueOpenFileAnswer(QStringLiteral("/tmp/names.txt"));
-    EXPECT_EQ(dialogs.getOpenFileName(QStringLiteral("テキストファイル (*.txt)")),
+    EXPECT_EQ(dialogs.getOpenFileName(QStringLiteral("テキストファイル (*.txt)"),
+                                      QStringLiteral("/srv/lists")),
               QStringLiteral("/tmp/names.txt"));
-    EXPECT_TRUE(dialogs.getOpenFileName(QStringLiteral("テキストファイル (*.txt)")).isEmpty());
+    EXPECT_TRUE(
+        dialogs.getOpenFileName(QStringLiteral("テキストファイル (*.txt)"), QString()).isEmpty());
     ASSERT_EQ(dialogs.entries().size(), 2u);
     EXPECT_EQ(dialogs.entries()[0].kind, RecordingDialogs::Kind::OpenFile);
     EXPECT_EQ(dialogs.entries()[0].text, QStringLiteral("テキストファイル (*.txt)"));
+    EXPECT_EQ(dialogs.entries()[0].folder, QStringLiteral("/srv/lists"));
+    EXPECT_TRUE(dialogs.entries()[1].folder.isEmpty());
+}
+
+TEST(RecordingDialogs, AnswersABoxWithASecondButtonAsToldAndRecordsUrls) {
+    RecordingDialogs dialogs;
+    EXPECT_FALSE(dialogs.showInformationWithAction(QStringLiteral("i"), QStringLiteral("a")));
+    dialogs.setChoosesAction(true);
+    EXPECT_TRUE(dialogs.showInformationWithAction(QStringLiteral("j"), QStringLiteral("b")));
+    EXPECT_TRUE(dialogs.openUrl(QUrl::fromLocalFile(QStringLiteral("/srv/印鑑画像"))));
+    dialogs.setOpensUrls(false);
+    EXPECT_FALSE(dialogs.openUrl(QUrl(QStringLiteral("https://example.org/"))));
+    ASSERT_EQ(dialogs.entries().size(), 4u);
+    EXPECT_EQ(dialogs.entries()[0].kind, RecordingDialogs::Kind::Information);
+    EXPECT_EQ(dialogs.entries()[1].text, QStringLiteral("j"));
+    EXPECT_EQ(dialogs.entries()[1].action, QStringLiteral("b"));
+    EXPECT_EQ(dialogs.entries()[2].kind, RecordingDialogs::Kind::OpenUrl);
+    EXPECT_EQ(dialogs.entries()[2].text, QStringLiteral("/srv/印鑑画像"));
+    EXPECT_EQ(dialogs.entries()[3].text, QStringLiteral("https://example.org/"));
 }
 
 TEST(RecordingDialogs, RecordsEachKindOfBoxInOrder) {

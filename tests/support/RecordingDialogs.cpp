@@ -1,7 +1,14 @@
 #include "tests/support/RecordingDialogs.h"
 
-QString RecordingDialogs::getOpenFileName(const QString& filter) {
-    record(Kind::OpenFile, filter);
+#include <QUrl>
+
+bool RecordingDialogs::showInformationWithAction(const QString& text, const QString& action) {
+    record({Kind::Information, text, {}, action});
+    return m_choosesAction;
+}
+
+QString RecordingDialogs::getOpenFileName(const QString& filter, const QString& folder) {
+    record({Kind::OpenFile, filter, {}, {}, folder});
     if (m_fileAnswers.empty())
         return QString();
     QString answer = m_fileAnswers.front();
@@ -9,8 +16,13 @@ QString RecordingDialogs::getOpenFileName(const QString& filter) {
     return answer;
 }
 
-void RecordingDialogs::record(Kind kind, const QString& text, const QString& details) {
-    m_entries.push_back({kind, text, details});
+bool RecordingDialogs::openUrl(const QUrl& url) {
+    record({Kind::OpenUrl, url.isLocalFile() ? url.toLocalFile() : url.toString()});
+    return m_opensUrls;
+}
+
+void RecordingDialogs::record(Entry entry) {
+    m_entries.push_back(std::move(entry));
     if (m_onBox)
         m_onBox(m_entries.back());
 }

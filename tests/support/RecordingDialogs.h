@@ -8,27 +8,36 @@
 #include <functional>
 #include <vector>
 
-// Dialogs for tests: every box is recorded instead of shown, and the file
-// dialog answers from a queue (empty answer = cancelled).
+// Dialogs for tests: every box is recorded instead of shown, the file dialog answers from a
+// queue (empty answer = cancelled), and URLs are recorded instead of opened.
 class RecordingDialogs : public Dialogs {
 public:
-    enum class Kind { Error, Information, Plain, DefaultError, OpenFile };
+    enum class Kind { Error, Information, Plain, DefaultError, OpenFile, OpenUrl };
 
     struct Entry {
         Kind kind;
-        QString text; // box text, or the filter of a file dialog
+        QString text; // box text, the filter of a file dialog, or the URL opened (a local
+                      // file's path)
         QString details = {};
+        QString action = {}; // a box's second button
+        QString folder = {}; // the folder a file dialog starts in
     };
 
-    void showError(const QString& text) override { record(Kind::Error, text); }
-    void showInformation(const QString& text) override { record(Kind::Information, text); }
+    void showError(const QString& text) override { record({Kind::Error, text}); }
+    void showInformation(const QString& text) override { record({Kind::Information, text}); }
+    bool showInformationWithAction(const QString& text, const QString& action) override;
     void showPlain(const QString& text, const QString& details = QString()) override {
-        record(Kind::Plain, text, details);
+        record({Kind::Plain, text, details});
     }
-    void showDefaultError(const QString& text) override { record(Kind::DefaultError, text); }
-    QString getOpenFileName(const QString& filter) override;
+    void showDefaultError(const QString& text) override { record({Kind::DefaultError, text}); }
+    QString getOpenFileName(const QString& filter, const QString& folder) override;
+    bool openUrl(const QUrl& url) override;
 
     void queueOpenFileAnswer(const QString& path) { m_fileAnswers.push_back(path); }
+    // Whether a box with a second button is answered with it (default: with OK).
+    void setChoosesAction(bool choose) { m_choosesAction = choose; }
+    // What openUrl answers (default: the URL was opened).
+    void setOpensUrls(bool opens) { m_opensUrls = opens; }
     // Called after each box is recorded, while the box would be open.
     void setOnBox(std::function<void(const Entry&)> hook) { m_onBox = std::move(hook); }
 
@@ -36,9 +45,11 @@ public:
     void clear() { m_entries.clear(); }
 
 private:
-    void record(Kind kind, const QString& text, const QString& details = QString());
+    void record(Entry entry);
 
     std::vector<Entry> m_entries;
     std::deque<QString> m_fileAnswers;
+    bool m_choosesAction = false;
+    bool m_opensUrls = true;
     std::function<void(const Entry&)> m_onBox;
 };

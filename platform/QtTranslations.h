@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QObject;
+class QTranslator;
+
+// Installs Qt's own Japanese texts (qtbase_ja: the file dialog, its warnings, the standard
+// buttons, the command-line parser's errors) whatever the user's locale, from `folder` (Qt's
+// translations folder by default). Returns the installed translator, owned by `owner` and
+// removed again when it is destroyed; nothing when the folder has no such file, which is no
+// error: Qt's texts then stay English.
+QTranslator* installQtTranslations(QObject* owner, const QString& folder = QString());
