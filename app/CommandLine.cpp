@@ -247,25 +247,28 @@ Parsed parseArguments(const QStringList& arguments) {
         if (!named)
             return {
                 std::nullopt,
-                QStringLiteral("Unknown format '%1': png, jpg or bmp.").arg(parser.value(format))};
+                QStringLiteral("形式「%1」は使えません。png、jpg、bmp のどれかを指定してください。")
+                    .arg(parser.value(format))};
         options.format = *named;
     }
     const QString dir = parser.value(output);
     if (parser.isSet(output) && dir.isEmpty())
-        return {std::nullopt, QStringLiteral("The output folder is empty.")};
+        return {std::nullopt, QStringLiteral("出力フォルダーが空です。")};
     options.toStdout = dir == QLatin1String("-");
     if (!options.toStdout)
         options.outputDir = dir;
 
     if (parser.isSet(list) && options.listFile.isEmpty())
-        return {std::nullopt, QStringLiteral("The list file name is empty.")};
+        return {std::nullopt, QStringLiteral("名前リストのファイル名が空です。")};
     if (!options.listFile.isEmpty() && !options.names.isEmpty())
-        return {std::nullopt, QStringLiteral("Give names or --list, not both.")};
+        return {std::nullopt, QStringLiteral("名前と --list は一緒に指定できません。")};
     if (options.listFile.isEmpty() && options.names.isEmpty())
-        return {std::nullopt, QStringLiteral("No name given.")};
+        return {std::nullopt, QStringLiteral("名前が指定されていません。")};
     if (options.toStdout && (options.names.size() != 1 || !options.listFile.isEmpty()))
-        return {std::nullopt,
-                QStringLiteral("'-o -' writes one image to standard output: give one NAME.")};
+        return {
+            std::nullopt,
+            QStringLiteral(
+                "「-o -」は画像を一つ標準出力に書き出します。名前を一つだけ指定してください。")};
     return {options, {}};
 }
 
@@ -297,7 +300,7 @@ int run(const QStringList& arguments, const Streams& streams) {
     const Parsed parsed = parseArguments(arguments);
     if (!parsed.options) {
         write(streams.err, Program + QStringLiteral(": ") + parsed.error +
-                               QStringLiteral("\nTry 'inkan --help' for more information.\n"));
+                               QStringLiteral("\n詳しくは「inkan --help」を見てください。\n"));
         return UsageError;
     }
     const Options& options = *parsed.options;

@@ -18,16 +18,27 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QMenu>
+#include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
 
 TFm_CreateSign* Fm_CreateSign = nullptr;
 
@@ -72,6 +83,11 @@ TplButton* makeCommandButton(QWidget* parent, const QString& caption, const QRec
     return button;
 }
 
+// A control's tooltip: what it does, and the key that does it too.
+QString withKey(const QString& what, const QKeySequence& key) {
+    return QStringLiteral("%1 (%2)").arg(what, key.toString(QKeySequence::NativeText));
+}
+
 } // namespace
 
 TFm_CreateSign::TFm_CreateSign(Dialogs& dialogs, QWidget* parent)
@@ -87,6 +103,7 @@ TFm_CreateSign::TFm_CreateSign(Dialogs& dialogs, QWidget* parent)
     palette.setColor(QPalette::WindowText, SystemColors::WindowText);
     setPalette(palette);
     setFont(fontWithCharHeight(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+    setAcceptDrops(true);
 
     createControls();
     wireEvents();
@@ -161,6 +178,29 @@ void TFm_CreateSign::createControls() {
     ImgClipCopy = PPM_ImgCopy->addAction(QStringLiteral("クリップボードコピー"));
     PPM_ImgCopy->setDefaultAction(ImgClipCopy);
 
+    // The labels name the edit and the list for assistive technology.
+    Label1->setBuddy(Edt_Name);
+    Label3->setBuddy(cmbExt);
+
+    // The commands' own keys. The menu's item is also the window's, so its key works while the
+    // menu is closed.
+    plb_IMCreate->setToolTip(
+        withKey(QStringLiteral("苗字の印鑑画像を作成します"), QKeySequence(Qt::Key_Return)));
+    plb_Save->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    plb_Save->setToolTip(
+        withKey(QStringLiteral("印鑑画像をファイルに保存します"), plb_Save->Shortcut()));
+    plbCreateFromFile->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    plbCreateFromFile->setToolTip(
+        withKey(QStringLiteral("名前リストのファイルから印鑑画像を作成します"),
+                plbCreateFromFile->Shortcut()));
+    ImgClipCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    addAction(ImgClipCopy);
+    const QString copyTip =
+        withKey(QStringLiteral("右クリックで印鑑画像をクリップボードにコピーします"),
+                ImgClipCopy->shortcut());
+    pnlIMBG->setToolTip(copyTip);
+    IM2->setToolTip(copyTip);
+
     // Tab moves between the name edit and the format list only.
     setTabOrder(Edt_Name, cmbExt);
     Edt_Name->setFocus(Qt::OtherFocusReason);
@@ -168,17 +208,15 @@ void TFm_CreateSign::createControls() {
 
 void TFm_CreateSign::wireEvents() {
     connect(plb_IMCreate, &TplButton::clicked, this,
-            [this] { runGuarded([this] { plb_IMCreateClick(plb_IMCreate); }); });
+            [this] { runCommandKeepingFocus([this] { plb_IMCreateClick(plb_IMCreate); }); });
     connect(plb_Save, &TplButton::clicked, this,
-            [this] { runGuarded([this] { plb_SaveClick(plb_Save); }); });
+            [this] { runCommandKeepingFocus([this] { plb_SaveClick(plb_Save); }); });
     connect(ImgClipCopy, &QAction::triggered, this,
-            [this] { runGuarded([this] { ImgClipCopyClick(ImgClipCopy); }); });
-    connect(plbCreateFromFile, &TplButton::clicked, this, [this] {
-        runGuarded([this] { plbCreateFromFileClick(plbCreateFromFile); });
-        // The window was asked to close while the batch ran; it closes now that it has stopped.
-        if (m_closeRequested)
-            close();
-    });
+            [this] { runCommandKeepingFocus([this] { ImgClipCopyClick(ImgClipCopy); }); });
+    connect(plbCreateFromFile, &TplButton::clicked, this,
+            [this] { runListCommand([this] { plbCreateFromFileClick(plbCreateFromFile); }); });
+    connect(cmbExt, &QComboBox::currentTextChanged, this,
+            [this](const QString& format) { m_settings.setOutputFormat(format); });
     Edt_Name->installEventFilter(this);
     connect(IM, &ImageView::mouseMoved, this, [this](int x, int y) { IMMouseMove(IM, x, y); });
     connect(IM2, &ImageView::mouseMoved, this, [this](int x, int y) { IMMouseMove(IM2, x, y); });
@@ -192,6 +230,72 @@ void TFm_CreateSign::wireEvents() {
 
 void TFm_CreateSign::runGuarded(const std::function<void()>& command) {
     runCommand(m_dialogs, command);
+}
+
+void TFm_CreateSign::runCommandKeepingFocus(const std::function<void()>& command) {
+    // A press of the mouse has given the clicked button the focus already. The window's own
+    // record is read, not the application's: a popup menu or a box may hold the focus now.
+    const QPointer<QWidget> focused = focusWidget();
+    runGuarded(command);
+    // Boxes and the file dialog took the focus, and disabled controls gave it up.
+    if (focused && !m_closeRequested)
+        focused->setFocus(Qt::OtherFocusReason);
+}
+
+void TFm_CreateSign::runListCommand(const std::function<void()>& command) {
+    runCommandKeepingFocus(command);
+    // The window was asked to close while the batch ran; it closes now that it has stopped.
+    if (m_closeRequested)
+        close();
+}
+
+QString TFm_CreateSign::listFileOf(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls())
+        return {};
+    const QList<QUrl> urls = mime->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return {};
+    const QString path = urls.front().toLocalFile();
+    const QFileInfo file(path);
+    if (!file.isFile() || file.suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) != 0)
+        return {};
+    return path;
+}
+
+bool TFm_CreateSign::takesDrop(const QMimeData* mime) const {
+    return !m_batchRunning && plbCreateFromFile->isEnabled() && !listFileOf(mime).isEmpty();
+}
+
+void TFm_CreateSign::answerDrag(QDragMoveEvent* event) {
+    // The file is read, never moved: a drag that offers no copy is refused too.
+    if (takesDrop(event->mimeData()) && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TFm_CreateSign::dragEnterEvent(QDragEnterEvent* event) {
+    answerDrag(event);
+}
+
+void TFm_CreateSign::dragMoveEvent(QDragMoveEvent* event) {
+    answerDrag(event);
+}
+
+void TFm_CreateSign::dropEvent(QDropEvent* event) {
+    if (!takesDrop(event->mimeData()) || !(event->possibleActions() & Qt::CopyAction)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // The drag's source waits until the drop is handled; the command, with its boxes, runs once
+    // it has been.
+    const QString file = listFileOf(event->mimeData());
+    QTimer::singleShot(
+        0, this, [this, file] { runListCommand([this, &file] { createFromListFile(file); }); });
 }
 
 void TFm_CreateSign::showEvent(QShowEvent* event) {
@@ -232,8 +336,19 @@ bool TFm_CreateSign::eventFilter(QObject* watched, QEvent* event) {
         const QString text = keyEvent->text();
         if (text.size() == 1) {
             QChar key = text.at(0);
-            runGuarded([&] { Edt_NameKeyPress(Edt_Name, key); });
+            runCommandKeepingFocus([&] { Edt_NameKeyPress(Edt_Name, key); });
         }
+    }
+    // A name-list file dropped onto the name edit is the window's, not text for the edit.
+    if (watched == Edt_Name &&
+        (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+         event->type() == QEvent::Drop) &&
+        !listFileOf(static_cast<QDropEvent*>(event)->mimeData()).isEmpty()) {
+        if (event->type() == QEvent::Drop)
+            dropEvent(static_cast<QDropEvent*>(event));
+        else
+            answerDrag(static_cast<QDragMoveEvent*>(event));
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -241,7 +356,9 @@ bool TFm_CreateSign::eventFilter(QObject* watched, QEvent* event) {
 void TFm_CreateSign::FormCreate() {}
 
 void TFm_CreateSign::FormShow() {
-    cmbExt->setCurrentIndex(0);
+    // The format chosen last time; the first, "JPG", at the first start or for a format the
+    // list does not offer.
+    cmbExt->setCurrentIndex(std::max(0, cmbExt->findText(m_settings.outputFormat())));
 }
 
 void TFm_CreateSign::Edt_NameKeyPress(QObject*, QChar& Key) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/UserSettings.h"
 #include "controls/ModalResultHolder.h"
 #include "seal/SealRenderer.h"
 
@@ -24,11 +25,17 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class TplButton;
 
 // The main window: the surname edit, the create / save / batch buttons, the
 // seal preview, the output-format list and the preview's context menu.
-// Its command buttons hand it their ModalResult on every click.
+// Its command buttons hand it their ModalResult on every click. Save, the
+// list command and copy have keys of their own (Ctrl+S, Ctrl+O,
+// Ctrl+Shift+C); a name-list file dropped onto the window runs the list
+// command for it. Every command gives the keyboard focus back to the control
+// that held it when the command began. The chosen format and the folder of
+// the last list are remembered in the user's settings.
 class TFm_CreateSign : public QWidget, public TModalResultHolder {
     Q_OBJECT
 
@@ -87,10 +94,17 @@ public:
     // True while the batch command writes its files; the window's commands are disabled then.
     bool isRunningBatch() const { return m_batchRunning; }
 
+    // The name-list file that a drag carries, as the list command takes it: a single local
+    // file named *.txt; empty for anything else.
+    static QString listFileOf(const QMimeData* mime);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // The desktop folder; throws when there is none.
@@ -103,8 +117,12 @@ private:
     // format is none of the three.
     std::optional<QString> SaveSignImage(const QString& dir, const QString& name);
 
+    // The batch command once its file is chosen (in the dialog, or dropped onto the window).
+    void createFromListFile(const QString& fileName);
     // The batch command's run once the list is read: progress, one file per name, the report.
     void writeNameList(const QString& dir, const batch::NameList& list);
+    // Shows `dir` in the desktop's file manager, or says that it cannot.
+    void openFolder(const QString& dir);
     // Create, save, copy, batch, the name edit and the format list.
     void setCommandsEnabled(bool enabled);
 
@@ -114,6 +132,17 @@ private:
     // Runs a command inside the guard that turns an escaping error into the
     // default error box.
     void runGuarded(const std::function<void()>& command);
+    // Runs a command of the user's inside the guard, then gives the keyboard focus back to the
+    // control of this window that held it when the command began (the clicked button, when the
+    // command came from a click).
+    void runCommandKeepingFocus(const std::function<void()>& command);
+    // The list command, the same way; the window closes after it when it was asked to while the
+    // command ran.
+    void runListCommand(const std::function<void()>& command);
+    // Whether a drag carrying `mime` may be dropped: a name-list file, while no list is written.
+    bool takesDrop(const QMimeData* mime) const;
+    // Accepts a drag that may be dropped, as a copy, and refuses any other.
+    void answerDrag(QDragMoveEvent* event);
 
     // The name in the edit as it is drawn and named: brought to its composed form.
     QString typedName() const;
@@ -123,6 +152,7 @@ private:
     friend class BatchRunScope;
 
     Dialogs& m_dialogs;
+    UserSettings m_settings;
     SealRenderer m_renderer;
     QString m_previewName; // the name the preview's seal was drawn from
     bool m_centred = false;

@@ -12,13 +12,15 @@
 #include "platform/Rounding.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
+#include <QSet>
+#include <QUrl>
 
 #include <optional>
 #include <stdexcept>
@@ -60,11 +62,10 @@ QString skippedLinesReport(const batch::NameList& list,
 
 // The window's side of a batch run, set up when the writing starts and undone on every way
 // out of it: the window's commands are disabled meanwhile, and the progress window is closed
-// at the end.
+// at the end. The command's caller gives the focus back.
 class BatchRunScope {
 public:
-    explicit BatchRunScope(TFm_CreateSign& form)
-        : form_(form), focus_(QApplication::focusWidget()) {
+    explicit BatchRunScope(TFm_CreateSign& form) : form_(form) {
         form_.m_batchRunning = true;
         form_.setCommandsEnabled(false);
     }
@@ -72,23 +73,33 @@ public:
         form_.CloseProgress();
         form_.setCommandsEnabled(true);
         form_.m_batchRunning = false;
-        if (focus_ && focus_->window() == &form_ && !form_.m_closeRequested)
-            focus_->setFocus(Qt::OtherFocusReason);
     }
     BatchRunScope(const BatchRunScope&) = delete;
     BatchRunScope& operator=(const BatchRunScope&) = delete;
 
 private:
     TFm_CreateSign& form_;
-    QPointer<QWidget> focus_;
 };
 
 void TFm_CreateSign::plbCreateFromFileClick(QObject*) {
     if (m_batchRunning)
         return;
-    const QString fileName = m_dialogs.getOpenFileName(QStringLiteral("テキストファイル (*.txt)"));
+    // The dialog opens where the last list was found, while that folder is there.
+    const QString lastFolder = m_settings.listFolder();
+    const QString fileName = m_dialogs.getOpenFileName(
+        QStringLiteral("テキストファイル (*.txt)"),
+        !lastFolder.isEmpty() && QDir(lastFolder).exists() ? lastFolder : QString());
     if (fileName.isEmpty())
         return;
+    createFromListFile(fileName);
+}
+
+void TFm_CreateSign::createFromListFile(const QString& fileName) {
+    if (m_batchRunning)
+        return;
+    const QFileInfo file(fileName);
+    if (file.absoluteDir().exists())
+        m_settings.setListFolder(file.absolutePath());
     if (!QFileInfo::exists(fileName)) {
         m_dialogs.showError(QStringLiteral("読込対象のファイルが見つかりません。\r\n") + fileName);
         return;
@@ -116,6 +127,8 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
     // Names that draw nothing at all (characters without ink, such as a braille blank): skipped
     // like blank lines.
     std::vector<batch::RefusedLine> undrawn;
+    // The names whose files were written: a name that comes again replaces its file.
+    QSet<QString> written;
     {
         std::optional<batch::SealFileBatch> files;
         if (format)
@@ -144,8 +157,10 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
                 }
                 throw std::runtime_error(message.toStdString());
             }
-            if (files)
+            if (files) {
                 files->add(line, IM2->image());
+                written.insert(line.name);
+            }
         }
         if (files)
             files->finish();
@@ -153,8 +168,17 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
     if (m_closeRequested)
         return;
     clearPreview();
-    m_dialogs.showInformation(QStringLiteral("以下に画像データを出力しました。\r\n") + dir +
-                              skippedLinesReport(list, undrawn));
+    const QString report =
+        QStringLiteral("以下に画像データを出力しました。\r\n") + dir +
+        QStringLiteral("\r\n画像ファイル %1 件を書き出しました。").arg(written.size()) +
+        skippedLinesReport(list, undrawn);
+    if (m_dialogs.showInformationWithAction(report, QStringLiteral("フォルダーを開く")))
+        openFolder(dir);
+}
+
+void TFm_CreateSign::openFolder(const QString& dir) {
+    if (!m_dialogs.openUrl(QUrl::fromLocalFile(dir)))
+        m_dialogs.showError(QStringLiteral("フォルダーを開けませんでした。\r\n") + dir);
 }
 
 void TFm_CreateSign::setCommandsEnabled(bool enabled) {

@@ -1,5 +1,6 @@
 #include "app/FmSplash.h"
 
+#include "platform/AppTitle.h"
 #include "platform/Fonts.h"
 #include "platform/SystemColors.h"
 
@@ -20,9 +21,14 @@ constexpr int ClientHeight = 88;
 
 } // namespace
 
-TFm_Splash::TFm_Splash(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint) {
+// It has nothing to type into: showing it leaves the keyboard with the main window.
+TFm_Splash::TFm_Splash(QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QStringLiteral("Fm_Splash"));
-    setWindowTitle(QStringLiteral("Fm_Splash"));
+    // Not shown (there is no title bar), but named to the window system and to assistive
+    // technology: the program's title.
+    setWindowTitle(applicationTitle());
     setFixedSize(ClientWidth, ClientHeight);
     setFont(fontWithCharHeight(QStringLiteral("メイリオ"), 12));
     QPalette palette = this->palette();
@@ -52,6 +58,8 @@ TFm_Splash::TFm_Splash(QWidget* owner) : QWidget(owner, Qt::Window | Qt::Framele
     pb_FileRead->setObjectName(QStringLiteral("pb_FileRead"));
     pb_FileRead->setGeometry(25, 64, 270, 13);
     pb_FileRead->setTextVisible(false);
+    // The comment names the bar for assistive technology.
+    lbe_Comment->setBuddy(pb_FileRead);
     setMaximum(0);
 
     hide();

@@ -1,15 +1,20 @@
 #include "app/CommandLine.h"
 #include "app/FmCreateSign.h"
 #include "app/Startup.h"
+#include "app/UserSettings.h"
 #include "platform/Fonts.h"
 #include "platform/MemoryTuning.h"
 #include "platform/QtDialogs.h"
+#include "platform/QtTranslations.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include <unistd.h>
 
@@ -21,6 +26,19 @@ bool displayAvailable() {
         return value && *value;
     };
     return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// Whether this is the program in the build tree, which ./run.sh starts, rather than an
+// installed copy.
+bool runsFromBuildTree() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", error);
+    if (error)
+        return false;
+    const std::filesystem::path build = std::filesystem::canonical(INKAN_BUILD_DIR, error);
+    if (error)
+        return false;
+    return std::mismatch(build.begin(), build.end(), self.begin(), self.end()).first == build.end();
 }
 
 // The toolkit's own remarks (a missing runtime folder and the like) would mix with the
@@ -37,6 +55,7 @@ int runCommandLine(int argc, char** argv) {
     qInstallMessageHandler(keepToolkitQuiet);
     int qtArgc = 1;
     QGuiApplication application(qtArgc, argv);
+    installQtTranslations(&application);
     installFontSubstitutions();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -56,16 +75,20 @@ int main(int argc, char** argv) {
     if (!displayAvailable()) {
         std::fputs("inkan is a desktop program and needs a display, but none is set "
                    "(DISPLAY is empty).\n"
-                   "Start it from a desktop session, or on a virtual display, e.g.:\n"
-                   "  xvfb-run -a ./run.sh\n"
-                   "To draw seals without a window, give names: inkan --help\n",
+                   "Start it from a desktop session, or on a virtual display, e.g.:\n",
                    stderr);
+        std::fputs(runsFromBuildTree() ? "  xvfb-run -a ./run.sh\n" : "  xvfb-run -a inkan\n",
+                   stderr);
+        std::fputs("To draw seals without a window, give names: inkan --help\n", stderr);
         return 1;
     }
 
     QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(UserSettings::Organization);
+    QCoreApplication::setApplicationName(UserSettings::Application);
     // Ties the window to its desktop entry (its name and icon in the task bar).
     QGuiApplication::setDesktopFileName(QStringLiteral("inkan"));
+    installQtTranslations(&application);
     installFontSubstitutions();
 
     QtDialogs dialogs;

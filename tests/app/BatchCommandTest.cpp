@@ -110,14 +110,25 @@ struct BatchCommand : testing::Test {
     std::vector<RecordingDialogs::Entry> boxes() const {
         std::vector<RecordingDialogs::Entry> shown;
         for (const auto& entry : dialogs.entries()) {
-            if (entry.kind != Kind::OpenFile)
+            if (entry.kind != Kind::OpenFile && entry.kind != Kind::OpenUrl)
                 shown.push_back(entry);
         }
         return shown;
     }
 
-    QString reportFor(const QString& extra = QString()) const {
-        return QStringLiteral("以下に画像データを出力しました。\r\n") + outputFolder() + extra;
+    // The final report of a run that wrote `files` files.
+    QString reportFor(int files, const QString& extra = QString()) const {
+        return QStringLiteral("以下に画像データを出力しました。\r\n") + outputFolder() +
+               QStringLiteral("\r\n画像ファイル %1 件を書き出しました。").arg(files) + extra;
+    }
+
+    std::vector<RecordingDialogs::Entry> urlsOpened() const {
+        std::vector<RecordingDialogs::Entry> opened;
+        for (const auto& entry : dialogs.entries()) {
+            if (entry.kind == Kind::OpenUrl)
+                opened.push_back(entry);
+        }
+        return opened;
     }
 };
 
@@ -135,7 +146,9 @@ TEST_F(BatchCommand, WritesOneFilePerNameWithProgressThenReportsTheFolder) {
                            QStringLiteral("画像出力中(2/3)"), QStringLiteral("画像出力中(3/3)")}));
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].kind, Kind::Information);
-    EXPECT_EQ(boxes()[0].text, reportFor());
+    EXPECT_EQ(boxes()[0].text, reportFor(3));
+    EXPECT_EQ(boxes()[0].action, QStringLiteral("フォルダーを開く"));
+    EXPECT_TRUE(urlsOpened().empty()) << "closed with OK, the box opens nothing";
 
     // The progress window stayed, full, until the box was closed, and went with it.
     EXPECT_TRUE(atBox.open);
@@ -197,7 +210,7 @@ TEST_F(BatchCommand, AnEmptyFileWritesNothingAndReportsTheFolder) {
     EXPECT_TRUE(QFileInfo(outputFolder()).isDir());
     EXPECT_EQ(progress.texts, QStringList{QStringLiteral("画像出力中")});
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].text, reportFor());
+    EXPECT_EQ(boxes()[0].text, reportFor(0));
     EXPECT_EQ(atBox.maximum, 0);
     EXPECT_FALSE(form.IM2->hasImage());
 }
@@ -234,7 +247,7 @@ TEST_F(BatchCommand, BlankLinesAreSkippedAndCounted) {
               (QStringList{QStringLiteral("画像出力中(1/2)"), QStringLiteral("画像出力中(2/2)")}));
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].kind, Kind::Information);
-    EXPECT_EQ(boxes()[0].text, reportFor(QStringLiteral("\r\n空白の行 4 行を飛ばしました。")));
+    EXPECT_EQ(boxes()[0].text, reportFor(2, QStringLiteral("\r\n空白の行 4 行を飛ばしました。")));
 }
 
 TEST_F(BatchCommand, ARefusedNameIsSkippedAndNamedWithItsLine) {
@@ -244,9 +257,9 @@ TEST_F(BatchCommand, ARefusedNameIsSkippedAndNamedWithItsLine) {
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].kind, Kind::Information);
     EXPECT_EQ(boxes()[0].text,
-              reportFor(QStringLiteral("\r\nファイル名にできない名前の行 1 行を飛ばしました:"
-                                       "\r\n2 行目「山/田」: "
-                                       "ファイル名に使えない文字「/」が含まれています")));
+              reportFor(2, QStringLiteral("\r\nファイル名にできない名前の行 1 行を飛ばしました:"
+                                          "\r\n2 行目「山/田」: "
+                                          "ファイル名に使えない文字「/」が含まれています")));
 }
 
 TEST_F(BatchCommand, ANameThatDrawsNothingIsSkippedAndNamedWithItsLine) {
@@ -257,8 +270,8 @@ TEST_F(BatchCommand, ANameThatDrawsNothingIsSkippedAndNamedWithItsLine) {
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].kind, Kind::Information);
     EXPECT_EQ(boxes()[0].text,
-              reportFor(QStringLiteral("\r\n何も描かれない名前の行 1 行を飛ばしました:"
-                                       "\r\n2 行目「\u2800」: 何も描かれません")));
+              reportFor(2, QStringLiteral("\r\n何も描かれない名前の行 1 行を飛ばしました:"
+                                          "\r\n2 行目「\u2800」: 何も描かれません")));
 }
 
 TEST_F(BatchCommand, AFileThatCannotBeWrittenEndsTheRunNamingTheLineAndKeepsEarlierFiles) {
@@ -283,6 +296,29 @@ TEST_F(BatchCommand, TheSameNameTwiceWritesOneFile) {
     runBatch(listFile(QStringLiteral("山田\r\n山田\r\n").toUtf8()));
     EXPECT_EQ(outputEntries(), QStringList{QStringLiteral("印鑑_山田.jpg")});
     EXPECT_EQ(progress.texts.back(), QStringLiteral("画像出力中(2/2)"));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, reportFor(1)) << "one file, written twice";
+}
+
+TEST_F(BatchCommand, TheReportsSecondButtonOpensTheOutputFolder) {
+    dialogs.setChoosesAction(true);
+    runBatch(listFile(QStringLiteral("山田\r\n佐藤\r\n").toUtf8()));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, reportFor(2));
+    ASSERT_EQ(urlsOpened().size(), 1u);
+    EXPECT_EQ(urlsOpened()[0].text, outputFolder());
+    EXPECT_TRUE(Fm_Splash.isNull());
+}
+
+TEST_F(BatchCommand, AFolderThatCannotBeOpenedIsReported) {
+    dialogs.setChoosesAction(true);
+    dialogs.setOpensUrls(false);
+    runBatch(listFile(QStringLiteral("山田").toUtf8()));
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[0].text, reportFor(1));
+    EXPECT_EQ(boxes()[1].kind, Kind::Error);
+    EXPECT_EQ(boxes()[1].text,
+              QStringLiteral("フォルダーを開けませんでした。\r\n") + outputFolder());
 }
 
 TEST_F(BatchCommand, TheWindowsCommandsAreDisabledWhileItWritesAndBackAfter) {

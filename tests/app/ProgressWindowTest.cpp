@@ -45,6 +45,15 @@ TEST_F(ProgressWindow, OpensABorderlessWindowWithItsTextAndAnEmptyBar) {
     EXPECT_EQ(window.pb_FileRead->value(), 0);
 }
 
+TEST_F(ProgressWindow, IsTitledWithTheProgramsTitleAndTakesNoFocus) {
+    form.ShowProgress(QStringLiteral("画像出力中"), 1);
+    // The program here is test_app.
+    EXPECT_EQ(Fm_Splash->windowTitle(), QStringLiteral("test_app"));
+    // It has nothing to type into: the keyboard stays with the main window.
+    EXPECT_TRUE(Fm_Splash->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_TRUE(Fm_Splash->testAttribute(Qt::WA_ShowWithoutActivating));
+}
+
 TEST_F(ProgressWindow, StepsSetTheTextAndAdvanceTheBarUpToItsMaximum) {
     form.ShowProgress(QStringLiteral("画像出力中"), 2);
     form.StepProgress(QStringLiteral("画像出力中(1/2)"));
