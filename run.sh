@@ -6,7 +6,8 @@ cd "$(dirname "$0")"
 scripts/deps.sh --runtime
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DINKAN_BUILD_TESTS=OFF -DINKAN_BUILD_BENCH=OFF
-cmake --build build/release --target inkan
+# Everything `cmake --install build/release` installs: the program, its icons and manual page.
+cmake --build build/release
 
 # Qt would abort with a toolkit message when there is no display to open.
 if [[ -z "${QT_QPA_PLATFORM:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then

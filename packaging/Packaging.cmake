@@ -47,8 +47,8 @@ install(FILES ${inkan_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The Debian package. Its dependencies are those that dpkg-shlibdeps finds for the program's
 # libraries, plus what the program loads at run time without linking it: the fonts that the
-# seal and the windows are drawn with, and Qt's platform plugins (xcb for the window, offscreen
-# for the command line).
+# seal and the windows are drawn with, Qt's platform plugins (xcb for the window, offscreen for
+# the command line) and Qt's Japanese texts.
 set(INKAN_PACKAGE_MAINTAINER "inkan developers <inkan@example.org>"
     CACHE STRING "Maintainer field of the Debian package")
 
@@ -73,8 +73,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, fonts-kouzan-mouhitsu, fonts-ipafont-mincho, fonts-ipafont-gothic, \
-fonts-ipaexfont-gothic, fonts-ipamj-mincho")
+    "qt6-qpa-plugins, qt6-translations-l10n, fonts-kouzan-mouhitsu, fonts-ipafont-mincho, \
+fonts-ipafont-gothic, fonts-ipaexfont-gothic, fonts-ipamj-mincho")
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/build/" "/build-fuzz/" "/\\\\.git")
 include(CPack)

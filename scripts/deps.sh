@@ -9,8 +9,10 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   zlib1g-dev libjpeg-dev libicu-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # Qt's own texts (the file dialog, the standard buttons) in Japanese
+  qt6-translations-l10n
+  # tests and benchmarks (Qt's private headers only to switch accessibility on in tests)
+  libgtest-dev libgmock-dev libbenchmark-dev qt6-base-private-dev
   clang libclang-rt-14-dev
   # fonts of the seal and the windows
   fontconfig fonts-kouzan-mouhitsu fonts-ipafont-mincho fonts-ipafont-gothic
@@ -24,7 +26,7 @@ packages=(
 
 if [[ "${1:-}" == "--runtime" ]]; then
   packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev
-            zlib1g-dev libjpeg-dev libicu-dev fontconfig fonts-kouzan-mouhitsu
+            zlib1g-dev libjpeg-dev libicu-dev qt6-translations-l10n fontconfig fonts-kouzan-mouhitsu
             fonts-ipafont-mincho fonts-ipafont-gothic fonts-ipaexfont-gothic fonts-ipamj-mincho x11-utils)
 fi
 

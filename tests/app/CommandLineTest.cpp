@@ -9,9 +9,13 @@
 #include <QImage>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -211,6 +215,31 @@ TEST_F(CommandLine, UsageErrorsExitWithTwoAndAHint) {
         EXPECT_TRUE(result.err.contains(QStringLiteral("inkan --help")))
             << result.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/Desktop")));
+    }
+}
+
+TEST_F(CommandLine, UsageErrorsAreInJapanese) {
+    const std::vector<std::pair<QStringList, QString>> usages = {
+        {{QStringLiteral("--frobnicate"), QStringLiteral("山田")}, QStringLiteral("frobnicate")},
+        {{QStringLiteral("山田"), QStringLiteral("-f")}, QStringLiteral("-f")},
+        {{QStringLiteral("山田"), QStringLiteral("-f"), QStringLiteral("gif")},
+         QStringLiteral("gif")},
+        {{QStringLiteral("--list"), QStringLiteral("a.txt"), QStringLiteral("山田")},
+         QStringLiteral("--list")},
+        {{QStringLiteral("-f"), QStringLiteral("png")}, QStringLiteral("名前")},
+    };
+    // Hiragana or katakana: a Japanese sentence, not a Japanese name quoted in an English one.
+    const QRegularExpression kana(QStringLiteral("[\\x{3041}-\\x{30FF}]"));
+    for (const auto& [arguments, named] : usages) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const Result result = run(arguments);
+        EXPECT_EQ(result.status, 2);
+        const QString reason = result.err.section(QLatin1Char('\n'), 0, 0);
+        EXPECT_TRUE(reason.startsWith(QStringLiteral("inkan: "))) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(kana)) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(named)) << reason.toStdString();
+        EXPECT_TRUE(result.err.section(QLatin1Char('\n'), 1, 1).contains(kana))
+            << "the hint too: " << result.err.toStdString();
     }
 }
 

@@ -40,6 +40,13 @@ check_installed() {
     version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/inkan" --version) ||
         fail "the installed bin/inkan --version failed"
     [[ "$version" == "inkan "* ]] || fail "bin/inkan --version printed: $version"
+    # Without a display, an installed copy points at its command line, not at the build's
+    # run.sh.
+    local hint
+    hint=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/bin/inkan" 2>&1) &&
+        fail "bin/inkan without a display did not fail"
+    grep -q 'inkan --help' <<<"$hint" || fail "bin/inkan without a display said: $hint"
+    grep -q 'run\.sh' <<<"$hint" && fail "bin/inkan without a display points at run.sh: $hint"
 
     local entry=$root/share/applications/inkan.desktop
     local report
@@ -86,12 +93,19 @@ KEYS
         grep -qx "$section" <<<"$text" || fail "the manual page has no section $section"
     done
     local option
+    local options
+    options=$(sed -n '/^OPTIONS$/,/^EXIT STATUS$/p' <<<"$text")
     for option in --list -f --format -o --output --date -h --help -V --version; do
-        grep -qe "$option" <<<"$text" || fail "the manual page does not mention $option"
+        grep -qe "$option" <<<"$options" || fail "the manual page's OPTIONS do not list $option"
     done
     grep -q '@' <<<"$(zcat "$page")" && fail "the manual page holds an unfilled @...@ field"
     return 0
 }
+
+# The program in the build tree, without a display, points at run.sh, which starts it there.
+hint=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>&1) &&
+    fail "the built program without a display did not fail"
+grep -q 'run\.sh' <<<"$hint" || fail "the built program without a display said: $hint"
 
 # The prefix the build was configured with, in a DESTDIR: nothing may land outside it.
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sourced by smoke.sh once the main window is up: runs one batch through the
-# real file dialog on a Shift_JIS list with a blank line, watches the progress
-# window stay up under the report, and checks the files on the desktop.
+# Sourced by smoke.sh once the main window is up: runs one batch, started with
+# Ctrl+O, through the real file dialog (in Japanese) on a Shift_JIS list with a
+# blank line, watches the progress window stay up under the report, and checks
+# the files on the desktop.
 
 list="$work/names.txt"
 printf '山田\r\n佐藤\r\n\r\n鈴木\r\n' | iconv -f UTF-8 -t SHIFT_JIS >"$list"
@@ -14,16 +15,16 @@ sleep 0.1
 xdotool key Home Down
 sleep 0.2
 
-xdotool mousemove $((win_x + 31 + 73)) $((win_y + 300 + 16)) click 1
+xdotool key ctrl+o
 
-# The file dialog: its file-name field has the focus; type the list's path.
+# The file dialog, titled in Japanese: its file-name field has the focus; type the list's path.
 dialog_id=
 for _ in $(seq 100); do
-    dialog_id=$(xdotool search --onlyvisible --name '^(Open|開く)$' 2>/dev/null | head -n1 || true)
+    dialog_id=$(xdotool search --onlyvisible --name '^開く$' 2>/dev/null | head -n1 || true)
     [[ -n "$dialog_id" ]] && break
     sleep 0.1
 done
-[[ -n "$dialog_id" ]] || fail "the file dialog did not open"
+[[ -n "$dialog_id" ]] || fail "Ctrl+O did not open the file dialog 開く"
 sleep 0.5
 shot batch-dialog
 xdotool windowfocus --sync "$dialog_id" 2>/dev/null || true
@@ -34,11 +35,12 @@ xdotool key Return
 wait_window '情報' box || fail "no information box after the batch"
 sleep 0.3
 shot batch-report
-xdotool search --onlyvisible --name '^Fm_Splash$' >/dev/null 2>&1 ||
+# The progress window bears the program's title.
+xdotool search --onlyvisible --name '^inkan$' >/dev/null 2>&1 ||
     fail "the progress window closed before the report"
 close_box '情報' || fail "the report did not close"
 sleep 0.5
-if xdotool search --onlyvisible --name '^Fm_Splash$' >/dev/null 2>&1; then
+if xdotool search --onlyvisible --name '^inkan$' >/dev/null 2>&1; then
     fail "the progress window stayed after the report"
 fi
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sourced by smoke.sh once the seal of 山田 is in the preview: saves it in each
-# format through the real buttons, then copies it to the clipboard through
-# the preview's context menu.
+# format, through the real button or (for PNG) with Ctrl+S, then copies it to
+# the clipboard through the preview's context menu and again with Ctrl+Shift+C.
 
 desktop="$HOME/Desktop/印鑑画像"
 formats=(JPG PNG BMP)
@@ -16,7 +16,11 @@ for i in 0 1 2; do
     xdotool key Home
     for _ in $(seq "$i"); do xdotool key Down; done
     sleep 0.2
-    xdotool mousemove $((win_x + 195 + 73)) $((win_y + 300 + 16)) click 1
+    if [[ $format == PNG ]]; then
+        xdotool key ctrl+s
+    else
+        xdotool mousemove $((win_x + 195 + 73)) $((win_y + 300 + 16)) click 1
+    fi
     wait_window '情報' box || fail "no information box after saving $format"
     shot "saved-$ext"
     close_box '情報' || fail "the information box did not close"
@@ -44,3 +48,13 @@ xclip -selection clipboard -t image/png -o >"$work/pasted.png"
 read -r pasted_height < <(identify -format '%h\n' "$work/pasted.png" | head -n1)
 [[ "$pasted_height" == 90 ]] || fail "the pasted seal is $pasted_height high"
 echo "smoke: pasted the seal from the clipboard"
+
+# The same with the keyboard, after the clipboard was given other text.
+printf 'other' | xclip -selection clipboard
+sleep 0.3
+xdotool mousemove $((win_x + 10)) $((win_y + 60))
+xdotool key ctrl+shift+c
+sleep 0.5
+xclip -selection clipboard -t TARGETS -o >"$work/targets" 2>/dev/null || true
+grep -q '^image/png$' "$work/targets" || fail "Ctrl+Shift+C put no image on the clipboard"
+echo "smoke: Ctrl+Shift+C copied the seal"

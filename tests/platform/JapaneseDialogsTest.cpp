@@ -1,0 +1,178 @@
+// The boxes and the file dialog as the user meets them: in Japanese, with the report's second
+// button.
+#include "platform/QtDialogs.h"
+#include "platform/QtTranslations.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Acts on the modal box or dialog that `show` opens, once it is up, then returns what `show`
+// returned.
+template <typename Result>
+Result whileShown(const std::function<void(QWidget*)>& act, const std::function<Result()>& show) {
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        act(modal);
+    });
+    return show();
+}
+
+// Qt's Japanese texts for the life of the object.
+struct Japanese {
+    std::unique_ptr<QTranslator> translator{installQtTranslations(nullptr)};
+};
+
+TEST(QtTranslations, GiveQtsOwnTextsInJapaneseUntilTheyAreRemoved) {
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    const auto notFound = [] {
+        return QCoreApplication::translate(
+            "QFileDialog", "%1\nFile not found.\nPlease verify the correct file name was given.");
+    };
+    const auto unknownOption = [] {
+        return QCoreApplication::translate("QCommandLineParser", "Unknown option '%1'.");
+    };
+    ASSERT_EQ(cancel(), QStringLiteral("Cancel"));
+    {
+        Japanese japanese;
+        ASSERT_NE(japanese.translator, nullptr) << "qtbase_ja is missing";
+        EXPECT_EQ(cancel(), QStringLiteral("キャンセル"));
+        EXPECT_TRUE(notFound().contains(QStringLiteral("ファイルが見つかりません")))
+            << notFound().toStdString();
+        EXPECT_TRUE(unknownOption().contains(QStringLiteral("オプション")));
+    }
+    EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+}
+
+TEST(QtTranslations, AFolderWithoutThemIsNoError) {
+    QTemporaryDir empty;
+    EXPECT_EQ(installQtTranslations(nullptr, empty.path()), nullptr);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+}
+
+TEST(OpenFileDialog, SpeaksJapaneseShowsTheFilterByItsNameAndStartsInTheFolder) {
+    Japanese japanese;
+    QTemporaryDir folder;
+    const auto dialog =
+        makeOpenFileDialog(QStringLiteral("テキストファイル (*.txt)"), folder.path());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("開く"));
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+
+    const auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    ASSERT_EQ(types->count(), 1);
+    EXPECT_EQ(types->itemText(0), QStringLiteral("テキストファイル"));
+
+    const auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(buttons->button(QDialogButtonBox::Cancel), nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+    ASSERT_NE(buttons->button(QDialogButtonBox::Open), nullptr);
+    EXPECT_TRUE(buttons->button(QDialogButtonBox::Open)->text().startsWith(QStringLiteral("開く")));
+    bool fileNameLabel = false;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        fileNameLabel = fileNameLabel || label->text().startsWith(QStringLiteral("ファイル名"));
+    EXPECT_TRUE(fileNameLabel);
+}
+
+TEST(OpenFileDialog, WarnsInJapaneseOfAFileThatIsNotThere) {
+    Japanese japanese;
+    QTemporaryDir folder;
+    const auto dialog =
+        makeOpenFileDialog(QStringLiteral("テキストファイル (*.txt)"), folder.path());
+    dialog->open();
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("なし.txt"));
+    QString warning;
+    whileShown<int>(
+        [&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            warning = box->text();
+            box->done(QMessageBox::Ok);
+        },
+        [&] {
+            // What pressing Enter in the name field does.
+            QMetaObject::invokeMethod(dialog.get(), "accept");
+            return 0;
+        });
+    EXPECT_TRUE(warning.contains(QStringLiteral("ファイルが見つかりません")))
+        << warning.toStdString();
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog stays for another name";
+}
+
+TEST(ActionBox, OffersItsActionBesideOkWhichStaysTheDefault) {
+    Japanese japanese;
+    const auto box = makeActionBox(QStringLiteral("本文"), QStringLiteral("フォルダーを開く"));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("情報"));
+    EXPECT_EQ(box->icon(), QMessageBox::Information);
+    ASSERT_EQ(box->buttons().size(), 2);
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Ok));
+    EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::Ok));
+    bool action = false;
+    for (QAbstractButton* button : box->buttons()) {
+        if (box->buttonRole(button) == QMessageBox::ActionRole)
+            action = button->text() == QStringLiteral("フォルダーを開く");
+    }
+    EXPECT_TRUE(action);
+}
+
+struct AnswerCase {
+    const char* label;
+    std::function<void(QMessageBox*)> answer;
+    bool chosen;
+};
+
+class ActionBoxAnswer : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(ActionBoxAnswer, SaysWhetherTheActionWasChosen) {
+    QtDialogs dialogs;
+    const bool chosen = whileShown<bool>(
+        [](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            GetParam().answer(box);
+        },
+        [&] {
+            return dialogs.showInformationWithAction(QStringLiteral("本文"),
+                                                     QStringLiteral("フォルダーを開く"));
+        });
+    EXPECT_EQ(chosen, GetParam().chosen);
+}
+
+QAbstractButton* actionOf(QMessageBox* box) {
+    for (QAbstractButton* button : box->buttons()) {
+        if (box->buttonRole(button) == QMessageBox::ActionRole)
+            return button;
+    }
+    return nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ActionBoxAnswer,
+    testing::Values(
+        AnswerCase{"action", [](QMessageBox* box) { actionOf(box)->click(); }, true},
+        AnswerCase{"ok", [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); }, false},
+        AnswerCase{"escape", [](QMessageBox* box) { box->reject(); }, false}),
+    [](const testing::TestParamInfo<AnswerCase>& test) { return std::string(test.param.label); });
+
+} // namespace
