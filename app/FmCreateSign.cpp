@@ -184,8 +184,9 @@ void TFm_CreateSign::createControls() {
 
     // The commands' own keys. The menu's item is also the window's, so its key works while the
     // menu is closed.
+    // Enter in the name edit creates; the keypad's key bears the name users know.
     plb_IMCreate->setToolTip(
-        withKey(QStringLiteral("苗字の印鑑画像を作成します"), QKeySequence(Qt::Key_Return)));
+        withKey(QStringLiteral("苗字の印鑑画像を作成します"), QKeySequence(Qt::Key_Enter)));
     plb_Save->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     plb_Save->setToolTip(
         withKey(QStringLiteral("印鑑画像をファイルに保存します"), plb_Save->Shortcut()));

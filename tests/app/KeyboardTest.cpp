@@ -35,6 +35,7 @@ TEST_F(Keyboard, EachCommandShowsItsKeyInItsTooltip) {
     EXPECT_TRUE(form.plb_Save->toolTip().endsWith(QStringLiteral("(Ctrl+S)")))
         << form.plb_Save->toolTip().toStdString();
     EXPECT_TRUE(form.plbCreateFromFile->toolTip().endsWith(QStringLiteral("(Ctrl+O)")));
+    EXPECT_TRUE(form.plb_IMCreate->toolTip().endsWith(QStringLiteral("(Enter)")));
     EXPECT_TRUE(form.pnlIMBG->toolTip().endsWith(QStringLiteral("(Ctrl+Shift+C)")));
     EXPECT_EQ(form.ImgClipCopy->shortcut().toString(), QStringLiteral("Ctrl+Shift+C"))
         << "shown beside the menu's item";
