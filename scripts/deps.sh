@@ -8,7 +8,7 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  zlib1g-dev libjpeg-dev libicu-dev
+  zlib1g-dev libjpeg-dev libicu-dev libharfbuzz-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
@@ -24,7 +24,7 @@ packages=(
 
 if [[ "${1:-}" == "--runtime" ]]; then
   packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev
-            zlib1g-dev libjpeg-dev libicu-dev fontconfig fonts-kouzan-mouhitsu
+            zlib1g-dev libjpeg-dev libicu-dev libharfbuzz-dev fontconfig fonts-kouzan-mouhitsu
             fonts-ipafont-mincho fonts-ipafont-gothic fonts-ipaexfont-gothic fonts-ipamj-mincho x11-utils)
 fi
 

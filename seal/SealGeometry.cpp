@@ -4,6 +4,9 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
+
 int cellHeightFor(qsizetype length) {
     switch (length) {
     case 1:
@@ -47,19 +50,46 @@ InkRows measureInk(const QImage& image) {
     return {top, bottom};
 }
 
+InkRows unite(InkRows a, InkRows b) {
+    return {std::min(a.top, b.top), std::max(a.bottom, b.bottom)};
+}
+
+namespace {
+
+// The factors that widen the ink band of a name of `length` characters.
+struct BandFactors {
+    double top = 1;
+    double bottom = 1;
+};
+
+BandFactors bandFactorsFor(qsizetype length) {
+    if (length >= 3)
+        return {0.9, 1.1};
+    if (length == 2)
+        return {0.85, 1.1};
+    if (length == 1)
+        return {0.75, 1.2};
+    return {};
+}
+
+} // namespace
+
+InkRows flatBand(qsizetype length, InkRows ink, int height) {
+    // The widened band's middle, (top × f + bottom × g) / 2, on the ink's.
+    const BandFactors f = bandFactorsFor(length);
+    const int top =
+        int(std::floor((ink.top + ink.bottom - f.bottom * height) / (f.top + f.bottom)));
+    return unite(ink, {top, top + height});
+}
+
 SealBox sealBoxFor(qsizetype length, InkRows ink) {
+    const BandFactors f = bandFactorsFor(length);
     SealBox box;
     box.top = ink.top;
     box.bottom = ink.bottom;
-    if (length >= 3) {
-        box.top = roundHalfEven(box.top * 0.9);
-        box.bottom = roundHalfEven(box.bottom * 1.1);
-    } else if (length == 2) {
-        box.top = roundHalfEven(box.top * 0.85);
-        box.bottom = roundHalfEven(box.bottom * 1.1);
-    } else if (length == 1) {
-        box.top = roundHalfEven(box.top * 0.75);
-        box.bottom = roundHalfEven(box.bottom * 1.2);
+    if (length > 0) {
+        box.top = roundHalfEven(box.top * f.top);
+        box.bottom = roundHalfEven(box.bottom * f.bottom);
     }
     const int half = roundHalfEven((box.bottom - box.top) / 2.0);
     box.left = roundHalfEven((SealCentreColumn - half) * 0.9);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "seal/ColumnPlan.h"
 #include "seal/SealGeometry.h"
 #include "seal/SealText.h"
 
@@ -35,7 +36,8 @@ public:
     int lastCellHeight() const { return m_cellHeight; }
 
 private:
-    SealBox drawName(const NameColumn& column, int cellHeight);
+    ColumnPlan planAt(const NameColumn& column, int cellHeight) const;
+    SealBox drawName(const NameColumn& column, const ColumnPlan& plan);
     SealBox drawNameToFit(const NameColumn& column);
 
     QImage m_working;
