@@ -1,5 +1,7 @@
 #include "seal/ColumnFitter.h"
 
+#include "seal/OvalRoom.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,13 +18,7 @@ constexpr qreal FullSpan = 0.82;
 constexpr qreal AcceptableSqueeze = 0.8;
 // Narrowing that counts as the least that can be had.
 constexpr qreal SqueezeTolerance = 0.02;
-// Pixels of the finished picture between a character and the oval: one of
-// clear paper and one that the two may share with it.
-constexpr qreal PaperPixels = 2;
-// Working-image pixels the smoothed edges of the ink and the oval take, and
-// by which the drawn ink may differ from the outlines.
-constexpr qreal EdgePixels = 2;
-// Ink narrower than the cells by this share is flat.
+// Ink less high than this share of its cells is flat.
 constexpr qreal FlatShare = 2.0 / 3.0;
 // Strokes thinner than this many pixels of the finished picture look faint.
 constexpr qreal LeastStrokePixels = 2.0;
@@ -31,40 +27,6 @@ constexpr qreal LeastStrokePixels = 2.0;
 constexpr qreal BrushStroke = 0.045;
 // Share of a character's narrow gaps that thickening may close.
 constexpr qreal GapShare = 0.6;
-
-// How far from the oval's centre line the ink may reach and keep clear of
-// the oval's pen, row by row.
-class OvalRoom {
-public:
-    OvalRoom(const SealBox& box, int sealHeight)
-        : m_a(box.width() / 2.0 - OvalPenWidth), m_b(box.height() / 2.0 - OvalPenWidth),
-          m_middle((box.top + box.bottom) / 2.0), m_pixel(box.height() / qreal(sealHeight)) {}
-
-    // The room over the rows from `top` to `bottom`: at the one farthest from
-    // the oval's middle, where it is narrowest. None (0) above the oval's top
-    // or below its bottom.
-    qreal across(qreal top, qreal bottom) const {
-        const qreal e = std::max(std::abs(top - m_middle), std::abs(bottom - m_middle));
-        if (e >= m_b)
-            return 0;
-        // Paper is counted in the picture's pixels: a gap along a slant must
-        // be wider than one along a row or a column.
-        const qreal nx = m_a * std::sqrt(1 - (e / m_b) * (e / m_b)) / (m_a * m_a);
-        const qreal ny = e / (m_b * m_b);
-        const qreal slant = std::sqrt(nx * nx + ny * ny) / std::max(nx, ny);
-        const qreal margin = EdgePixels + PaperPixels * m_pixel * slant;
-        const qreal b = m_b - margin;
-        if (e >= b)
-            return 0;
-        return std::max(0.0, (m_a - margin) * std::sqrt(1 - (e / b) * (e / b)));
-    }
-
-private:
-    qreal m_a; // the ellipse along the inner edge of the pen
-    qreal m_b;
-    qreal m_middle;
-    qreal m_pixel; // working pixels per pixel of the finished picture
-};
 
 } // namespace
 
@@ -128,7 +90,7 @@ qreal ColumnFitter::span(int columnTop) const {
 
 qreal ColumnFitter::squeeze(const Glyph& glyph, int columnTop, const SealBox& box) const {
     const GlyphProfile& profile = *glyph.profile;
-    const OvalRoom room(box, m_sealHeight);
+    const OvalRoom room(box, box.height() / qreal(m_sealHeight));
     const qreal r = glyph.thickening;
     const qreal cellTop = columnTop + m_cell * glyph.top;
     // Most characters are clear of the oval however wide they are.

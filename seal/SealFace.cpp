@@ -74,26 +74,6 @@ bool SealFace::hasOutline(quint32 glyph) const {
     return glyph != 0 && !m_raw.pathForGlyph(glyph).isEmpty();
 }
 
-namespace {
-
-// Where vertical text puts a character that the face has no vertical form
-// for, in cell units: ー and 〜 turned a quarter clockwise about the cell's
-// centre, small kana moved towards the cell's upper right.
-QTransform verticalPlacement(VerticalStance stance) {
-    constexpr qreal SmallKanaShift = 0.1;
-    switch (stance) {
-    case VerticalStance::Turned:
-        return QTransform().translate(0, 0.5).rotate(90).translate(0, -0.5);
-    case VerticalStance::UpperRight:
-        return QTransform::fromTranslate(SmallKanaShift, -SmallKanaShift);
-    case VerticalStance::Upright:
-        break;
-    }
-    return {};
-}
-
-} // namespace
-
 CharacterGlyphs SealFace::shape(const QString& character) const {
     const QList<uint> codes = character.toUcs4();
     const VerticalStance stance =

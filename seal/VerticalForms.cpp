@@ -17,6 +17,19 @@ VerticalStance verticalStanceOf(char32_t code) {
     }
 }
 
+QTransform verticalPlacement(VerticalStance stance) {
+    constexpr qreal SmallKanaShift = 0.1;
+    switch (stance) {
+    case VerticalStance::Turned:
+        return QTransform().translate(0, 0.5).rotate(90).translate(0, -0.5);
+    case VerticalStance::UpperRight:
+        return QTransform::fromTranslate(SmallKanaShift, -SmallKanaShift);
+    case VerticalStance::Upright:
+        break;
+    }
+    return {};
+}
+
 namespace {
 
 // Hands HarfBuzz the face's tables one by one, as Qt reads them.

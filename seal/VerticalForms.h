@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTransform>
 #include <QtGlobal>
 
 #include <memory>
@@ -16,6 +17,12 @@ enum class VerticalStance {
 };
 
 VerticalStance verticalStanceOf(char32_t code);
+
+// Where vertical text puts a character of `stance` that the face has no
+// vertical form for, in the units of a full-width character's cell (the
+// square from (-0.5, 0) to (0.5, 1)): turned a quarter clockwise about the
+// cell's centre, or moved towards the cell's upper right.
+QTransform verticalPlacement(VerticalStance stance);
 
 // The vertical forms a face substitutes for characters (its `vert` or `vrt2`
 // feature), read with HarfBuzz from the face's own tables.

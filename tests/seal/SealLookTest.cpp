@@ -175,4 +175,23 @@ INSTANTIATE_TEST_SUITE_P(OldForms, OneWeight,
                          testing::Values(WeightCase{"髙齋", "高斎"}, WeightCase{"國邊", "国辺"},
                                          WeightCase{"髙", "高"}, WeightCase{"邊", "辺"}));
 
+// The widest row of the characters from `from` to `to` (shares of the
+// characters' height from their top).
+int widestRow(const SealPicture& picture, double from, double to) {
+    const QRect box = picture.characterBox();
+    int widest = 0;
+    for (int y = box.top() + int(from * box.height()); y < box.top() + int(to * box.height()); ++y)
+        widest = std::max(widest, picture.characterWidth(y));
+    return widest;
+}
+
+// 𠮷 (U+20BB7) is 土 over 口: its second stroke is the longer, where 吉 has
+// 士 with the longer first.
+TEST(OldForms, TsuchiYoshiIsNotYoshi) {
+    const SealPicture tsuchi(seal("𠮷"));
+    EXPECT_GT(widestRow(tsuchi, 0.25, 0.5), widestRow(tsuchi, 0, 0.25) + 2);
+    const SealPicture yoshi(seal("吉"));
+    EXPECT_LT(widestRow(yoshi, 0.25, 0.5), widestRow(yoshi, 0, 0.25) - 2);
+}
+
 } // namespace

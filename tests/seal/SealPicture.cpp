@@ -90,6 +90,18 @@ QPointF SealPicture::characterCentre(int top, int bottom) const {
     return sum > 0 ? centre / sum : QPointF();
 }
 
+int SealPicture::characterWidth(int y) const {
+    int left = m_width;
+    int right = -1;
+    for (int x = 0; x < m_width; ++x) {
+        if (character(x, y) && coverage(x, y) >= 0.5) {
+            left = std::min(left, x);
+            right = x;
+        }
+    }
+    return right < 0 ? 0 : right - left + 1;
+}
+
 std::vector<std::pair<int, int>> SealPicture::characterRows() const {
     std::vector<std::pair<int, int>> runs;
     for (int y = 0; y < m_height; ++y) {

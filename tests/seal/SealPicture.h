@@ -30,6 +30,9 @@ public:
     QRect characterBox(int top = 0, int bottom = -1) const;
     // The coverage-weighted centre of the characters' ink between two rows.
     QPointF characterCentre(int top, int bottom) const;
+    // How far apart the leftmost and the rightmost pixel of the characters
+    // lie in row `y`, counting pixels covered half or more.
+    int characterWidth(int y) const;
     // Runs of rows that hold characters' ink, split by rows without any:
     // the characters of a column, where they do not overlap.
     std::vector<std::pair<int, int>> characterRows() const;
