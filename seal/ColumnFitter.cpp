@@ -27,6 +27,8 @@ constexpr qreal LeastStrokePixels = 2.0;
 constexpr qreal BrushStroke = 0.045;
 // Share of a character's narrow gaps that thickening may close.
 constexpr qreal GapShare = 0.6;
+// Pixels of thickening too few to show in the finished picture.
+constexpr qreal LeastThickening = 0.3;
 
 } // namespace
 
@@ -168,7 +170,8 @@ void ColumnFitter::chooseThickening() {
             continue;
         const qreal grow = (wanted - profile.thinStroke() * m_cell) / 2;
         const qreal room = GapShare * profile.narrowGap() * m_cell / 2;
-        glyph.thickening = std::clamp(grow, 0.0, room);
+        const qreal thickening = std::min(grow, room);
+        glyph.thickening = thickening >= LeastThickening ? thickening : 0;
     }
 }
 

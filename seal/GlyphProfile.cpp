@@ -14,21 +14,19 @@ namespace {
 // Pixels per cell of the picture that strokes and gaps are measured on.
 constexpr int MeasureScale = 128;
 
-// The value below which `share` of the total weight lies.
-qreal weightedQuantile(std::vector<std::pair<int, qreal>>& values, qreal share) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
+// The least length below or at which `share` of the total weight lies, of
+// weights kept by length.
+qreal quantile(const std::vector<qreal>& weightByLength, qreal share) {
     qreal total = 0;
-    for (const auto& value : values)
-        total += value.second;
+    for (const qreal weight : weightByLength)
+        total += weight;
     qreal sum = 0;
-    for (const auto& [length, weight] : values) {
-        sum += weight;
-        if (sum >= share * total)
-            return length;
+    for (size_t length = 0; length < weightByLength.size(); ++length) {
+        sum += weightByLength[length];
+        if (total > 0 && sum >= share * total)
+            return qreal(length);
     }
-    return values.back().first;
+    return 0;
 }
 
 // Lengths of the runs of pixels equal to `on` along rows (step 1) or columns
@@ -123,10 +121,11 @@ void GlyphProfile::measureStrokes(const QPainterPath& outline) {
     const QRectF box = outline.boundingRect();
     const int width = int(std::ceil(box.width() * MeasureScale)) + 2;
     const int height = int(std::ceil(box.height() * MeasureScale)) + 2;
-    QImage picture(width, height, QImage::Format_Grayscale8);
-    picture.fill(0);
+    // Pixels whose centres the outline covers: half covered or more.
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::black);
     QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.translate(1, 1);
     painter.scale(MeasureScale, MeasureScale);
     painter.translate(-box.topLeft());
@@ -135,9 +134,9 @@ void GlyphProfile::measureStrokes(const QPainterPath& outline) {
 
     std::vector<quint8> ink(size_t(width) * height);
     for (int y = 0; y < height; ++y) {
-        const uchar* row = picture.constScanLine(y);
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         for (int x = 0; x < width; ++x)
-            ink[size_t(y) * width + x] = row[x] >= 128 ? 1 : 0;
+            ink[size_t(y) * width + x] = qGreen(row[x]) >= 128 ? 1 : 0;
     }
     std::vector<int> across(ink.size());
     std::vector<int> down(ink.size());
@@ -146,28 +145,31 @@ void GlyphProfile::measureStrokes(const QPainterPath& outline) {
     // pixel counts 1 / width, so that every stroke weighs by its length.
     runLengths(ink, width, height, true, 1, false, across);
     runLengths(ink, width, height, false, 1, false, down);
-    std::vector<std::pair<int, qreal>> strokes;
+    std::vector<qreal> strokes(size_t(std::max(width, height)) + 1, 0);
     for (size_t i = 0; i < ink.size(); ++i) {
         if (ink[i]) {
             const int w = std::min(across[i], down[i]);
-            strokes.emplace_back(w, 1.0 / w);
+            strokes[size_t(w)] += 1.0 / w;
         }
     }
-    m_thinStroke = weightedQuantile(strokes, 0.25) / MeasureScale;
+    m_thinStroke = quantile(strokes, 0.25) / MeasureScale;
 
-    // Gaps: runs of paper with ink at both ends.
+    // Gaps: runs of paper with ink at both ends; each pixel counts alike.
     runLengths(ink, width, height, true, 0, true, across);
     runLengths(ink, width, height, false, 0, true, down);
-    std::vector<std::pair<int, qreal>> gaps;
+    std::vector<qreal> gaps(strokes.size(), 0);
+    bool anyGap = false;
     for (size_t i = 0; i < ink.size(); ++i) {
         if (ink[i])
             continue;
         const int a = across[i];
         const int d = down[i];
         const int w = a && d ? std::min(a, d) : std::max(a, d);
-        if (w > 0)
-            gaps.emplace_back(w, 1.0);
+        if (w > 0) {
+            gaps[size_t(w)] += 1;
+            anyGap = true;
+        }
     }
-    if (!gaps.empty())
-        m_narrowGap = weightedQuantile(gaps, 0.25) / MeasureScale;
+    if (anyGap)
+        m_narrowGap = quantile(gaps, 0.25) / MeasureScale;
 }

@@ -9,15 +9,18 @@
 
 namespace {
 
-// Distances in sixteenths of a pixel, kept to 16 bits so that the compiler
-// takes eight at once.
-using Distance = qint16;
+// Distances in sixteenths of a pixel from half a pixel inside the ink's
+// edge, kept to a byte so that the compiler takes sixteen at once; all that
+// matters lies within a few pixels.
+using Distance = quint8;
 constexpr int Unit = 16;
-constexpr Distance Straight = Unit;
-constexpr Distance Diagonal = 23; // √2 pixels
-constexpr Distance Far = 0x3FFF;
+constexpr int Inside = Unit / 2; // the distance of the ink's edge
+constexpr int Straight = Unit;
+constexpr int Diagonal = 23; // √2 pixels
+// Far enough that no step from it passes a byte's range.
+constexpr Distance Far = 255 - Diagonal;
 
-Distance plus(Distance d, Distance step) {
+Distance plus(Distance d, int step) {
     return Distance(d + step);
 }
 
@@ -44,7 +47,7 @@ void step(const std::vector<Distance>& from, std::vector<Distance>& to, int stri
             d = std::min(d, plus(above[x + 1], Diagonal));
             d = std::min(d, plus(below[x - 1], Diagonal));
             d = std::min(d, plus(below[x + 1], Diagonal));
-            out[x] = d;
+            out[x] = std::min(d, Far);
         }
     }
 }
@@ -70,7 +73,7 @@ void thickenInk(QImage& image, const QRect& area, qreal radius) {
         Distance* out = distance.data() + size_t(y - grown.top() + 1) * stride + 1 - grown.left();
         for (int x = source.left(); x <= source.right(); ++x) {
             const int cover = 255 - qGreen(row[x]);
-            out[x] = cover > 0 ? Distance(Unit / 2 - ((cover + Unit / 2) >> 4)) : Far;
+            out[x] = cover > 0 ? Distance(2 * Inside - ((cover + Unit / 2) >> 4)) : Far;
         }
     }
     // Pixels up to the radius and half a pixel beyond the ink's edge take ink.
@@ -81,7 +84,7 @@ void thickenInk(QImage& image, const QRect& area, qreal radius) {
     }
     // A pixel this far from the ink or nearer is covered in full, and one a
     // pixel further not at all.
-    const int full = int(std::lround((radius - 0.5) * Unit));
+    const int full = int(std::lround((radius - 0.5) * Unit)) + Inside;
     for (int y = grown.top(); y <= grown.bottom(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         const Distance* in =

@@ -3,6 +3,7 @@
 #include "platform/Rounding.h"
 
 #include <QImage>
+#include <QRect>
 
 #include <algorithm>
 #include <cmath>
@@ -22,13 +23,13 @@ int cellHeightFor(qsizetype length) {
 
 namespace {
 
-// True when any pixel of row `y` is not pure white. The whole row is folded
-// with AND, which the compiler turns into wide vector operations.
-bool rowHasInk(const QImage& image, int y) {
+// True when any pixel of row `y` from column `left` to `right` is not pure
+// white. The row is folded with AND, which the compiler turns into wide
+// vector operations.
+bool rowHasInk(const QImage& image, int y, int left, int right) {
     const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    const int width = image.width(); // out of the loop, so that it vectorises
     QRgb all = 0xFFFFFFFFu;
-    for (int x = 0; x < width; ++x)
+    for (int x = left; x <= right; ++x)
         all &= row[x];
     return (all & 0x00FFFFFFu) != 0x00FFFFFFu;
 }
@@ -36,16 +37,24 @@ bool rowHasInk(const QImage& image, int y) {
 } // namespace
 
 InkRows measureInk(const QImage& image) {
+    return measureInk(image, image.rect());
+}
+
+InkRows measureInk(const QImage& image, const QRect& area) {
     const bool direct =
         image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
     const QImage rgb = direct ? image : image.convertToFormat(QImage::Format_RGB32);
-    int top = 0;
-    while (top < rgb.height() && !rowHasInk(rgb, top))
-        ++top;
-    if (top == rgb.height())
+    const QRect scan = area & rgb.rect();
+    if (scan.isEmpty())
         return {};
-    int bottom = rgb.height() - 1;
-    while (!rowHasInk(rgb, bottom))
+    const auto inked = [&](int y) { return rowHasInk(rgb, y, scan.left(), scan.right()); };
+    int top = scan.top();
+    while (top <= scan.bottom() && !inked(top))
+        ++top;
+    if (top > scan.bottom())
+        return {};
+    int bottom = scan.bottom();
+    while (!inked(bottom))
         --bottom;
     return {top, bottom};
 }

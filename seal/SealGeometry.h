@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 class QImage;
+class QRect;
 
 // Rows of a picture that hold ink (any pixel that is not pure white).
 // Both are 0 when the picture holds no ink at all.
@@ -39,6 +40,8 @@ int cellHeightFor(qsizetype length);
 
 // Scans every pixel of `image` for ink.
 InkRows measureInk(const QImage& image);
+// Scans the pixels of `image` within `area`, where all its ink lies.
+InkRows measureInk(const QImage& image, const QRect& area);
 
 // The band `height` rows high that holds `ink` and whose oval, widened by the
 // factors for a name of `length` characters, has its middle on the ink's: the

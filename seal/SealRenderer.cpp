@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 const QColor SealRed(255, 0, 0);
@@ -39,15 +41,25 @@ SealRenderer::SealRenderer() : m_working(WorkingSize, WorkingSize, QImage::Forma
     m_working.fill(Qt::white);
 }
 
+void SealRenderer::clearWorkingImage() {
+    // Only what the last drawing inked needs paper again.
+    const QRect dirty = m_dirty & m_working.rect();
+    for (int y = dirty.top(); y <= dirty.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(m_working.scanLine(y)) + dirty.left(), dirty.width(),
+                    QRgb(0xFFFFFFFF));
+    m_dirty = QRect();
+}
+
 ColumnPlan SealRenderer::planAt(const NameColumn& column, int cellHeight) const {
     return ColumnFitter(column, cellHeight, SealHeight, WorkingSize).plan();
 }
 
 SealBox SealRenderer::drawName(const NameColumn& column, const ColumnPlan& plan) {
-    m_working.fill(Qt::white);
-    NameColumnWriter::draw(m_working, column, plan, SealRed);
+    clearWorkingImage();
+    const QRect drawn = NameColumnWriter::draw(m_working, column, plan, SealRed);
+    m_dirty = drawn;
     m_cellHeight = plan.cellHeight;
-    InkRows band = measureInk(m_working);
+    InkRows band = measureInk(m_working, drawn);
     if (plan.flatBandHeight > 0 && band != InkRows{})
         band = flatBand(column.size(), band, plan.flatBandHeight);
     return sealBoxFor(column.size(), band);
@@ -95,6 +107,7 @@ QImage SealRenderer::render(const QString& name, bool dateFlg, const QDate& toda
     const qreal inset = OvalPenWidth / 2.0;
     painter.drawEllipse(QRectF(box.left + inset, box.top + inset, box.width() - OvalPenWidth,
                                box.height() - OvalPenWidth));
+    m_dirty |= QRect(box.left, box.top, box.width(), box.height()).adjusted(-1, -1, 1, 1);
 
     if (dateFlg) {
         const QFont font = dateFont();
@@ -105,6 +118,7 @@ QImage SealRenderer::render(const QString& name, bool dateFlg, const QDate& toda
         painter.setFont(font);
         painter.setPen(SealRed);
         painter.drawText(QPoint(x, box.bottom + metrics.ascent()), date);
+        m_dirty |= QRect(x, box.bottom, w, metrics.height()).adjusted(-2, -2, 2, 2);
         box.bottom += metrics.height();
     }
     painter.end();

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QImage>
 #include <QLocale>
+#include <QRect>
 #include <QString>
 
 // Draws the seal of a surname: the name as a red column on a white 400 × 400
@@ -36,11 +37,13 @@ public:
     int lastCellHeight() const { return m_cellHeight; }
 
 private:
+    void clearWorkingImage();
     ColumnPlan planAt(const NameColumn& column, int cellHeight) const;
     SealBox drawName(const NameColumn& column, const ColumnPlan& plan);
     SealBox drawNameToFit(const NameColumn& column);
 
     QImage m_working;
+    QRect m_dirty; // of the working image, where the last call drew
     SealBox m_box;
     int m_cellHeight = 0;
     NameColumnWriter m_nameWriter;

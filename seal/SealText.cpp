@@ -34,7 +34,8 @@ bool showsNothing(const QString& character) {
                        [](char32_t code) { return isIgnorableCharacter(code); });
 }
 
-// The pixels that a character's ink takes where `placement` puts it.
+// The pixels that a character's ink takes where `placement` puts it, with a
+// pixel to spare for its smoothed edges.
 QRect inkArea(const GlyphProfile& profile, const GlyphPlacement& placement,
               const ColumnPlan& plan) {
     const qreal cell = plan.cellHeight;
@@ -104,9 +105,10 @@ CharacterGlyphs NameColumnWriter::shape(const QString& character) {
     return {};
 }
 
-void NameColumnWriter::draw(QImage& image, const NameColumn& column, const ColumnPlan& plan,
-                            const QColor& ink) {
+QRect NameColumnWriter::draw(QImage& image, const NameColumn& column, const ColumnPlan& plan,
+                             const QColor& ink) {
     const qreal cell = plan.cellHeight;
+    QRect drawn;
     QPainter painter;
     for (qsizetype i = 0; i < column.size() && i < plan.glyphs.size(); ++i) {
         const CharacterGlyphs& glyphs = column[i];
@@ -130,9 +132,13 @@ void NameColumnWriter::draw(QImage& image, const NameColumn& column, const Colum
         for (const QGlyphRun& run : glyphs.runs)
             painter.drawGlyphRun(QPointF(0, 0), run);
         painter.restore();
+        const QRect area = inkArea(glyphs.profile, placement, plan);
+        const int reach = int(std::ceil(placement.thickening));
+        drawn |= area.adjusted(-reach, -reach, reach, reach);
         if (placement.thickening > 0) {
             painter.end();
-            thickenInk(image, inkArea(glyphs.profile, placement, plan), placement.thickening);
+            thickenInk(image, area, placement.thickening);
         }
     }
+    return drawn & image.rect();
 }

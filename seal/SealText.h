@@ -11,6 +11,7 @@
 
 class QColor;
 class QImage;
+class QRect;
 
 // Face the name is written in.
 inline const QString SealFaceName = QStringLiteral("HGS行書体");
@@ -35,9 +36,10 @@ public:
     // Draws `column` on `image` in `ink` as `plan` places it: each character
     // cell `plan.cellHeight` high, full-width characters as wide, each
     // character centred on the plan's centre column, narrowed about it and
-    // thickened as the plan says.
-    static void draw(QImage& image, const NameColumn& column, const ColumnPlan& plan,
-                     const QColor& ink);
+    // thickened as the plan says. Returns the area that holds all the ink it
+    // drew.
+    static QRect draw(QImage& image, const NameColumn& column, const ColumnPlan& plan,
+                      const QColor& ink);
 
 private:
     const CharacterGlyphs& glyphsFor(const QString& character);

@@ -180,6 +180,16 @@ TEST(SealRenderer, DateMakesTheSealTallerInProportionAndLeavesNoTrace) {
     EXPECT_EQ(renderer.lastBox(), plainBox);
 }
 
+TEST(SealRenderer, WorkingImageHoldsOnlyTheLastDrawing) {
+    SealRenderer used;
+    render(used, QStringLiteral("寿限無寿限無五劫の擦り切れ"), true);
+    render(used, QStringLiteral("一"), true);
+    render(used, QStringLiteral("山田"));
+    SealRenderer fresh;
+    render(fresh, QStringLiteral("山田"));
+    EXPECT_TRUE(used.workingImage() == fresh.workingImage());
+}
+
 TEST(SealRenderer, DateIsMonthAndDayWithTheLocaleSeparator) {
     EXPECT_EQ(sealDateText(QDate(2026, 3, 7), Japan), QStringLiteral("03/07"));
     EXPECT_EQ(sealDateText(QDate(2026, 12, 17), QLocale(QLocale::German, QLocale::Germany)),
