@@ -1,7 +1,7 @@
 // Cost of drawing one seal: names of one, two and five characters, names as
 // lists hold them (decomposed, with a variation sequence), names too long
-// for the working picture, which are drawn again in smaller cells until they
-// fit, and a mix of the names an office draws, timed per name.
+// for the working picture, which are drawn in smaller cells, and a mix of
+// the names an office draws, timed per name.
 #include "seal/SealRenderer.h"
 
 #include <QStringList>
