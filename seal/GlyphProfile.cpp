@@ -29,9 +29,9 @@ qreal quantile(const std::vector<qreal>& weightByLength, qreal share) {
     return 0;
 }
 
-// Lengths of the runs of pixels equal to `on` along rows (step 1) or columns
-// (step width), for every pixel; runs that touch the picture's edge get
-// `openRun` when `closedOnly`.
+// For every pixel of `on` (a picture `width` pixels wide) that equals
+// `value`, the length of its run of such pixels along its row or its column;
+// with `closedOnly`, runs that touch the picture's edge count 0.
 void runLengths(const std::vector<quint8>& on, int width, int height, bool alongRows, quint8 value,
                 bool closedOnly, std::vector<int>& lengths) {
     const int lines = alongRows ? height : width;
