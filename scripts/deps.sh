@@ -8,7 +8,7 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  zlib1g-dev libjpeg-dev libicu-dev
+  zlib1g-dev libjpeg-dev libicu-dev libharfbuzz-dev
   # Qt's own texts (the file dialog, the standard buttons) in Japanese
   qt6-translations-l10n
   # tests and benchmarks (Qt's private headers only to switch accessibility on in tests)
@@ -26,7 +26,8 @@ packages=(
 
 if [[ "${1:-}" == "--runtime" ]]; then
   packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev
-            zlib1g-dev libjpeg-dev libicu-dev qt6-translations-l10n fontconfig fonts-kouzan-mouhitsu
+            zlib1g-dev libjpeg-dev libicu-dev libharfbuzz-dev qt6-translations-l10n
+            fontconfig fonts-kouzan-mouhitsu
             fonts-ipafont-mincho fonts-ipafont-gothic fonts-ipaexfont-gothic fonts-ipamj-mincho x11-utils)
 fi
 

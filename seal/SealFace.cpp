@@ -75,9 +75,17 @@ bool SealFace::hasOutline(quint32 glyph) const {
 }
 
 CharacterGlyphs SealFace::shape(const QString& character) const {
-    CharacterGlyphs glyphs;
-    glyphs.face = this;
-    glyphs.advance = m_metrics.horizontalAdvance(character);
+    const QList<uint> codes = character.toUcs4();
+    const VerticalStance stance =
+        codes.size() == 1 ? verticalStanceOf(codes.first()) : VerticalStance::Upright;
+    if (stance != VerticalStance::Upright && m_raw.isValid()) {
+        if (!m_verticalForms)
+            m_verticalForms = std::make_unique<VerticalForms>(m_raw);
+        if (const auto glyph = m_verticalForms->glyphFor(codes.first());
+            glyph && hasOutline(*glyph))
+            return single(*glyph);
+    }
+
     QTextLayout layout(character, m_font);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
@@ -85,49 +93,55 @@ CharacterGlyphs SealFace::shape(const QString& character) const {
     // The layout puts the baseline at its own ascent, which font merging can
     // make larger than this face's.
     const QPointF shift(0, m_metrics.ascent() - line.ascent());
-    qsizetype glyphCount = 0;
+    QList<QGlyphRun> runs;
     for (QGlyphRun run : line.glyphRuns()) {
         QList<QPointF> positions = run.positions();
         for (QPointF& position : positions)
             position += shift;
         run.setPositions(positions);
-        glyphs.runs.append(run);
-        glyphCount += run.glyphIndexes().size();
+        runs.append(run);
     }
-    if (glyphCount > 1 && glyphs.advance > m_fullWidth) {
-        glyphs.narrowing = m_fullWidth / glyphs.advance;
-        glyphs.advance = m_fullWidth;
-    }
-    measureInk(glyphs);
-    return glyphs;
+    return placed(runs, m_metrics.horizontalAdvance(character), verticalPlacement(stance));
 }
 
 CharacterGlyphs SealFace::single(quint32 glyph) const {
-    CharacterGlyphs glyphs;
-    glyphs.face = this;
-    glyphs.advance = m_raw.advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x();
     QGlyphRun run;
     run.setRawFont(m_raw);
     run.setGlyphIndexes({glyph});
     run.setPositions({QPointF(0, m_metrics.ascent())});
-    glyphs.runs.append(run);
-    measureInk(glyphs);
+    const qreal advance = m_raw.advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x();
+    return placed({run}, advance);
+}
+
+CharacterGlyphs SealFace::placed(QList<QGlyphRun> runs, qreal advance,
+                                 const QTransform& placement) const {
+    CharacterGlyphs glyphs;
+    glyphs.face = this;
+    glyphs.runs = std::move(runs);
+    qsizetype glyphCount = 0;
+    for (const QGlyphRun& run : glyphs.runs)
+        glyphCount += run.glyphIndexes().size();
+    qreal narrowing = 1;
+    if (glyphCount > 1 && advance > m_fullWidth) {
+        narrowing = m_fullWidth / advance;
+        advance = m_fullWidth;
+    }
+    glyphs.advance = advance / m_fullWidth;
+    glyphs.toCell =
+        QTransform().translate(-glyphs.advance / 2, 0).scale(narrowing / m_fullWidth, 1 / m_cell) *
+        placement;
+    glyphs.profile = GlyphProfile(glyphs.outline());
     return glyphs;
 }
 
-void SealFace::measureInk(CharacterGlyphs& glyphs) const {
-    QRectF ink;
-    for (const QGlyphRun& run : glyphs.runs) {
+QPainterPath CharacterGlyphs::outline() const {
+    QPainterPath path;
+    for (const QGlyphRun& run : runs) {
         const QRawFont raw = run.rawFont();
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
-            const QRectF outline = raw.pathForGlyph(indexes[i]).boundingRect();
-            if (!outline.isEmpty())
-                ink |= outline.translated(positions[i]);
-        }
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
+            path.addPath(raw.pathForGlyph(indexes[i]).translated(positions[i]));
     }
-    glyphs.hasInk = !ink.isEmpty();
-    glyphs.inkTop = ink.top();
-    glyphs.inkBottom = ink.bottom();
+    return toCell.map(path);
 }

@@ -2,21 +2,17 @@
 
 #include "platform/Fonts.h"
 #include "platform/Rounding.h"
+#include "seal/ColumnFitter.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 const QColor SealRed(255, 0, 0);
-constexpr int NameCentreColumn = 200;
-constexpr int NameTopRow = 20;
-constexpr int OvalPenWidth = 2;
 constexpr int DateCharHeight = 9; // 7 points at 96 dots per inch
-// Rows of ink fewer at either end with which a name must still be too long
-// for its usual cells before it goes straight to smaller ones: more than the
-// glyph outlines ever overstate the ink a drawing measures.
-constexpr int TooLongSlack = 4;
 
 QFont dateFont() {
     QFont font = fontWithCharHeight(QStringLiteral("ＭＳ 明朝"), DateCharHeight);
@@ -45,57 +41,53 @@ SealRenderer::SealRenderer() : m_working(WorkingSize, WorkingSize, QImage::Forma
     m_working.fill(Qt::white);
 }
 
-SealBox SealRenderer::drawName(const NameColumn& column, int cellHeight) {
-    QPainter painter(&m_working);
-    painter.fillRect(m_working.rect(), Qt::white);
-    painter.setPen(SealRed);
-    m_nameWriter.draw(painter, column, cellHeight, NameCentreColumn, NameTopRow);
-    painter.end();
-    m_cellHeight = cellHeight;
-    return sealBoxFor(column.size(), measureInk(m_working));
+void SealRenderer::clearWorkingImage() {
+    // Only what the last drawing inked needs paper again.
+    const QRect dirty = m_dirty & m_working.rect();
+    for (int y = dirty.top(); y <= dirty.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(m_working.scanLine(y)) + dirty.left(), dirty.width(),
+                    QRgb(0xFFFFFFFF));
+    m_dirty = QRect();
+}
+
+ColumnPlan SealRenderer::planAt(const NameColumn& column, int cellHeight) const {
+    return ColumnFitter(column, cellHeight, SealHeight, WorkingSize).plan();
+}
+
+SealBox SealRenderer::drawName(const NameColumn& column, const ColumnPlan& plan) {
+    clearWorkingImage();
+    const QRect drawn = NameColumnWriter::draw(m_working, column, plan, SealRed);
+    m_dirty = drawn;
+    m_cellHeight = plan.cellHeight;
+    InkRows band = measureInk(m_working, drawn);
+    if (plan.flatBandHeight > 0 && band != InkRows{})
+        band = flatBand(column.size(), band, plan.flatBandHeight);
+    return sealBoxFor(column.size(), band);
 }
 
 SealBox SealRenderer::drawNameToFit(const NameColumn& column) {
-    const qsizetype n = column.size();
-    const int largest = cellHeightFor(n);
-    const auto inside = [](const SealBox& box) { return boxInside(box, WorkingSize); };
-    // The box the glyph outlines give in cells of `cell`, with `slack` rows
-    // of ink fewer at either end.
-    const auto expected = [&](int cell, int slack) {
-        const InkRows ink = expectedInk(column, cell, NameTopRow);
-        if (ink.bottom - ink.top <= 2 * slack)
-            return sealBoxFor(n, ink);
-        return sealBoxFor(n, {ink.top + slack, ink.bottom - slack});
-    };
-    m_cellHeight = 0;
-
-    // A name that fits in its usual cells is drawn in them, as it always was;
-    // the outlines tell beforehand when a name is far too long for that.
-    if (inside(expected(largest, TooLongSlack))) {
-        const SealBox box = drawName(column, largest);
-        if (inside(box))
-            return box;
+    // The usual cells when the name fits in them, else the largest smaller
+    // ones with which it fits: a name too long for the working image, or so
+    // long that it cannot move down from the oval's narrow top.
+    const int largest = cellHeightFor(column.size());
+    ColumnPlan plan = planAt(column, largest);
+    if (!plan.fits) {
+        int low = 1;
+        int high = largest - 1;
+        while (low < high) {
+            const int middle = (low + high + 1) / 2;
+            if (planAt(column, middle).fits)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        plan = planAt(column, low);
     }
-
-    // Otherwise the largest smaller cell with which the name and its oval
-    // fit. The outlines' estimate errs by a row or two on the safe side; the
-    // drawing decides the last step.
-    int cell = largest - 1;
-    while (cell > 1 && !inside(expected(cell, 0)))
-        --cell;
-    SealBox box;
-    while (cell + 1 < largest) {
-        const SealBox larger = drawName(column, cell + 1);
-        if (!inside(larger))
-            break;
-        ++cell;
-        box = larger;
-    }
-    if (m_cellHeight != cell)
-        box = drawName(column, cell);
-    // A name too long even for one-pixel cells stays cut.
-    while (cell > 1 && !inside(box))
-        box = drawName(column, --cell);
+    // The drawing may ink a row more than the outlines: it decides. A name
+    // too long even for one-pixel cells stays cut.
+    SealBox box = drawName(column, plan);
+    for (int cell = plan.cellHeight - 1; cell >= 1 && !boxInside(box, WorkingSize); --cell)
+        box = drawName(column, planAt(column, cell));
     return box;
 }
 
@@ -115,6 +107,7 @@ QImage SealRenderer::render(const QString& name, bool dateFlg, const QDate& toda
     const qreal inset = OvalPenWidth / 2.0;
     painter.drawEllipse(QRectF(box.left + inset, box.top + inset, box.width() - OvalPenWidth,
                                box.height() - OvalPenWidth));
+    m_dirty |= QRect(box.left, box.top, box.width(), box.height()).adjusted(-1, -1, 1, 1);
 
     if (dateFlg) {
         const QFont font = dateFont();
@@ -125,6 +118,7 @@ QImage SealRenderer::render(const QString& name, bool dateFlg, const QDate& toda
         painter.setFont(font);
         painter.setPen(SealRed);
         painter.drawText(QPoint(x, box.bottom + metrics.ascent()), date);
+        m_dirty |= QRect(x, box.bottom, w, metrics.height()).adjusted(-2, -2, 2, 2);
         box.bottom += metrics.height();
     }
     painter.end();

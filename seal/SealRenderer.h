@@ -1,11 +1,13 @@
 #pragma once
 
+#include "seal/ColumnPlan.h"
 #include "seal/SealGeometry.h"
 #include "seal/SealText.h"
 
 #include <QDate>
 #include <QImage>
 #include <QLocale>
+#include <QRect>
 #include <QString>
 
 // Draws the seal of a surname: the name as a red column on a white 400 × 400
@@ -35,10 +37,13 @@ public:
     int lastCellHeight() const { return m_cellHeight; }
 
 private:
-    SealBox drawName(const NameColumn& column, int cellHeight);
+    void clearWorkingImage();
+    ColumnPlan planAt(const NameColumn& column, int cellHeight) const;
+    SealBox drawName(const NameColumn& column, const ColumnPlan& plan);
     SealBox drawNameToFit(const NameColumn& column);
 
     QImage m_working;
+    QRect m_dirty; // of the working image, where the last call drew
     SealBox m_box;
     int m_cellHeight = 0;
     NameColumnWriter m_nameWriter;

@@ -1,9 +1,12 @@
 #include "seal/SealText.h"
 
 #include "platform/NameText.h"
+#include "seal/InkThickening.h"
 
-#include <QPaintDevice>
+#include <QColor>
+#include <QImage>
 #include <QPainter>
+#include <QRect>
 #include <QStringList>
 
 #include <algorithm>
@@ -29,6 +32,20 @@ bool showsNothing(const QString& character) {
     const QList<uint> codes = character.toUcs4();
     return std::all_of(codes.cbegin(), codes.cend(),
                        [](char32_t code) { return isIgnorableCharacter(code); });
+}
+
+// The pixels that a character's ink takes where `placement` puts it, with a
+// pixel to spare for its smoothed edges.
+QRect inkArea(const GlyphProfile& profile, const GlyphPlacement& placement,
+              const ColumnPlan& plan) {
+    const qreal cell = plan.cellHeight;
+    const QList<float>& widths = profile.halfWidths();
+    const qreal half = placement.squeeze * cell * *std::max_element(widths.cbegin(), widths.cend());
+    const QPoint topLeft(int(std::floor(plan.centreColumn - half)) - 1,
+                         int(std::floor(placement.top + cell * profile.inkTop())) - 1);
+    const QPoint bottomRight(int(std::ceil(plan.centreColumn + half)) + 1,
+                             int(std::ceil(placement.top + cell * profile.inkBottom())) + 1);
+    return QRect(topLeft, bottomRight);
 }
 
 } // namespace
@@ -88,57 +105,40 @@ CharacterGlyphs NameColumnWriter::shape(const QString& character) {
     return {};
 }
 
-void NameColumnWriter::draw(QPainter& painter, const NameColumn& column, int cellHeight,
-                            int centreColumn, int topRow) const {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    // Characters below the picture are cut anyway; not drawing them keeps a
-    // name too long for it cheap.
-    const int end = painter.device()->height() + cellHeight;
-    qreal y = topRow;
-    for (const CharacterGlyphs& glyphs : column) {
-        if (y > end)
+QRect NameColumnWriter::draw(QImage& image, const NameColumn& column, const ColumnPlan& plan,
+                             const QColor& ink) {
+    const qreal cell = plan.cellHeight;
+    QRect drawn;
+    QPainter painter;
+    for (qsizetype i = 0; i < column.size() && i < plan.glyphs.size(); ++i) {
+        const CharacterGlyphs& glyphs = column[i];
+        const GlyphPlacement& placement = plan.glyphs[i];
+        // Characters below the picture are cut anyway; not drawing them keeps
+        // a name too long for it cheap.
+        if (placement.top > image.height())
             break;
-        if (!glyphs.face)
+        if (!glyphs.face || !glyphs.profile.hasInk())
             continue;
-        const qreal scaleX = glyphs.face->scaleX(cellHeight);
-        const qreal advance = glyphs.advance * scaleX;
+        if (!painter.isActive()) {
+            painter.begin(&image);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setRenderHint(QPainter::TextAntialiasing, true);
+            painter.setPen(ink);
+        }
         painter.save();
-        painter.translate(centreColumn - advance / 2.0, y);
-        painter.scale(scaleX * glyphs.narrowing, glyphs.face->scaleY(cellHeight));
+        painter.translate(plan.centreColumn, placement.top);
+        painter.scale(placement.squeeze * cell, cell);
+        painter.setTransform(glyphs.toCell, true);
         for (const QGlyphRun& run : glyphs.runs)
             painter.drawGlyphRun(QPointF(0, 0), run);
         painter.restore();
-        y += advance;
-    }
-    painter.restore();
-}
-
-void NameColumnWriter::draw(QPainter& painter, const QString& name, int cellHeight,
-                            int centreColumn, int topRow) {
-    draw(painter, layout(name), cellHeight, centreColumn, topRow);
-}
-
-InkRows expectedInk(const NameColumn& column, int cellHeight, int topRow) {
-    qreal y = topRow;
-    qreal top = 0;
-    qreal bottom = 0;
-    bool any = false;
-    for (const CharacterGlyphs& glyphs : column) {
-        if (!glyphs.face)
-            continue;
-        if (glyphs.hasInk) {
-            const qreal scaleY = glyphs.face->scaleY(cellHeight);
-            const qreal inkTop = y + glyphs.inkTop * scaleY;
-            const qreal inkBottom = y + glyphs.inkBottom * scaleY;
-            top = any ? std::min(top, inkTop) : inkTop;
-            bottom = any ? std::max(bottom, inkBottom) : inkBottom;
-            any = true;
+        const QRect area = inkArea(glyphs.profile, placement, plan);
+        const int reach = int(std::ceil(placement.thickening));
+        drawn |= area.adjusted(-reach, -reach, reach, reach);
+        if (placement.thickening > 0) {
+            painter.end();
+            thickenInk(image, area, placement.thickening);
         }
-        y += glyphs.advance * glyphs.face->scaleX(cellHeight);
     }
-    if (!any)
-        return {};
-    return {int(std::floor(top)) - 1, int(std::ceil(bottom)) + 1};
+    return drawn & image.rect();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "seal/ColumnPlan.h"
 #include "seal/SealFace.h"
-#include "seal/SealGeometry.h"
 
 #include <QHash>
 #include <QList>
@@ -9,13 +9,12 @@
 
 #include <memory>
 
-class QPainter;
+class QColor;
+class QImage;
+class QRect;
 
 // Face the name is written in.
 inline const QString SealFaceName = QStringLiteral("HGS行書体");
-
-// A name ready to be drawn: one entry per character as a user sees it.
-using NameColumn = QList<CharacterGlyphs>;
 
 // Writes a name as one column of upright characters, top to bottom, in the
 // brush face; characters the brush face lacks or leaves blank come from a
@@ -34,13 +33,13 @@ public:
     // (a zero-width space, a byte-order mark) take no place.
     NameColumn layout(const QString& name);
 
-    // Each character cell is `cellHeight` high, full-width characters are
-    // exactly `cellHeight` wide, every character is centred on
-    // `centreColumn`, the first cell's top is `topRow`, and each character
-    // moves the column down by its scaled advance. Uses the painter's pen.
-    void draw(QPainter& painter, const NameColumn& column, int cellHeight, int centreColumn,
-              int topRow) const;
-    void draw(QPainter& painter, const QString& name, int cellHeight, int centreColumn, int topRow);
+    // Draws `column` on `image` in `ink` as `plan` places it: each character
+    // cell `plan.cellHeight` high, full-width characters as wide, each
+    // character centred on the plan's centre column, narrowed about it and
+    // thickened as the plan says. Returns the area that holds all the ink it
+    // drew.
+    static QRect draw(QImage& image, const NameColumn& column, const ColumnPlan& plan,
+                      const QColor& ink);
 
 private:
     const CharacterGlyphs& glyphsFor(const QString& character);
@@ -52,8 +51,3 @@ private:
     std::unique_ptr<SealFace> m_variants; // also draws what no other face has
     QHash<QString, CharacterGlyphs> m_shaped;
 };
-
-// The rows the outlines of `column` take when drawn by NameColumnWriter::draw
-// at `cellHeight` from `topRow`, widened by a row for the smoothed edges;
-// {0, 0} when nothing draws.
-InkRows expectedInk(const NameColumn& column, int cellHeight, int topRow);

@@ -1,7 +1,10 @@
 // Cost of drawing one seal: names of one, two and five characters, names as
-// lists hold them (decomposed, with a variation sequence), and names too long
-// for the working picture, which are drawn again in smaller cells until they fit.
+// lists hold them (decomposed, with a variation sequence), names too long
+// for the working picture, which are drawn in smaller cells, and a mix of
+// the names an office draws, timed per name.
 #include "seal/SealRenderer.h"
+
+#include <QStringList>
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +19,29 @@ void CreateSign(benchmark::State& state, const char* name) {
     }
 }
 
+// Kanji names of two to five characters, kana, katakana with the long mark and
+// small kana, old forms the brush face lacks, one-character and flat names.
+const char* const OfficeNames[] = {
+    "山田",         "佐藤",       "鈴木",   "高橋",     "田中",     "渡辺",   "伊藤",
+    "中村",         "小林",       "佐々木", "長谷川",   "東海林",   "一ノ瀬", "五十嵐",
+    "勅使河原",     "五十嵐二郎", "さとう", "いのうえ", "ルーカス", "シュー", "マーティン",
+    "チャップリン", "髙橋",       "𠮷田",   "齋藤",     "渡邊",     "國分",   "森",
+    "林",           "一",         "二",     "一一",
+};
+
+void CreateSignOfficeMix(benchmark::State& state) {
+    SealRenderer renderer;
+    QStringList names;
+    for (const char* name : OfficeNames)
+        names.append(QString::fromUtf8(name));
+    qsizetype next = 0;
+    for (auto _ : state) {
+        QImage seal = renderer.render(names[next], false);
+        benchmark::DoNotOptimize(seal.constBits());
+        next = (next + 1) % names.size();
+    }
+}
+
 BENCHMARK_CAPTURE(CreateSign, one_character, "森")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(CreateSign, two_characters, "山田")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(CreateSign, five_characters, "五十嵐二郎")->Unit(benchmark::kMicrosecond);
@@ -26,5 +52,7 @@ BENCHMARK_CAPTURE(CreateSign, fifteen_characters, "一二三四五六七八九�
 BENCHMARK_CAPTURE(CreateSign, thirty_characters,
                   "寿限無寿限無五劫の擦り切れ海砂利水魚の水行末雲来末風来末食う")
     ->Unit(benchmark::kMicrosecond);
+// Iterations a multiple of the mix's 32 names, so that every name counts alike.
+BENCHMARK(CreateSignOfficeMix)->Unit(benchmark::kMicrosecond)->Iterations(32 * 40);
 
 } // namespace
