@@ -8,5 +8,6 @@ set(INKAN_LOADER_SOURCES
   ReadError.cpp ReadError.h
   StrictConversion.cpp StrictConversion.h
   TextScan.cpp TextScan.h
+  Utf8Garble.cpp Utf8Garble.h
   WholeFileDecoder.cpp WholeFileDecoder.h
 )

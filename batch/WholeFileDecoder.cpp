@@ -5,6 +5,7 @@
 #include "batch/CodePageClassifier.h"
 #include "batch/StrictConversion.h"
 #include "batch/TextScan.h"
+#include "batch/Utf8Garble.h"
 
 #include <QtEndian>
 
@@ -126,6 +127,14 @@ private:
         return (reading.flaw->offset >= windowEnd_ && reading.likely > 0) || reading.likely >= 4;
     }
     DecodedText result(int32_t codePage, const TextScan& scan);
+    // Whether the bytes, which read in `codePage` without a flaw but not as UTF-8, are UTF-8
+    // with a damaged byte: they read in `codePage` as UTF-8 garble reads, and what UTF-8 reads
+    // of them are names.
+    bool readsAsDamagedUtf8(int32_t codePage) const {
+        const Utf8Garble garble = garbleOf(bytes_.subspan(static_cast<size_t>(prefix_)), codePage);
+        return garble.katakanaNextToThem > 0 ||
+               (garble.leadsAsKanji > 0 && weighUtf8(bytes_).strong());
+    }
     // Of Shift_JIS and EUC-JP, the one the guess points to.
     int32_t guessedCodePage() const {
         return guess_ == cpEucJp || guess_ == cpJapanese ? cpEucJp : cpShiftJis;
@@ -218,6 +227,10 @@ DecodedText UndeclaredText::decode() {
             winner = {other, second.scan};
     }
 
+    // UTF-8 with a damaged byte can read as Shift_JIS or EUC-JP from end to end, as the garble
+    // of UTF-8 in that encoding; the file is UTF-8 then, and damaged where UTF-8 failed.
+    if (winner && readsAsDamagedUtf8(winner->first))
+        failAt(bytes_, *utf8.flaw);
     // Western text can read as Japanese, with letters on both sides of its kanji.
     if (winner && !(winner->second.latinTouchesOther && looksWestern(bytes_)))
         return result(winner->first, winner->second);
@@ -226,7 +239,7 @@ DecodedText UndeclaredText::decode() {
         if (!windows1252.flaw)
             return result(cpWindows1252, windows1252.scan);
     }
-    failAt(bytes_, *furthest_);
+    failAt(bytes_, weighUtf8(bytes_).strong() ? *utf8.flaw : *furthest_);
 }
 
 } // namespace
