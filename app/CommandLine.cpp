@@ -163,11 +163,11 @@ private:
     }
 
     void reportWriteError(const batch::SealWriteError& error) {
-        const std::vector<batch::NameLine>& lines = error.lines();
-        QString which = nameText(lines.front());
-        if (lines.size() > 1)
-            which += QStringLiteral(" から ") + nameText(lines.back()) + QStringLiteral(" まで");
-        report(which + QStringLiteral("の画像を保存できません: ") + error.reason());
+        const QStringList reports =
+            error.reports([this](const batch::NameLine& line) { return nameText(line); },
+                          QStringLiteral("の画像を保存できません: "), error.failures().size());
+        for (const QString& message : reports)
+            report(message);
     }
 
     // Everything reported is something that failed: a name that gives no file, or a run that
