@@ -5,13 +5,18 @@
 #include "output/OutputNames.h"
 #include "output/SaveFolder.h"
 #include "platform/NameText.h"
+#include "platform/PosixFile.h"
 #include "seal/SealRenderer.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 
+#include <cerrno>
 #include <exception>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace commandline {
 
@@ -35,6 +40,22 @@ void write(std::FILE* stream, const QString& text) {
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
 
+// Puts what was written to standard output through, and tells whether all of it got there (a
+// full disk, a closed stream or a closed pipe say otherwise). Sets errno when it did not.
+bool flushed(std::FILE* out) {
+    errno = 0;
+    if (std::fflush(out) != 0)
+        return false;
+    if (std::ferror(out) == 0)
+        return true;
+    errno = EIO;
+    return false;
+}
+
+QString cannotWriteOut() {
+    return QStringLiteral("標準出力に書き込めません: ") + systemReason(errno);
+}
+
 // One run of the command once its arguments are understood.
 class Run {
 public:
@@ -50,6 +71,7 @@ public:
         if (dir.isEmpty())
             return Failure;
         writeFiles(dir, names);
+        checkOutput();
         return failed_ ? Failure : Success;
     }
 
@@ -112,12 +134,8 @@ private:
         try {
             const QByteArray bytes = output::encodeImage(
                 renderer_.render(names.front().name, options_.date), options_.format);
-            if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()),
-                            streams_.out) != static_cast<std::size_t>(bytes.size()) ||
-                std::fflush(streams_.out) != 0) {
-                report(QStringLiteral("画像を標準出力に書き込めません"));
-                return Failure;
-            }
+            std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), streams_.out);
+            checkOutput();
         } catch (const std::exception& error) {
             report(QString::fromUtf8(error.what()));
             return Failure;
@@ -133,7 +151,7 @@ private:
             clearProgress();
             for (const QString& path : paths)
                 write(streams_.out, path + QLatin1Char('\n'));
-            std::fflush(streams_.out);
+            checkOutput();
         });
         for (const batch::NameLine& line : names) {
             try {
@@ -168,6 +186,14 @@ private:
                           QStringLiteral("の画像を保存できません: "), error.failures().size());
         for (const QString& message : reports)
             report(message);
+    }
+
+    // Reports, once, that what was written to standard output did not all get there.
+    void checkOutput() {
+        if (outputFailed_ || flushed(streams_.out))
+            return;
+        outputFailed_ = true;
+        report(cannotWriteOut());
     }
 
     // Everything reported is something that failed: a name that gives no file, or a run that
@@ -210,6 +236,7 @@ private:
     const Streams& streams_;
     SealRenderer renderer_;
     bool failed_ = false;
+    bool outputFailed_ = false;
     qsizetype done_ = 0;
     qsizetype total_ = 0;
     QElapsedTimer clock_;
@@ -269,6 +296,17 @@ Parsed parseArguments(const QStringList& arguments) {
     return {options, {}};
 }
 
+void reserveStandardStreams() {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free number is the one closed.
+        const int reserved = ::open("/dev/null", fd == STDERR_FILENO ? O_WRONLY : O_RDONLY);
+        if (reserved >= 0 && reserved != fd)
+            ::close(reserved);
+    }
+}
+
 QString helpText() {
     return QStringLiteral(
         "Usage: inkan                          the window\n"
@@ -301,14 +339,14 @@ int run(const QStringList& arguments, const Streams& streams) {
         return UsageError;
     }
     const Options& options = *parsed.options;
-    if (options.help) {
-        write(streams.out, helpText());
-        return Success;
-    }
-    if (options.version) {
-        write(streams.out,
-              Program + QLatin1Char(' ') + QStringLiteral(INKAN_VERSION) + QLatin1Char('\n'));
-        return Success;
+    if (options.help || options.version) {
+        write(streams.out, options.help ? helpText()
+                                        : Program + QLatin1Char(' ') +
+                                              QStringLiteral(INKAN_VERSION) + QLatin1Char('\n'));
+        if (flushed(streams.out))
+            return Success;
+        write(streams.err, Program + QStringLiteral(": ") + cannotWriteOut() + QLatin1Char('\n'));
+        return Failure;
     }
     return Run(options, streams)();
 }

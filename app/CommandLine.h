@@ -45,6 +45,12 @@ struct Streams {
     bool progress = false;
 };
 
+// Puts /dev/null in the place of a standard stream that the shell closed (inkan ... >&-), so that
+// no file the command opens takes its number and gets the command's output. Standard output is
+// opened for reading only: writing to it fails, as writing to the closed stream would. Call
+// before anything opens a file.
+void reserveStandardStreams();
+
 // The text of --help.
 QString helpText();
 

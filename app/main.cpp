@@ -33,6 +33,7 @@ void keepToolkitQuiet(QtMsgType type, const QMessageLogContext&, const QString& 
 // With arguments, the program draws and writes seals without a window: on the offscreen
 // platform, so that no display is needed.
 int runCommandLine(int argc, char** argv) {
+    commandline::reserveStandardStreams();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(keepToolkitQuiet);
     int qtArgc = 1;

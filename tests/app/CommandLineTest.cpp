@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <unistd.h>
+
 namespace {
 
 struct Result {
@@ -26,9 +30,12 @@ protected:
     QTemporaryDir home;
     QString work = home.path();
 
-    // Runs inkan with `arguments` in `work`, with no display and a home of its own.
-    Result run(const QStringList& arguments) {
+    // Runs inkan with `arguments` in `work`, with no display and a home of its own; `setUp` can
+    // change the process before it starts.
+    Result run(const QStringList& arguments, const std::function<void(QProcess&)>& setUp = {}) {
         QProcess process;
+        if (setUp)
+            setUp(process);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(name));
@@ -221,6 +228,34 @@ TEST_F(CommandLine, HelpAndVersion) {
     const Result version = run({QStringLiteral("-V")});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.startsWith("inkan "));
+}
+
+TEST_F(CommandLine, AStandardOutputThatCannotTakeThePathsIsAFailure) {
+    struct Out {
+        const char* what;
+        std::function<void(QProcess&)> setUp;
+        QStringList arguments;
+    };
+    const auto full = [](QProcess& process) {
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    };
+    const auto closed = [](QProcess& process) {
+        process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+    };
+    const QStringList names = {QStringLiteral("山田"), QStringLiteral("-o"), QStringLiteral("out")};
+    const QStringList image = {QStringLiteral("山田"), QStringLiteral("-o"), QStringLiteral("-")};
+    for (const Out& out : {Out{"full", full, names}, Out{"closed", closed, names},
+                           Out{"full, image", full, image}, Out{"closed, image", closed, image},
+                           Out{"full, help", full, {QStringLiteral("--help")}}}) {
+        SCOPED_TRACE(out.what);
+        const Result result = run(out.arguments, out.setUp);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.err.contains(QStringLiteral("標準出力に書き込めません")))
+            << result.err.toStdString();
+    }
+    // The files themselves are written.
+    EXPECT_EQ(testfiles::entriesOf(path(QStringLiteral("out"))),
+              QStringList{QStringLiteral("印鑑_山田.png")});
 }
 
 TEST(CommandLineArguments, ANameMayStartWithADashAfterTheEndOfOptions) {
