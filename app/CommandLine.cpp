@@ -6,6 +6,7 @@
 #include "output/SaveFolder.h"
 #include "platform/NameText.h"
 #include "platform/PosixFile.h"
+#include "platform/Rounding.h"
 #include "seal/SealRenderer.h"
 
 #include <QCommandLineParser>
@@ -136,6 +137,9 @@ private:
                 renderer_.render(names.front().name, options_.date), options_.format);
             std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), streams_.out);
             checkOutput();
+        } catch (const ZeroDivide&) {
+            reportNothingDrawn(names.front());
+            return Failure;
         } catch (const std::exception& error) {
             report(QString::fromUtf8(error.what()));
             return Failure;
@@ -158,6 +162,8 @@ private:
                 files.add(line, renderer_.render(line.name, options_.date));
             } catch (const batch::SealWriteError& error) {
                 reportWriteError(error);
+            } catch (const ZeroDivide&) {
+                reportNothingDrawn(line);
             } catch (const std::exception& error) {
                 report(nameText(line) + QStringLiteral("の印鑑画像を作成できません: ") +
                        QString::fromUtf8(error.what()));
@@ -186,6 +192,11 @@ private:
                           QStringLiteral("の画像を保存できません: "), error.failures().size());
         for (const QString& message : reports)
             report(message);
+    }
+
+    // A name that draws nothing is skipped, as the window skips it.
+    void reportNothingDrawn(const batch::NameLine& line) {
+        report(nameText(line) + QStringLiteral("を飛ばしました: ") + batch::nothingDrawnReason());
     }
 
     // Reports, once, that what was written to standard output did not all get there.

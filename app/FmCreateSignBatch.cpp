@@ -128,7 +128,7 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
             try {
                 CreateSign(line.name, false);
             } catch (const ZeroDivide&) {
-                undrawn.push_back({line.line, line.name, QStringLiteral("何も描かれません")});
+                undrawn.push_back({line.line, line.name, batch::nothingDrawnReason()});
                 continue;
             } catch (const std::exception& error) {
                 QString message =

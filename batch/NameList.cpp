@@ -34,6 +34,10 @@ QString refusedNameReason(const QString& name) {
     return output::refusedFileNameReason(output::signFileName(name, QStringLiteral("png")));
 }
 
+QString nothingDrawnReason() {
+    return QStringLiteral("何も描かれません");
+}
+
 NameList splitNameList(const QString& text) {
     NameList list;
     qsizetype lineNumber = 0;

@@ -30,6 +30,10 @@ struct NameList {
 // refused in file names, or a file name too long for the file system. Empty when it can.
 QString refusedNameReason(const QString& name);
 
+// Why a name that draws nothing at all (characters without ink, such as a braille blank) gives no
+// file: the renderer's ZeroDivide stands for it.
+QString nothingDrawnReason();
+
 // Splits text into lines and sorts them. A line ends at CR LF, a lone CR or a lone LF; a last
 // line without a break is a line, and a break at the very end adds no empty line. A name is its
 // line brought to NFC and otherwise kept as written (not trimmed). A line that is empty or holds

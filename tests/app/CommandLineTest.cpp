@@ -176,6 +176,24 @@ TEST_F(CommandLine, ARefusedNameAmongNamesIsReportedAndTheRestWritten) {
     EXPECT_TRUE(result.err.contains(QStringLiteral("「山:田」"))) << result.err.toStdString();
 }
 
+TEST_F(CommandLine, ANameThatDrawsNothingIsSkippedAsTheWindowSkipsIt) {
+    // U+2800 is the braille blank: a character without ink.
+    for (const QString& out : {QStringLiteral("out"), QStringLiteral("-")}) {
+        SCOPED_TRACE(out.toStdString());
+        const QStringList names = out == QStringLiteral("-") ? QStringList{QStringLiteral("\u2800")}
+                                                             : QStringList{QStringLiteral("\u2800"),
+                                                                           QStringLiteral("山田")};
+        const Result result = run(names + QStringList{QStringLiteral("-o"), out});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.err.contains(
+            QStringLiteral("1 番目の名前「\u2800」を飛ばしました: 何も描かれません")))
+            << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains(QStringLiteral("除算"))) << result.err.toStdString();
+    }
+    EXPECT_EQ(testfiles::entriesOf(path(QStringLiteral("out"))),
+              QStringList{QStringLiteral("印鑑_山田.png")});
+}
+
 TEST_F(CommandLine, AListThatCannotBeReadWritesNothing) {
     const QString missing = path(QStringLiteral("missing.txt"));
     const QString picture =
