@@ -169,11 +169,19 @@ TEST_F(CommandLine, BlankAndRefusedLinesAreReportedAndTheRestWritten) {
 }
 
 TEST_F(CommandLine, ARefusedNameAmongNamesIsReportedAndTheRestWritten) {
-    const Result result = run({QStringLiteral("山:田"), QStringLiteral("佐藤"),
-                               QStringLiteral("-o"), QStringLiteral("out")});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(lines(result.out), QStringList{QStringLiteral("out/印鑑_佐藤.png")});
-    EXPECT_TRUE(result.err.contains(QStringLiteral("「山:田」"))) << result.err.toStdString();
+    // Invisible characters would give a second file whose name looks like that of 山田.
+    for (const auto& [name, shown] :
+         {std::pair{QStringLiteral("山:田"), QStringLiteral("「山:田」")},
+          std::pair{QStringLiteral("山\u200B田"), QStringLiteral("「山<U+200B>田」")},
+          std::pair{QStringLiteral("山\u061C田"), QStringLiteral("「山<U+061C>田」")}}) {
+        SCOPED_TRACE(shown.toStdString());
+        QDir(path(QStringLiteral("out"))).removeRecursively();
+        const Result result =
+            run({name, QStringLiteral("山田"), QStringLiteral("-o"), QStringLiteral("out")});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(lines(result.out), QStringList{QStringLiteral("out/印鑑_山田.png")});
+        EXPECT_TRUE(result.err.contains(shown)) << result.err.toStdString();
+    }
 }
 
 TEST_F(CommandLine, ANameThatDrawsNothingIsSkippedAsTheWindowSkipsIt) {
