@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/ArgumentText.h"
 #include "batch/NameList.h"
 #include "batch/SealFileBatch.h"
 #include "output/OutputNames.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 
@@ -100,6 +102,13 @@ private:
         qsizetype position = 0;
         for (const QString& argument : options_.names) {
             ++position;
+            if (holdsUndecodableBytes(argument)) {
+                report(QStringLiteral("%1 番目の名前「%2」を飛ばしました: システムの文字コード "
+                                      "UTF-8 で読めないバイトがあります")
+                           .arg(position)
+                           .arg(shownArgument(argument)));
+                continue;
+            }
             const QString name = normalizedName(argument);
             const QString reason = isBlankName(name) ? QStringLiteral("空白の名前です")
                                                      : batch::refusedNameReason(name);
@@ -276,6 +285,23 @@ Parsed parseArguments(const QStringList& arguments) {
     options.version = parser.isSet(version);
     if (options.help || options.version)
         return {options, {}};
+
+    // An option's value that is not text cannot name a file or a format.
+    for (const QCommandLineOption& option : {format, output, list}) {
+        const QString value = parser.value(option);
+        if (!holdsUndecodableBytes(value))
+            continue;
+        const auto given = std::find_if(arguments.begin(), arguments.end(), [&](const QString& a) {
+            return holdsUndecodableBytes(a) && a.endsWith(value);
+        });
+        const QString name = option.names().back();
+        return {std::nullopt,
+                QStringLiteral("The value of %1%2 (argument %3) is not text in the system's "
+                               "encoding (UTF-8): %4")
+                    .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name)
+                    .arg(given - arguments.begin() + 1)
+                    .arg(shownArgument(value))};
+    }
 
     options.names = parser.positionalArguments();
     options.listFile = parser.value(list);

@@ -1,3 +1,4 @@
+#include "app/ArgumentText.h"
 #include "app/CommandLine.h"
 #include "app/FmCreateSign.h"
 #include "app/Startup.h"
@@ -41,7 +42,7 @@ int runCommandLine(int argc, char** argv) {
     installFontSubstitutions();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.push_back(QString::fromLocal8Bit(argv[i]));
+        arguments.push_back(decodeArgument(QByteArray(argv[i])));
     commandline::Streams streams;
     streams.progress = ::isatty(STDERR_FILENO) == 1;
     return commandline::run(arguments, streams);

@@ -1,5 +1,6 @@
 // The command-line mode, run as the built program in a process of its own, without a display.
 #include "app/CommandLine.h"
+#include "app/ArgumentText.h"
 #include "output/SignImageWriter.h"
 #include "seal/SealRenderer.h"
 #include "tests/support/TestFiles.h"
@@ -34,6 +35,8 @@ protected:
     // change the process before it starts.
     Result run(const QStringList& arguments, const std::function<void(QProcess&)>& setUp = {}) {
         QProcess process;
+        process.setProgram(QStringLiteral(INKAN_BINARY));
+        process.setArguments(arguments);
         if (setUp)
             setUp(process);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -44,7 +47,7 @@ protected:
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(work);
-        process.start(QStringLiteral(INKAN_BINARY), arguments);
+        process.start();
         process.waitForFinished(60000);
         Result result;
         result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -282,6 +285,65 @@ TEST_F(CommandLine, AStandardOutputThatCannotTakeThePathsIsAFailure) {
     // The files themselves are written.
     EXPECT_EQ(testfiles::entriesOf(path(QStringLiteral("out"))),
               QStringList{QStringLiteral("印鑑_山田.png")});
+}
+
+// Arguments as the shell gives them, bytes that need not be text: run through sh, whose printf
+// makes them.
+TEST_F(CommandLine, ArgumentsThatAreNotTextAreRefusedByTheirPosition) {
+    struct Case {
+        const char* what;
+        const char* arguments; // for sh, after the program
+        int status;
+        const char* said;
+    };
+    for (const Case c : {
+             // 山田 in Shift_JIS
+             Case{"name", "\"$(printf '\\216R\\223c')\" 佐藤 -o out", 1,
+                  "1 番目の名前「\\x8eR\\x93c」を飛ばしました"},
+             Case{"folder", "佐藤 -o \"$(printf '\\377\\376out')\"", 2,
+                  "The value of --output (argument 3)"},
+             Case{"list", "--list \"$(printf 'a\\377.txt')\"", 2,
+                  "The value of --list (argument 2)"},
+         }) {
+        SCOPED_TRACE(c.what);
+        QDir(path(QStringLiteral("out"))).removeRecursively();
+        const Result result = run(
+            {QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + QString::fromUtf8(c.arguments),
+             QStringLiteral(INKAN_BINARY)},
+            [](QProcess& process) { process.setProgram(QStringLiteral("/bin/sh")); });
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.said))) << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains(QChar(0xFFFD))) << result.err.toStdString();
+        // Nothing is named with replacement characters; a name that is text is still written.
+        const QStringList written = testfiles::entriesOf(path(QStringLiteral("out")));
+        EXPECT_EQ(written,
+                  c.status == 1 ? QStringList{QStringLiteral("印鑑_佐藤.png")} : QStringList{});
+        EXPECT_EQ(testfiles::entriesOf(work).filter(QChar(0xFFFD)), QStringList{});
+    }
+}
+
+TEST(ArgumentText, BytesThatAreNoUtf8CharacterAreKeptAndShown) {
+    struct Case {
+        QByteArray bytes;
+        bool text;
+        QString shown;
+    };
+    for (const Case& c : {
+             Case{QByteArray("\xe5\xb1\xb1\xe7\x94\xb0"), true, QStringLiteral("山田")},
+             Case{QByteArray("-o"), true, QStringLiteral("-o")},
+             Case{QByteArray("\x8eR\x93" "c"), false, QStringLiteral("\\x8eR\\x93c")},
+             // cut short, overlong, a surrogate, beyond U+10FFFF
+             Case{QByteArray("\xe5\xb1"), false, QStringLiteral("\\xe5\\xb1")},
+             Case{QByteArray("a\xc0\x80"), false, QStringLiteral("a\\xc0\\x80")},
+             Case{QByteArray("\xed\xa0\x80"), false, QStringLiteral("\\xed\\xa0\\x80")},
+             Case{QByteArray("\xf4\x90\x80\x80"), false, QStringLiteral("\\xf4\\x90\\x80\\x80")},
+             Case{QByteArray("\xff\xe5\xb1\xb1"), false, QStringLiteral("\\xff山")},
+         }) {
+        SCOPED_TRACE(c.shown.toStdString());
+        const QString text = decodeArgument(c.bytes);
+        EXPECT_EQ(holdsUndecodableBytes(text), !c.text);
+        EXPECT_EQ(shownArgument(text), c.shown);
+    }
 }
 
 TEST(CommandLineArguments, ANameMayStartWithADashAfterTheEndOfOptions) {
