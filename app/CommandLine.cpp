@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <functional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -65,40 +66,85 @@ public:
     Run(const Options& options, const Streams& streams) : options_(options), streams_(streams) {}
 
     int operator()() {
-        std::vector<batch::NameLine> names;
-        if (!collectNames(names))
-            return Failure;
+        if (!options_.listFile.isEmpty())
+            return writeList();
+        std::vector<batch::NameLine> names = collectNames();
         if (options_.toStdout)
             return writeToStandardOutput(names);
         const QString dir = outputFolder();
         if (dir.isEmpty())
             return Failure;
-        writeFiles(dir, names);
+        auto next = names.cbegin();
+        writeFiles(dir, static_cast<qsizetype>(names.size()), [&](batch::NameLine& line) {
+            if (next == names.cend())
+                return false;
+            line = *next++;
+            return true;
+        });
         checkOutput();
         return failed_ ? Failure : Success;
     }
 
 private:
-    // The names to draw; reports the lines and arguments that give none. False when the list
-    // cannot be read.
-    bool collectNames(std::vector<batch::NameLine>& names) {
-        if (!options_.listFile.isEmpty()) {
-            batch::NameList list;
-            try {
-                list = batch::loadNameList(options_.listFile);
-            } catch (const std::exception& error) {
-                report(QString::fromUtf8(error.what()));
-                return false;
+    // A name list: the lines that give no file are reported, then the names are written, each
+    // read from the list as its turn comes.
+    int writeList() {
+        batch::NameList list;
+        try {
+            list = batch::loadNameList(options_.listFile);
+        } catch (const std::exception& error) {
+            report(QString::fromUtf8(error.what()));
+            return Failure;
+        }
+        reportSkippedLines(list);
+        const QString dir = outputFolder();
+        if (dir.isEmpty())
+            return Failure;
+        batch::NameList::Reader reader = list.read();
+        writeFiles(dir, list.nameCount(),
+                   [&reader](batch::NameLine& line) { return reader.nextName(line); });
+        checkOutput();
+        return failed_ ? Failure : Success;
+    }
+
+    // The list's blank lines, a stretch of them at a time, and its refused lines, in list order.
+    void reportSkippedLines(const batch::NameList& list) {
+        if (list.blankCount() == 0 && list.refusedCount() == 0)
+            return;
+        qsizetype blankFrom = 0;
+        qsizetype blankTo = 0;
+        const auto reportBlanks = [&] {
+            if (blankFrom == 0)
+                return;
+            if (blankFrom == blankTo)
+                report(QStringLiteral("%1 行目: 空白の行を飛ばしました").arg(blankFrom));
+            else
+                report(QStringLiteral("%1 行目から %2 行目まで: 空白の行を飛ばしました")
+                           .arg(blankFrom)
+                           .arg(blankTo));
+            blankFrom = 0;
+        };
+        batch::NameList::Reader reader = list.read();
+        batch::ListLine line;
+        while (reader.next(line)) {
+            if (line.kind == batch::ListLine::Blank) {
+                if (blankFrom == 0)
+                    blankFrom = line.line;
+                blankTo = line.line;
+                continue;
             }
-            for (const qsizetype line : list.blankLines)
-                report(QStringLiteral("%1 行目: 空白の行を飛ばしました").arg(line));
-            for (const batch::RefusedLine& line : list.refused)
+            reportBlanks();
+            if (line.kind == batch::ListLine::Refused)
                 report(QStringLiteral("%1 行目「%2」を飛ばしました: %3")
                            .arg(line.line)
-                           .arg(output::shownFileName(line.name), line.reason));
-            names = std::move(list.names);
-            return true;
+                           .arg(batch::shownName(line.name), line.reason));
         }
+        reportBlanks();
+    }
+
+    // The names given as arguments; reports those that give no file.
+    std::vector<batch::NameLine> collectNames() {
+        std::vector<batch::NameLine> names;
         qsizetype position = 0;
         for (const QString& argument : options_.names) {
             ++position;
@@ -117,9 +163,9 @@ private:
             else
                 report(QStringLiteral("%1 番目の名前「%2」を飛ばしました: %3")
                            .arg(position)
-                           .arg(output::shownFileName(name), reason));
+                           .arg(batch::shownName(name), reason));
         }
-        return true;
+        return names;
     }
 
     QString outputFolder() {
@@ -156,8 +202,10 @@ private:
         return failed_ ? Failure : Success;
     }
 
-    void writeFiles(const QString& dir, const std::vector<batch::NameLine>& names) {
-        total_ = static_cast<qsizetype>(names.size());
+    // Writes the names that `next` gives, `total` of them.
+    void writeFiles(const QString& dir, qsizetype total,
+                    const std::function<bool(batch::NameLine&)>& next) {
+        total_ = total;
         clock_.start();
         batch::SealFileBatch files(dir, options_.format);
         files.setOnWritten([this](const QStringList& paths) {
@@ -166,7 +214,8 @@ private:
                 write(streams_.out, path + QLatin1Char('\n'));
             checkOutput();
         });
-        for (const batch::NameLine& line : names) {
+        batch::NameLine line;
+        while (next(line)) {
             try {
                 files.add(line, renderer_.render(line.name, options_.date));
             } catch (const batch::SealWriteError& error) {
@@ -189,7 +238,7 @@ private:
     }
 
     QString nameText(const batch::NameLine& line) const {
-        const QString name = output::shownFileName(line.name);
+        const QString name = batch::shownName(line.name);
         return options_.listFile.isEmpty()
                    ? QStringLiteral("%1 番目の名前「%2」").arg(line.line).arg(name)
                    : QStringLiteral("%1 行目「%2」").arg(line.line).arg(name);

@@ -1,7 +1,5 @@
 #include "batch/SealFileBatch.h"
 
-#include "output/OutputNames.h"
-
 #include <QStringList>
 
 #include <chrono>
@@ -21,7 +19,7 @@ constexpr qint64 maxGroupBytes = 64 * 1024 * 1024;
 constexpr auto maxGroupAge = std::chrono::seconds(5);
 
 QString lineText(const NameLine& line) {
-    return QStringLiteral("%1 行目「%2」").arg(line.line).arg(output::shownFileName(line.name));
+    return QStringLiteral("%1 行目「%2」").arg(line.line).arg(shownName(line.name));
 }
 
 QString messageOf(const std::exception& error) {

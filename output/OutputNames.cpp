@@ -110,8 +110,12 @@ QString refusedFileNameReason(const QString& fileName) {
             .arg(codeOf(*refused));
     }
     if (fileName.toUtf8().size() > maxFileNameBytes)
-        return QStringLiteral("ファイル名が長すぎます");
+        return fileNameTooLongReason();
     return {};
+}
+
+QString fileNameTooLongReason() {
+    return QStringLiteral("ファイル名が長すぎます");
 }
 
 QString shownFileName(const QString& path) {

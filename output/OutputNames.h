@@ -39,6 +39,9 @@ std::optional<char32_t> firstRefusedCharacter(const QString& text);
 // takes. An empty string when it can.
 QString refusedFileNameReason(const QString& fileName);
 
+// The reason refusedFileNameReason gives for a name longer than the file system takes.
+QString fileNameTooLongReason();
+
 // A file name or path as a message shows it: the refused characters that cannot be seen (a NUL
 // among them would cut the message short) appear as their code, as <U+0007>.
 QString shownFileName(const QString& path);

@@ -155,20 +155,40 @@ TEST_F(CommandLine, ReadsAListInEitherEncoding) {
     }
 }
 
+// In list order; blank lines one after the other are reported as one stretch.
 TEST_F(CommandLine, BlankAndRefusedLinesAreReportedAndTheRestWritten) {
     const Result result =
         run({QStringLiteral("--list"),
-             listFile(QStringLiteral("山田\r\n\r\n山/田\r\n　\r\n佐藤\r\n").toUtf8()),
+             listFile(
+                 QStringLiteral("山田\r\n\r\n山/田\r\n　\r\n佐藤\r\n\r\n \r\n\t\r\n鈴木").toUtf8()),
              QStringLiteral("-o"), QStringLiteral("out")});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(lines(result.out), (QStringList{QStringLiteral("out/印鑑_山田.png"),
-                                              QStringLiteral("out/印鑑_佐藤.png")}));
-    const QStringList reports = result.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(reports.size(), 3) << result.err.toStdString();
-    EXPECT_TRUE(reports[0].startsWith(QStringLiteral("inkan: 2 行目")));
-    EXPECT_TRUE(reports[1].startsWith(QStringLiteral("inkan: 4 行目")));
-    EXPECT_TRUE(reports[2].startsWith(QStringLiteral("inkan: 3 行目「山/田」")));
+    EXPECT_EQ(lines(result.out),
+              (QStringList{QStringLiteral("out/印鑑_山田.png"), QStringLiteral("out/印鑑_佐藤.png"),
+                           QStringLiteral("out/印鑑_鈴木.png")}));
+    EXPECT_EQ(
+        result.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+        (QStringList{QStringLiteral("inkan: 2 行目: 空白の行を飛ばしました"),
+                     QStringLiteral("inkan: 3 行目「山/田」を飛ばしました: "
+                                    "ファイル名に使えない文字「/」が含まれています"),
+                     QStringLiteral("inkan: 4 行目: 空白の行を飛ばしました"),
+                     QStringLiteral("inkan: 6 行目から 8 行目まで: 空白の行を飛ばしました")}));
     EXPECT_FALSE(result.err.contains(QLatin1Char('\r'))) << "no progress line off a terminal";
+}
+
+// A line far longer than a file name can be: reported, and shown only in part.
+TEST_F(CommandLine, AVeryLongLineIsReportedShortly) {
+    const QString longLine = QStringLiteral("山田").repeated(100000);
+    const Result result =
+        run({QStringLiteral("--list"), listFile((longLine + QStringLiteral("\n佐藤\n")).toUtf8()),
+             QStringLiteral("-o"), QStringLiteral("out")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(lines(result.out), QStringList{QStringLiteral("out/印鑑_佐藤.png")});
+    EXPECT_TRUE(result.err.startsWith(QStringLiteral("inkan: 1 行目「山田山田")))
+        << result.err.left(200).toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("…」を飛ばしました: ファイル名が長すぎます")))
+        << result.err.left(200).toStdString();
+    EXPECT_LT(result.err.size(), 200);
 }
 
 TEST_F(CommandLine, ARefusedNameAmongNamesIsReportedAndTheRestWritten) {
@@ -331,7 +351,9 @@ TEST(ArgumentText, BytesThatAreNoUtf8CharacterAreKeptAndShown) {
     for (const Case& c : {
              Case{QByteArray("\xe5\xb1\xb1\xe7\x94\xb0"), true, QStringLiteral("山田")},
              Case{QByteArray("-o"), true, QStringLiteral("-o")},
-             Case{QByteArray("\x8eR\x93" "c"), false, QStringLiteral("\\x8eR\\x93c")},
+             Case{QByteArray("\x8eR\x93"
+                             "c"),
+                  false, QStringLiteral("\\x8eR\\x93c")},
              // cut short, overlong, a surrogate, beyond U+10FFFF
              Case{QByteArray("\xe5\xb1"), false, QStringLiteral("\\xe5\\xb1")},
              Case{QByteArray("a\xc0\x80"), false, QStringLiteral("a\\xc0\\x80")},
