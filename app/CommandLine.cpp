@@ -8,6 +8,7 @@
 #include "platform/NameText.h"
 #include "platform/PosixFile.h"
 #include "platform/Rounding.h"
+#include "platform/StopSignals.h"
 #include "seal/SealRenderer.h"
 
 #include <QCommandLineParser>
@@ -81,8 +82,7 @@ public:
             line = *next++;
             return true;
         });
-        checkOutput();
-        return failed_ ? Failure : Success;
+        return finalStatus();
     }
 
 private:
@@ -103,8 +103,7 @@ private:
         batch::NameList::Reader reader = list.read();
         writeFiles(dir, list.nameCount(),
                    [&reader](batch::NameLine& line) { return reader.nextName(line); });
-        checkOutput();
-        return failed_ ? Failure : Success;
+        return finalStatus();
     }
 
     // The list's blank lines, a stretch of them at a time, and its refused lines, in list order.
@@ -207,6 +206,8 @@ private:
                     const std::function<bool(batch::NameLine&)>& next) {
         total_ = total;
         clock_.start();
+        // From the first file on, Ctrl-C and SIGTERM stop the run after the name at hand.
+        stopsignals::install();
         batch::SealFileBatch files(dir, options_.format);
         files.setOnWritten([this](const QStringList& paths) {
             clearProgress();
@@ -228,6 +229,18 @@ private:
             }
             ++done_;
             showProgress(false);
+            if (stopsignals::received())
+                break;
+        }
+        if (const int signal = stopsignals::received()) {
+            files.abandon();
+            stoppedBy_ = signal;
+            report(QStringLiteral("%1 を受けて中断しました: %2 件の画像を書き込み、残りの %3 "
+                                  "件は書き込んでいません")
+                       .arg(QLatin1StringView(stopsignals::nameOf(signal)))
+                       .arg(files.written())
+                       .arg(total_ - files.written()));
+            return;
         }
         try {
             files.finish();
@@ -250,6 +263,13 @@ private:
                           QStringLiteral("の画像を保存できません: "), error.failures().size());
         for (const QString& message : reports)
             report(message);
+    }
+
+    int finalStatus() {
+        checkOutput();
+        if (stoppedBy_ != 0)
+            return stopsignals::exitStatus(stoppedBy_);
+        return failed_ ? Failure : Success;
     }
 
     // A name that draws nothing is skipped, as the window skips it.
@@ -306,6 +326,7 @@ private:
     SealRenderer renderer_;
     bool failed_ = false;
     bool outputFailed_ = false;
+    int stoppedBy_ = 0; // the signal that stopped the run
     qsizetype done_ = 0;
     qsizetype total_ = 0;
     QElapsedTimer clock_;
@@ -414,7 +435,9 @@ QString helpText() {
         "  -V, --version             show the version\n"
         "\n"
         "Exit status: 0 when every name was written; 1 when the list could not be read or\n"
-        "a name was skipped or failed (the others are still written); 2 for a usage error.\n");
+        "a name was skipped or failed (the others are still written); 2 for a usage error;\n"
+        "130 or 143 when Ctrl-C or SIGTERM stopped it (the files written before stay, the\n"
+        "name at hand finishes, and no half-written file is left).\n");
 }
 
 int run(const QStringList& arguments, const Streams& streams) {

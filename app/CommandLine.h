@@ -16,6 +16,7 @@ namespace commandline {
 constexpr int Success = 0;
 constexpr int Failure = 1; // the list could not be read, or a name was skipped or failed
 constexpr int UsageError = 2;
+// A run that SIGINT or SIGTERM stopped ends with 128 + the signal's number: 130, 143.
 
 struct Options {
     QStringList names;

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ImageView.h"
 #include "platform/Rounding.h"
+#include "platform/StopSignals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -124,7 +125,7 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
         batch::NameLine line;
         for (int i = 0; i < n; ++i) {
             StepProgress(QStringLiteral("画像出力中(%1/%2)").arg(i + 1).arg(n));
-            if (m_closeRequested || !names.nextName(line))
+            if (m_closeRequested || stopsignals::received() || !names.nextName(line))
                 break;
             try {
                 CreateSign(line.name, false);
@@ -148,10 +149,13 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
             if (files)
                 files->add(line, IM2->image());
         }
-        if (files)
+        // A stop signal leaves no file that is not finished; a close puts them all on disk.
+        if (files && stopsignals::received())
+            files->abandon();
+        else if (files)
             files->finish();
     }
-    if (m_closeRequested)
+    if (m_closeRequested || stopsignals::received())
         return;
     clearPreview();
     m_dialogs.showInformation(QStringLiteral("以下に画像データを出力しました。\r\n") + dir +

@@ -5,6 +5,7 @@
 #include "platform/Fonts.h"
 #include "platform/MemoryTuning.h"
 #include "platform/QtDialogs.h"
+#include "platform/StopSignals.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -73,6 +74,15 @@ int main(int argc, char** argv) {
     QtDialogs dialogs;
     const auto mainWindow = createWindows(dialogs);
     dialogs.setParent(mainWindow.get());
+    // Ctrl-C or SIGTERM (a session that ends): a batch under way stops after its current name
+    // and leaves no half-written file; then the program ends.
+    stopsignals::install();
+    stopsignals::onStopInEventLoop(mainWindow.get(), [window = mainWindow.get()] {
+        window->close();
+        if (!window->isRunningBatch())
+            QCoreApplication::exit();
+    });
     mainWindow->show();
-    return application.exec();
+    const int status = application.exec();
+    return stopsignals::received() ? stopsignals::exitStatus(stopsignals::received()) : status;
 }

@@ -103,6 +103,12 @@ void SealFileBatch::finish() {
     commitGroup();
 }
 
+void SealFileBatch::abandon() {
+    group_.clear();
+    groupPaths_.clear();
+    writer_.discard();
+}
+
 void SealFileBatch::commitGroup() {
     if (group_.empty())
         return;

@@ -63,6 +63,11 @@ public:
     // could not be put there; the others are.
     void finish();
 
+    // Removes the files added since the last group was put on disk, without putting them there:
+    // a run that is told to stop leaves no file it has not finished. The files of the groups
+    // before stay.
+    void abandon();
+
     // Files put on disk so far.
     qsizetype written() const { return written_; }
 

@@ -7,15 +7,19 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -32,8 +36,9 @@ protected:
     QString work = home.path();
 
     // Runs inkan with `arguments` in `work`, with no display and a home of its own; `setUp` can
-    // change the process before it starts.
-    Result run(const QStringList& arguments, const std::function<void(QProcess&)>& setUp = {}) {
+    // change the process before it starts, `whileRunning` act on it once it has.
+    Result run(const QStringList& arguments, const std::function<void(QProcess&)>& setUp = {},
+               const std::function<void(QProcess&)>& whileRunning = {}) {
         QProcess process;
         process.setProgram(QStringLiteral(INKAN_BINARY));
         process.setArguments(arguments);
@@ -48,6 +53,8 @@ protected:
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(work);
         process.start();
+        if (whileRunning && process.waitForStarted())
+            whileRunning(process);
         process.waitForFinished(60000);
         Result result;
         result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -365,6 +372,56 @@ TEST(ArgumentText, BytesThatAreNoUtf8CharacterAreKeptAndShown) {
         const QString text = decodeArgument(c.bytes);
         EXPECT_EQ(holdsUndecodableBytes(text), !c.text);
         EXPECT_EQ(shownArgument(text), c.shown);
+    }
+}
+
+// Ctrl-C or SIGTERM while a list is written: the run stops after the name at hand, removes the
+// files it has not finished, says what it wrote and ends with 128 + the signal's number.
+TEST_F(CommandLine, AStopSignalEndsTheRunWithoutHalfWrittenFiles) {
+    QStringList names;
+    for (int i = 0; i < 3000; ++i)
+        names.push_back(QStringLiteral("山田%1").arg(i));
+    const QString list = listFile((names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    const QString out = path(QStringLiteral("out"));
+    const auto staging = [&out] {
+        return !testfiles::entriesOf(out).filter(QStringLiteral(".inkan-")).isEmpty();
+    };
+    // At once, while the first files wait, half-written, for their group to be put on disk; and
+    // once a group is on disk and the next one waits.
+    for (const auto& [signal, afterAGroup] : {std::pair{SIGINT, false}, std::pair{SIGTERM, true}}) {
+        SCOPED_TRACE(signal);
+        QDir(out).removeRecursively();
+        bool sent = false;
+        const Result result =
+            run({QStringLiteral("--list"), list, QStringLiteral("-o"), QStringLiteral("out")}, {},
+                [&](QProcess& process) {
+                    if (afterAGroup)
+                        process.waitForReadyRead(60000);
+                    QElapsedTimer clock;
+                    clock.start();
+                    while (!staging() && clock.elapsed() < 60000 &&
+                           process.state() == QProcess::Running)
+                        QThread::msleep(2);
+                    sent =
+                        staging() && ::kill(static_cast<pid_t>(process.processId()), signal) == 0;
+                });
+        ASSERT_TRUE(sent) << "the run never staged a file";
+        EXPECT_EQ(result.status, 128 + signal) << result.err.toStdString();
+        const QStringList written = testfiles::entriesOf(out);
+        EXPECT_TRUE(written.filter(QStringLiteral(".inkan-")).isEmpty()) << "temporary files left";
+        EXPECT_LT(written.size(), names.size());
+        if (afterAGroup) {
+            EXPECT_GT(written.size(), 0);
+        }
+        // What is on disk is what the paths said, and the report counts it.
+        QStringList printed = lines(result.out).replaceInStrings(QStringLiteral("out/"), QString());
+        printed.sort();
+        QStringList onDisk = written;
+        onDisk.sort();
+        EXPECT_EQ(printed, onDisk);
+        EXPECT_TRUE(result.err.contains(
+            QStringLiteral("を受けて中断しました: %1 件の画像を書き込み").arg(written.size())))
+            << result.err.toStdString();
     }
 }
 

@@ -85,6 +85,22 @@ TEST_F(SealFileBatchTest, FilesAddedBeforeTheRunEndsOtherwiseAreStillWritten) {
               (QStringList{QStringLiteral("印鑑_佐藤.bmp"), QStringLiteral("印鑑_山田.bmp")}));
 }
 
+TEST_F(SealFileBatchTest, AbandoningRemovesTheFilesNotYetOnDiskAndKeepsTheOthers) {
+    QStringList reported;
+    SealFileBatch files(dir, output::ImageFormat::Png);
+    files.setOnWritten([&](const QStringList& paths) { reported += paths; });
+    files.add({1, QStringLiteral("山田")}, sealOf(1));
+    files.finish();
+    files.add({2, QStringLiteral("佐藤")}, sealOf(2));
+    files.add({3, QStringLiteral("鈴木")}, sealOf(3));
+    files.abandon();
+    EXPECT_EQ(testfiles::entriesOf(dir), QStringList{QStringLiteral("印鑑_山田.png")})
+        << "no temporary file is left";
+    files.finish();
+    EXPECT_EQ(files.written(), 1);
+    EXPECT_EQ(reported, QStringList{pathOf(QStringLiteral("山田"))});
+}
+
 TEST_F(SealFileBatchTest, AFileThatCannotTakeItsNameIsReportedAndTheOthersAreWritten) {
     QStringList reported;
     SealFileBatch files(dir, output::ImageFormat::Png);
