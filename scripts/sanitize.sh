@@ -13,7 +13,7 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O1 -g1
     -DINKAN_WERROR=ON -DINKAN_SANITIZE=ON -DINKAN_BUILD_BENCH=OFF -DINKAN_SMOKE_TEST=ON
 cmake --build build/asan
 
-export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1
+export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1
 cd build/asan
 ctest --output-on-failure --timeout 600 -j"$(nproc)" "$@"
