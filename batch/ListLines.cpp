@@ -49,7 +49,7 @@ bool ListLines::next(TextLine& line) {
     if (!fill())
         return false;
     line.number = ++number_;
-    line.text.clear();
+    line.text.truncate(0); // keeps its room for the next line
     line.length = 0;
     line.restBlank = true;
     while (fill()) {

@@ -3,6 +3,7 @@
 #include "output/OutputNames.h"
 #include "platform/NameText.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace batch {
@@ -12,11 +13,19 @@ namespace {
 // Characters of a name that a report shows before it cuts the name.
 constexpr qsizetype shownCharacters = 40;
 
+// Whether the line may be blank: it holds nothing but white space and invisible characters (a
+// name seldom does, and then need not be brought to its composed form to tell).
+bool mayBeBlank(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.isSpace() || c.isSurrogate() || isIgnorableCharacter(c.unicode());
+    });
+}
+
 // What a line is.
 void sort(const TextLine& text, ListLine& line) {
     line.line = text.number;
     line.reason.clear();
-    if (isBlankName(text.text) && text.restBlank) {
+    if (text.restBlank && mayBeBlank(text.text) && isBlankName(text.text)) {
         line.kind = ListLine::Blank;
         line.name.clear();
         return;

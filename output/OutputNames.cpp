@@ -25,13 +25,25 @@ bool isVisibleRefused(char32_t c) {
 // zero-width joiner and the variation selectors are kept, as part of the characters they join
 // or select (an emoji sequence, 葛 + U+E0102).
 bool isInvisibleInName(char32_t c) {
-    if (c < 0xA0 || c == 0x200D)
+    // Kana and the CJK ideographs, what names are mostly made of, are none of them.
+    if (c < 0xA0 || c == 0x200D || (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF))
         return false;
     const auto code = static_cast<UChar32>(c);
     if (u_hasBinaryProperty(code, UCHAR_VARIATION_SELECTOR))
         return false;
     return u_charType(code) == U_FORMAT_CHAR ||
            u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+// The length of the text in UTF-8, in bytes.
+qsizetype utf8Length(QStringView text) {
+    qsizetype bytes = 0;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        // A surrogate pair is four bytes, two for each half.
+        bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : c.isSurrogate() ? 2 : 3;
+    }
+    return bytes;
 }
 
 QString codeOf(char32_t c) {
@@ -109,7 +121,7 @@ QString refusedFileNameReason(const QString& fileName) {
         return QStringLiteral("ファイル名に使えない制御文字 (%1) が含まれています")
             .arg(codeOf(*refused));
     }
-    if (fileName.toUtf8().size() > maxFileNameBytes)
+    if (utf8Length(fileName) > maxFileNameBytes)
         return fileNameTooLongReason();
     return {};
 }
