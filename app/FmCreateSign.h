@@ -13,7 +13,7 @@
 #include <optional>
 
 namespace batch {
-struct NameList;
+class NameList;
 }
 
 class Dialogs;

@@ -7,9 +7,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# -O1 keeps the tests fast enough and the reports readable; the benchmarks measure nothing
-# sanitized, so they are not built.
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O1 -g1" \
+# clang, as the fuzzers use: it builds the sanitized tree faster than g++, and its warnings
+# differ from those of the g++ build. -O1 keeps the tests fast enough and the reports readable;
+# the benchmarks measure nothing sanitized, so they are not built.
+cmake -S . -B build/asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= \
+    -DCMAKE_CXX_FLAGS="-O1 -g1" \
     -DINKAN_WERROR=ON -DINKAN_SANITIZE=ON -DINKAN_BUILD_BENCH=OFF -DINKAN_SMOKE_TEST=ON
 cmake --build build/asan
 

@@ -388,7 +388,9 @@ TEST_F(CommandLine, AStopSignalEndsTheRunWithoutHalfWrittenFiles) {
     };
     // At once, while the first files wait, half-written, for their group to be put on disk; and
     // once a group is on disk and the next one waits.
-    for (const auto& [signal, afterAGroup] : {std::pair{SIGINT, false}, std::pair{SIGTERM, true}}) {
+    for (const auto& stop : {std::pair{SIGINT, false}, std::pair{SIGTERM, true}}) {
+        const int signal = stop.first;
+        const bool afterAGroup = stop.second;
         SCOPED_TRACE(signal);
         QDir(out).removeRecursively();
         bool sent = false;
