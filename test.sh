@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, runs the fuzzers for a short
-# bounded time, then every test (unit, widget and the real-window smoke test).
+# bounded time, then every test (unit, widget and the real-window smoke test),
+# and every test again built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (scripts/sanitize.sh; SANITIZE=0 leaves that out).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,5 +15,8 @@ if [[ -x fuzz/run.sh ]]; then
     BUILD_DIR="$PWD/build/fuzz" fuzz/run.sh "${FUZZ_SECONDS:-20}"
 fi
 
-cd build/test
-ctest --output-on-failure --timeout 300
+(cd build/test && ctest --output-on-failure --timeout 300)
+
+if [[ "${SANITIZE:-1}" != 0 ]]; then
+    scripts/sanitize.sh
+fi

@@ -1,23 +1,19 @@
 #include "app/CommandLine.h"
 
-#include "batch/NameList.h"
-#include "batch/SealFileBatch.h"
-#include "output/OutputNames.h"
-#include "output/SaveFolder.h"
-#include "platform/NameText.h"
-#include "seal/SealRenderer.h"
+#include "app/ArgumentText.h"
+#include "app/CommandRun.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QElapsedTimer>
 
-#include <exception>
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace commandline {
 
 namespace {
-
-const QString Program = QStringLiteral("inkan");
 
 std::optional<output::ImageFormat> formatNamed(const QString& name) {
     const QString lower = name.toLower();
@@ -29,193 +25,6 @@ std::optional<output::ImageFormat> formatNamed(const QString& name) {
         return output::ImageFormat::Bmp;
     return std::nullopt;
 }
-
-void write(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-}
-
-// One run of the command once its arguments are understood.
-class Run {
-public:
-    Run(const Options& options, const Streams& streams) : options_(options), streams_(streams) {}
-
-    int operator()() {
-        std::vector<batch::NameLine> names;
-        if (!collectNames(names))
-            return Failure;
-        if (options_.toStdout)
-            return writeToStandardOutput(names);
-        const QString dir = outputFolder();
-        if (dir.isEmpty())
-            return Failure;
-        writeFiles(dir, names);
-        return failed_ ? Failure : Success;
-    }
-
-private:
-    // The names to draw; reports the lines and arguments that give none. False when the list
-    // cannot be read.
-    bool collectNames(std::vector<batch::NameLine>& names) {
-        if (!options_.listFile.isEmpty()) {
-            batch::NameList list;
-            try {
-                list = batch::loadNameList(options_.listFile);
-            } catch (const std::exception& error) {
-                report(QString::fromUtf8(error.what()));
-                return false;
-            }
-            for (const qsizetype line : list.blankLines)
-                report(QStringLiteral("%1 行目: 空白の行を飛ばしました").arg(line));
-            for (const batch::RefusedLine& line : list.refused)
-                report(QStringLiteral("%1 行目「%2」を飛ばしました: %3")
-                           .arg(line.line)
-                           .arg(output::shownFileName(line.name), line.reason));
-            names = std::move(list.names);
-            return true;
-        }
-        qsizetype position = 0;
-        for (const QString& argument : options_.names) {
-            ++position;
-            const QString name = normalizedName(argument);
-            const QString reason = isBlankName(name) ? QStringLiteral("空白の名前です")
-                                                     : batch::refusedNameReason(name);
-            if (reason.isEmpty())
-                names.push_back({position, name});
-            else
-                report(QStringLiteral("%1 番目の名前「%2」を飛ばしました: %3")
-                           .arg(position)
-                           .arg(output::shownFileName(name), reason));
-        }
-        return true;
-    }
-
-    QString outputFolder() {
-        QString dir;
-        try {
-            dir = options_.outputDir.isEmpty() ? output::outputFolderIn(output::desktopFolder())
-                                               : QDir::cleanPath(options_.outputDir);
-        } catch (const std::exception& error) {
-            report(QString::fromUtf8(error.what()));
-            return {};
-        }
-        if (!output::makeFolder(dir)) {
-            report(QStringLiteral("保存ディレクトリの作成に失敗しました。") + dir);
-            return {};
-        }
-        return dir;
-    }
-
-    int writeToStandardOutput(const std::vector<batch::NameLine>& names) {
-        if (names.empty())
-            return Failure;
-        try {
-            const QByteArray bytes = output::encodeImage(
-                renderer_.render(names.front().name, options_.date), options_.format);
-            if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()),
-                            streams_.out) != static_cast<std::size_t>(bytes.size()) ||
-                std::fflush(streams_.out) != 0) {
-                report(QStringLiteral("画像を標準出力に書き込めません"));
-                return Failure;
-            }
-        } catch (const std::exception& error) {
-            report(QString::fromUtf8(error.what()));
-            return Failure;
-        }
-        return failed_ ? Failure : Success;
-    }
-
-    void writeFiles(const QString& dir, const std::vector<batch::NameLine>& names) {
-        total_ = static_cast<qsizetype>(names.size());
-        clock_.start();
-        batch::SealFileBatch files(dir, options_.format);
-        files.setOnWritten([this](const QStringList& paths) {
-            clearProgress();
-            for (const QString& path : paths)
-                write(streams_.out, path + QLatin1Char('\n'));
-            std::fflush(streams_.out);
-        });
-        for (const batch::NameLine& line : names) {
-            try {
-                files.add(line, renderer_.render(line.name, options_.date));
-            } catch (const batch::SealWriteError& error) {
-                reportWriteError(error);
-            } catch (const std::exception& error) {
-                report(nameText(line) + QStringLiteral("の印鑑画像を作成できません: ") +
-                       QString::fromUtf8(error.what()));
-            }
-            ++done_;
-            showProgress(false);
-        }
-        try {
-            files.finish();
-        } catch (const batch::SealWriteError& error) {
-            reportWriteError(error);
-        }
-        showProgress(true);
-    }
-
-    QString nameText(const batch::NameLine& line) const {
-        const QString name = output::shownFileName(line.name);
-        return options_.listFile.isEmpty()
-                   ? QStringLiteral("%1 番目の名前「%2」").arg(line.line).arg(name)
-                   : QStringLiteral("%1 行目「%2」").arg(line.line).arg(name);
-    }
-
-    void reportWriteError(const batch::SealWriteError& error) {
-        const std::vector<batch::NameLine>& lines = error.lines();
-        QString which = nameText(lines.front());
-        if (lines.size() > 1)
-            which += QStringLiteral(" から ") + nameText(lines.back()) + QStringLiteral(" まで");
-        report(which + QStringLiteral("の画像を保存できません: ") + error.reason());
-    }
-
-    // Everything reported is something that failed: a name that gives no file, or a run that
-    // cannot go on. Either way the run ends with status 1.
-    void report(const QString& message) {
-        failed_ = true;
-        clearProgress();
-        write(streams_.err, Program + QStringLiteral(": ") + message + QLatin1Char('\n'));
-        std::fflush(streams_.err);
-    }
-
-    // The progress line on a terminal: names done, of how many, and how fast; redrawn in place a
-    // few times a second, and at the end.
-    void showProgress(bool last) {
-        if (!streams_.progress || total_ == 0)
-            return;
-        if (!last && shownAt_ >= 0 && clock_.elapsed() - shownAt_ < 100)
-            return;
-        shownAt_ = clock_.elapsed();
-        const double seconds = std::max<qint64>(clock_.elapsed(), 1) / 1000.0;
-        write(streams_.err, QStringLiteral("\r\x1b[K%1/%2 (%3 件/秒)")
-                                .arg(done_)
-                                .arg(total_)
-                                .arg(qRound(done_ / seconds)));
-        if (last)
-            write(streams_.err, QStringLiteral("\n"));
-        std::fflush(streams_.err);
-        lineShown_ = !last;
-    }
-
-    void clearProgress() {
-        if (!lineShown_)
-            return;
-        write(streams_.err, QStringLiteral("\r\x1b[K"));
-        lineShown_ = false;
-        shownAt_ = -1;
-    }
-
-    const Options& options_;
-    const Streams& streams_;
-    SealRenderer renderer_;
-    bool failed_ = false;
-    qsizetype done_ = 0;
-    qsizetype total_ = 0;
-    QElapsedTimer clock_;
-    qint64 shownAt_ = -1;
-    bool lineShown_ = false;
-};
 
 } // namespace
 
@@ -230,7 +39,7 @@ Parsed parseArguments(const QStringList& arguments) {
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("V"), QStringLiteral("version")});
     parser.addOptions({format, output, list, date, help, version});
-    if (!parser.parse(QStringList{Program} + arguments))
+    if (!parser.parse(QStringList{programName()} + arguments))
         return {std::nullopt, parser.errorText()};
 
     Options options;
@@ -238,6 +47,23 @@ Parsed parseArguments(const QStringList& arguments) {
     options.version = parser.isSet(version);
     if (options.help || options.version)
         return {options, {}};
+
+    // An option's value that is not text cannot name a file or a format.
+    for (const QCommandLineOption& option : {format, output, list}) {
+        const QString value = parser.value(option);
+        if (!holdsUndecodableBytes(value))
+            continue;
+        const auto given = std::find_if(arguments.begin(), arguments.end(), [&](const QString& a) {
+            return holdsUndecodableBytes(a) && a.endsWith(value);
+        });
+        const QString name = option.names().back();
+        return {std::nullopt,
+                QStringLiteral("%1%2 の値 (%3 番目の引数) がシステムの文字コード (UTF-8) の"
+                               "テキストではありません: %4")
+                    .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name)
+                    .arg(given - arguments.begin() + 1)
+                    .arg(shownArgument(value))};
+    }
 
     options.names = parser.positionalArguments();
     options.listFile = parser.value(list);
@@ -272,6 +98,17 @@ Parsed parseArguments(const QStringList& arguments) {
     return {options, {}};
 }
 
+void reserveStandardStreams() {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free number is the one closed.
+        const int reserved = ::open("/dev/null", fd == STDERR_FILENO ? O_WRONLY : O_RDONLY);
+        if (reserved >= 0 && reserved != fd)
+            ::close(reserved);
+    }
+}
+
 QString helpText() {
     return QStringLiteral(
         "Usage: inkan                          the window\n"
@@ -293,27 +130,31 @@ QString helpText() {
         "  -V, --version             show the version\n"
         "\n"
         "Exit status: 0 when every name was written; 1 when the list could not be read or\n"
-        "a name was skipped or failed (the others are still written); 2 for a usage error.\n");
+        "a name was skipped or failed (the others are still written); 2 for a usage error;\n"
+        "130 or 143 when Ctrl-C or SIGTERM stopped it (the files written before stay, the\n"
+        "name at hand finishes, and no half-written file is left).\n");
 }
 
 int run(const QStringList& arguments, const Streams& streams) {
     const Parsed parsed = parseArguments(arguments);
     if (!parsed.options) {
-        write(streams.err, Program + QStringLiteral(": ") + parsed.error +
-                               QStringLiteral("\n詳しくは「inkan --help」を見てください。\n"));
+        writeText(streams.err, programName() + QStringLiteral(": ") + parsed.error +
+                                   QStringLiteral("\n詳しくは「inkan --help」を見てください。\n"));
         return UsageError;
     }
     const Options& options = *parsed.options;
-    if (options.help) {
-        write(streams.out, helpText());
-        return Success;
+    if (options.help || options.version) {
+        writeText(streams.out, options.help
+                                   ? helpText()
+                                   : programName() + QLatin1Char(' ') +
+                                         QStringLiteral(INKAN_VERSION) + QLatin1Char('\n'));
+        if (flushed(streams.out))
+            return Success;
+        writeText(streams.err,
+                  programName() + QStringLiteral(": ") + cannotWriteOut() + QLatin1Char('\n'));
+        return Failure;
     }
-    if (options.version) {
-        write(streams.out,
-              Program + QLatin1Char(' ') + QStringLiteral(INKAN_VERSION) + QLatin1Char('\n'));
-        return Success;
-    }
-    return Run(options, streams)();
+    return runCommand(options, streams);
 }
 
 } // namespace commandline

@@ -16,6 +16,7 @@ namespace commandline {
 constexpr int Success = 0;
 constexpr int Failure = 1; // the list could not be read, or a name was skipped or failed
 constexpr int UsageError = 2;
+// A run that SIGINT or SIGTERM stopped ends with 128 + the signal's number: 130, 143.
 
 struct Options {
     QStringList names;
@@ -44,6 +45,12 @@ struct Streams {
     std::FILE* err = stderr;
     bool progress = false;
 };
+
+// Puts /dev/null in the place of a standard stream that the shell closed (inkan ... >&-), so that
+// no file the command opens takes its number and gets the command's output. Standard output is
+// opened for reading only: writing to it fails, as writing to the closed stream would. Call
+// before anything opens a file.
+void reserveStandardStreams();
 
 // The text of --help.
 QString helpText();

@@ -14,7 +14,7 @@
 #include <optional>
 
 namespace batch {
-struct NameList;
+class NameList;
 }
 
 class Dialogs;

@@ -5,11 +5,11 @@
 #include "batch/NameList.h"
 #include "batch/SealFileBatch.h"
 #include "controls/plButton.h"
-#include "output/OutputNames.h"
 #include "output/SignImageWriter.h"
 #include "platform/Dialogs.h"
 #include "platform/ImageView.h"
 #include "platform/Rounding.h"
+#include "platform/StopSignals.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -30,18 +30,19 @@ namespace {
 // Skipped lines listed one by one in the report; the rest are counted.
 constexpr std::size_t maxLinesShown = 20;
 
-// The lines listed one by one under `heading`, the rest counted.
-QString linesReport(const QString& heading, const std::vector<batch::RefusedLine>& lines) {
-    if (lines.empty())
+// The lines listed one by one under `heading`, the rest counted: `count` lines in all.
+QString linesReport(const QString& heading, const std::vector<batch::RefusedLine>& lines,
+                    std::size_t count) {
+    if (count == 0)
         return {};
-    QString report = heading.arg(lines.size());
+    QString report = heading.arg(count);
     for (std::size_t i = 0; i < lines.size() && i < maxLinesShown; ++i) {
         report += QStringLiteral("\r\n%1 行目「%2」: %3")
                       .arg(lines[i].line)
-                      .arg(output::shownFileName(lines[i].name), lines[i].reason);
+                      .arg(batch::shownName(lines[i].name), lines[i].reason);
     }
-    if (lines.size() > maxLinesShown)
-        report += QStringLiteral("\r\nほか %1 行").arg(lines.size() - maxLinesShown);
+    if (count > maxLinesShown)
+        report += QStringLiteral("\r\nほか %1 行").arg(count - maxLinesShown);
     return report;
 }
 
@@ -49,12 +50,12 @@ QString linesReport(const QString& heading, const std::vector<batch::RefusedLine
 QString skippedLinesReport(const batch::NameList& list,
                            const std::vector<batch::RefusedLine>& undrawn) {
     QString report;
-    if (!list.blankLines.empty())
-        report += QStringLiteral("\r\n空白の行 %1 行を飛ばしました。").arg(list.blankLines.size());
+    if (list.blankCount() > 0)
+        report += QStringLiteral("\r\n空白の行 %1 行を飛ばしました。").arg(list.blankCount());
     report += linesReport(QStringLiteral("\r\nファイル名にできない名前の行 %1 行を飛ばしました:"),
-                          list.refused);
-    report +=
-        linesReport(QStringLiteral("\r\n何も描かれない名前の行 %1 行を飛ばしました:"), undrawn);
+                          list.refused(), static_cast<std::size_t>(list.refusedCount()));
+    report += linesReport(QStringLiteral("\r\n何も描かれない名前の行 %1 行を飛ばしました:"),
+                          undrawn, undrawn.size());
     return report;
 }
 
@@ -122,7 +123,7 @@ void TFm_CreateSign::createFromListFile(const QString& fileName) {
 void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& list) {
     const std::optional<output::ImageFormat> format = output::imageFormatFor(cmbExt->currentText());
     BatchRunScope run(*this);
-    const auto n = static_cast<int>(list.names.size());
+    const auto n = static_cast<int>(list.nameCount());
     ShowProgress(QStringLiteral("画像出力中"), n);
     // Names that draw nothing at all (characters without ink, such as a braille blank): skipped
     // like blank lines.
@@ -133,21 +134,22 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
         std::optional<batch::SealFileBatch> files;
         if (format)
             files.emplace(dir, *format);
+        batch::NameList::Reader names = list.read();
+        batch::NameLine line;
         for (int i = 0; i < n; ++i) {
             StepProgress(QStringLiteral("画像出力中(%1/%2)").arg(i + 1).arg(n));
-            if (m_closeRequested)
+            if (m_closeRequested || stopsignals::received() || !names.nextName(line))
                 break;
-            const batch::NameLine& line = list.names[static_cast<std::size_t>(i)];
             try {
                 CreateSign(line.name, false);
             } catch (const ZeroDivide&) {
-                undrawn.push_back({line.line, line.name, QStringLiteral("何も描かれません")});
+                undrawn.push_back({line.line, line.name, batch::nothingDrawnReason()});
                 continue;
             } catch (const std::exception& error) {
                 QString message =
                     QStringLiteral("%1 行目「%2」の印鑑画像を作成できません。%3")
                         .arg(line.line)
-                        .arg(output::shownFileName(line.name), QString::fromUtf8(error.what()));
+                        .arg(batch::shownName(line.name), QString::fromUtf8(error.what()));
                 // The files of the names before it are put on disk, or the report says why not.
                 try {
                     if (files)
@@ -162,10 +164,13 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
                 written.insert(line.name);
             }
         }
-        if (files)
+        // A stop signal leaves no file that is not finished; a close puts them all on disk.
+        if (files && stopsignals::received())
+            files->abandon();
+        else if (files)
             files->finish();
     }
-    if (m_closeRequested)
+    if (m_closeRequested || stopsignals::received())
         return;
     clearPreview();
     const QString report =

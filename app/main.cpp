@@ -1,3 +1,4 @@
+#include "app/ArgumentText.h"
 #include "app/CommandLine.h"
 #include "app/FmCreateSign.h"
 #include "app/Startup.h"
@@ -6,6 +7,7 @@
 #include "platform/MemoryTuning.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtTranslations.h"
+#include "platform/StopSignals.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -51,6 +53,7 @@ void keepToolkitQuiet(QtMsgType type, const QMessageLogContext&, const QString& 
 // With arguments, the program draws and writes seals without a window: on the offscreen
 // platform, so that no display is needed.
 int runCommandLine(int argc, char** argv) {
+    commandline::reserveStandardStreams();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(keepToolkitQuiet);
     int qtArgc = 1;
@@ -59,7 +62,7 @@ int runCommandLine(int argc, char** argv) {
     installFontSubstitutions();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.push_back(QString::fromLocal8Bit(argv[i]));
+        arguments.push_back(decodeArgument(QByteArray(argv[i])));
     commandline::Streams streams;
     streams.progress = ::isatty(STDERR_FILENO) == 1;
     return commandline::run(arguments, streams);
@@ -94,6 +97,15 @@ int main(int argc, char** argv) {
     QtDialogs dialogs;
     const auto mainWindow = createWindows(dialogs);
     dialogs.setParent(mainWindow.get());
+    // Ctrl-C or SIGTERM (a session that ends): a batch under way stops after its current name
+    // and leaves no half-written file; then the program ends.
+    stopsignals::install();
+    stopsignals::onStopInEventLoop(mainWindow.get(), [window = mainWindow.get()] {
+        window->close();
+        if (!window->isRunningBatch())
+            QCoreApplication::exit();
+    });
     mainWindow->show();
-    return application.exec();
+    const int status = application.exec();
+    return stopsignals::received() ? stopsignals::exitStatus(stopsignals::received()) : status;
 }

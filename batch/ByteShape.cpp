@@ -57,11 +57,6 @@ qsizetype asciiPrefixLength(Bytes bytes) {
     return static_cast<qsizetype>(i);
 }
 
-void widenAscii(Bytes ascii, char16_t* out) {
-    for (size_t i = 0; i < ascii.size(); ++i)
-        out[i] = ascii[i];
-}
-
 bool holdsJisEscape(Bytes bytes) {
     const auto* data = bytes.data();
     const size_t size = bytes.size();

@@ -14,9 +14,6 @@ namespace CheckCCode {
 // The number of bytes before the first one beyond ASCII (0x80 or more).
 qsizetype asciiPrefixLength(Bytes bytes);
 
-// Writes the ASCII bytes as code units to `out`.
-void widenAscii(Bytes ascii, char16_t* out);
-
 // Whether the bytes hold the ISO-2022-JP escape into JIS X 0208 (ESC $ B or ESC $ @).
 bool holdsJisEscape(Bytes bytes);
 

@@ -3,6 +3,7 @@
 #include "batch/CodePageClassifier.h"
 #include "batch/ListFile.h"
 #include "batch/ReadError.h"
+#include "batch/TextDecoder.h"
 #include "batch/TextScan.h"
 #include "batch/WholeFileDecoder.h"
 
@@ -17,30 +18,36 @@ int32_t LastLineBreak = 0;
 
 namespace {
 
-// Detects the encoding on the first bytes and decodes them all, leaving the line breaks as they
-// are. No bytes give no text and the code page 0.
-DecodedText decodeBytes(Bytes bytes) {
+// Detects the encoding on the first bytes and confirms it on all of them. No bytes give the code
+// page 0.
+TextEncoding confirmBytes(Bytes bytes) {
     const auto size = static_cast<qint64>(bytes.size());
     if (size > MaxListSize)
         fail(QStringLiteral("サイズ %1 バイトが上限の %2 バイトを超えています")
                  .arg(size)
                  .arg(MaxListSize));
     const auto sampleLength = static_cast<int32_t>(std::min<qint64>(size, DetectSampleSize));
-    const int32_t verdict = DetectCodePage(bytes.data(), sampleLength);
-    LastCodePage = verdict;
-    if (bytes.empty())
-        return {};
-    DecodedText decoded = decodeWholeFile(bytes, verdict);
-    LastCodePage = decoded.codePage;
-    return decoded;
+    LastCodePage = DetectCodePage(bytes.data(), sampleLength);
+    const TextEncoding encoding = confirmEncoding(bytes, LastCodePage);
+    LastCodePage = encoding.codePage;
+    return encoding;
 }
 
-QString withCrLfLineEnds(DecodedText decoded) {
-    if (decoded.codePage == cpNotText)
+// The whole text, with every line ended by CR LF.
+QString decodeAll(Bytes bytes, const TextEncoding& encoding) {
+    if (encoding.codePage == cpNotText)
         return {};
-    endLinesWithCrLf(decoded.text, decoded.unitsToAdd);
+    // No encoding read here gives more code units than bytes.
+    QString text(static_cast<qsizetype>(bytes.size()) - encoding.start, Qt::Uninitialized);
+    TextDecoder decoder(bytes, encoding.codePage, encoding.start);
+    auto* units = reinterpret_cast<char16_t*>(text.data());
+    qsizetype filled = 0;
+    while (const qsizetype got = decoder.read(units + filled, text.size() - filled))
+        filled += got;
+    text.resize(filled);
+    endLinesWithCrLf(text, scanText(text).unitsToAdd);
     LastLineBreak = LineBreakCrLf;
-    return std::move(decoded.text);
+    return text;
 }
 
 } // namespace
@@ -53,22 +60,31 @@ int32_t DetectCodePage(const uint8_t* buffer, int32_t length) {
 }
 
 QString DecodeText(const uint8_t* data, qsizetype size) {
-    return withCrLfLineEnds(
-        decodeBytes(Bytes(data, static_cast<size_t>(std::max<qsizetype>(size, 0)))));
+    const Bytes bytes(data, static_cast<size_t>(std::max<qsizetype>(size, 0)));
+    return decodeAll(bytes, confirmBytes(bytes));
 }
 
-QString LoadTextFile(const QString& fileName) {
-    QByteArray bytes = readListFile(fileName);
+ListBytes ReadTextFile(const QString& fileName) {
+    ListBytes list;
+    list.bytes = readListFile(fileName);
     try {
-        DecodedText decoded = decodeBytes(Bytes(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                                static_cast<size_t>(bytes.size())));
-        // The file's bytes go before the text grows by its line ends.
-        bytes = QByteArray();
-        return withCrLfLineEnds(std::move(decoded));
+        const TextEncoding encoding =
+            confirmBytes(Bytes(reinterpret_cast<const uint8_t*>(list.bytes.constData()),
+                               static_cast<size_t>(list.bytes.size())));
+        list.codePage = encoding.codePage;
+        list.start = encoding.start;
     } catch (const std::runtime_error& error) {
         fail(QStringLiteral("ファイル %1 を読み込めません: %2")
                  .arg(fileName, QString::fromUtf8(error.what())));
     }
+    return list;
+}
+
+QString LoadTextFile(const QString& fileName) {
+    const ListBytes list = ReadTextFile(fileName);
+    return decodeAll(Bytes(reinterpret_cast<const uint8_t*>(list.bytes.constData()),
+                           static_cast<size_t>(list.bytes.size())),
+                     {list.codePage, list.start});
 }
 
 } // namespace CheckCCode

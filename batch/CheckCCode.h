@@ -65,6 +65,18 @@ int32_t DetectCodePage(const uint8_t* buffer, int32_t length);
 // there are more than MaxListSize of them. Sets LastCodePage, and LastLineBreak on success.
 QString DecodeText(const uint8_t* data, qsizetype size);
 
+// The bytes of a text file and the encoding that reads all of them: the text is decoded from
+// them piece by piece (TextDecoder), rather than held whole.
+struct ListBytes {
+    QByteArray bytes;
+    int32_t codePage = cpNotText; // 0 for an empty file
+    qsizetype start = 0;          // where the text starts, after a byte-order mark
+};
+
+// Reads the regular file `fileName`, of at most MaxListSize bytes, and finds the encoding that
+// reads it, as LoadTextFile does, without decoding it. Throws as LoadTextFile does.
+ListBytes ReadTextFile(const QString& fileName);
+
 // Reads the regular file `fileName`, of at most MaxListSize bytes, and decodes it as DecodeText
 // does. Throws std::runtime_error naming the file and the reason when it cannot be opened, is no
 // regular file (a folder, a pipe, a device), is too large, cannot be read or cannot be decoded.

@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 namespace CheckCCode {
@@ -34,7 +33,7 @@ QString kindOf(mode_t mode) {
 
 } // namespace
 
-QByteArray readListFile(const QString& fileName) {
+QByteArray readListFile(const QString& fileName, const ReadFunction& read) {
     const auto cannotRead = [&fileName](const QString& reason) {
         fail(QStringLiteral("ファイル %1 を読み込めません: %2").arg(fileName, reason));
     };
@@ -57,17 +56,17 @@ QByteArray readListFile(const QString& fileName) {
     if (status.st_size > MaxListSize)
         tooLarge(status.st_size);
 
-    // One byte more than the size asked for shows a file that grew since.
-    QByteArray bytes(static_cast<qsizetype>(status.st_size) + 1, Qt::Uninitialized);
+    // A file that another program is writing or cutting ends in the middle of a name: the list is
+    // read only when its end is where its size said. One byte more than the size shows a file
+    // that grew.
+    const auto size = static_cast<qsizetype>(status.st_size);
+    QByteArray bytes(size + 1, Qt::Uninitialized);
     qsizetype filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            if (filled > MaxListSize)
-                tooLarge(filled);
-            bytes.resize(std::min<qsizetype>(filled * 2, MaxListSize + 1));
-        }
+    while (filled < bytes.size()) {
+        auto* next = bytes.data() + filled;
+        const auto wanted = static_cast<size_t>(bytes.size() - filled);
         const ssize_t got =
-            ::read(file.get(), bytes.data() + filled, static_cast<size_t>(bytes.size() - filled));
+            read ? read(file.get(), next, wanted) : ::read(file.get(), next, wanted);
         if (got == 0)
             break;
         if (got < 0 && errno == EINTR)
@@ -76,7 +75,13 @@ QByteArray readListFile(const QString& fileName) {
             cannotRead(systemReason(errno));
         filled += got;
     }
-    bytes.resize(filled);
+    if (filled != size)
+        cannotRead(QStringLiteral("読み込み中にファイルが変わりました (%1 バイトのはずが%2)")
+                       .arg(size)
+                       .arg(filled > size
+                                ? QStringLiteral("それより長くなっています")
+                                : QStringLiteral(" %1 バイトで終わっています").arg(filled)));
+    bytes.resize(size);
     return bytes;
 }
 

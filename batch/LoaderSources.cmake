@@ -7,6 +7,8 @@ set(INKAN_LOADER_SOURCES
   ListFile.cpp ListFile.h
   ReadError.cpp ReadError.h
   StrictConversion.cpp StrictConversion.h
+  TextDecoder.cpp TextDecoder.h
   TextScan.cpp TextScan.h
+  Utf8Garble.cpp Utf8Garble.h
   WholeFileDecoder.cpp WholeFileDecoder.h
 )

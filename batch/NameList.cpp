@@ -1,30 +1,39 @@
 #include "batch/NameList.h"
 
-#include "batch/CheckCCode.h"
 #include "output/OutputNames.h"
 #include "platform/NameText.h"
 
-#include <QStringView>
+#include <algorithm>
+#include <utility>
 
 namespace batch {
 
 namespace {
 
-// Calls visit(line) for every line of text.
-template <typename Visit> void forEachLine(const QString& text, Visit visit) {
-    const QStringView all(text);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        const QChar c = all[i];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        visit(all.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < all.size() && all[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
+// Characters of a name that a report shows before it cuts the name.
+constexpr qsizetype shownCharacters = 40;
+
+// Whether the line may be blank: it holds nothing but white space and invisible characters (a
+// name seldom does, and then need not be brought to its composed form to tell).
+bool mayBeBlank(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.isSpace() || c.isSurrogate() || isIgnorableCharacter(c.unicode());
+    });
+}
+
+// What a line is.
+void sort(const TextLine& text, ListLine& line) {
+    line.line = text.number;
+    line.reason.clear();
+    if (text.restBlank && mayBeBlank(text.text) && isBlankName(text.text)) {
+        line.kind = ListLine::Blank;
+        line.name.clear();
+        return;
     }
-    if (start < all.size())
-        visit(all.mid(start));
+    line.name = normalizedName(text.text);
+    line.reason = text.length > ListLines::keptUnits ? output::fileNameTooLongReason()
+                                                     : refusedNameReason(line.name);
+    line.kind = line.reason.isEmpty() ? ListLine::Name : ListLine::Refused;
 }
 
 } // namespace
@@ -34,27 +43,74 @@ QString refusedNameReason(const QString& name) {
     return output::refusedFileNameReason(output::signFileName(name, QStringLiteral("png")));
 }
 
-NameList splitNameList(const QString& text) {
-    NameList list;
-    qsizetype lineNumber = 0;
-    forEachLine(text, [&](QStringView line) {
-        ++lineNumber;
-        if (isBlankName(line.toString())) {
-            list.blankLines.push_back(lineNumber);
-            return;
+QString nothingDrawnReason() {
+    return QStringLiteral("何も描かれません");
+}
+
+QString shownName(const QString& name) {
+    qsizetype end = 0;
+    for (qsizetype characters = 0; end < name.size() && characters < shownCharacters; ++characters)
+        end += name.at(end).isHighSurrogate() && end + 1 < name.size() ? 2 : 1;
+    if (end == name.size())
+        return output::shownFileName(name);
+    return output::shownFileName(name.first(end)) + QStringLiteral("…");
+}
+
+NameList::NameList() = default;
+
+NameList::NameList(const QString& text) : text_(text) {
+    count();
+}
+
+NameList::NameList(const CheckCCode::ListBytes& bytes) : bytes_(bytes) {
+    count();
+}
+
+void NameList::count() {
+    Reader reader = read();
+    ListLine line;
+    while (reader.next(line)) {
+        switch (line.kind) {
+        case ListLine::Name:
+            ++nameCount_;
+            break;
+        case ListLine::Blank:
+            ++blankCount_;
+            break;
+        case ListLine::Refused:
+            ++refusedCount_;
+            if (refused_.size() < maxRefusedKept)
+                refused_.push_back({line.line, line.name, line.reason});
+            break;
         }
-        QString name = normalizedName(line.toString());
-        const QString reason = refusedNameReason(name);
-        if (reason.isEmpty())
-            list.names.push_back({lineNumber, std::move(name)});
-        else
-            list.refused.push_back({lineNumber, std::move(name), reason});
-    });
-    return list;
+    }
+}
+
+NameList::Reader NameList::read() const {
+    return Reader(bytes_.codePage != CheckCCode::cpNotText ? ListLines(bytes_) : ListLines(text_));
+}
+
+bool NameList::Reader::next(ListLine& line) {
+    if (!lines_.next(text_))
+        return false;
+    sort(text_, line);
+    return true;
+}
+
+bool NameList::Reader::nextName(NameLine& line) {
+    ListLine sorted;
+    while (next(sorted)) {
+        if (sorted.kind == ListLine::Name) {
+            line.line = sorted.line;
+            line.name = std::move(sorted.name);
+            return true;
+        }
+    }
+    return false;
 }
 
 NameList loadNameList(const QString& fileName) {
-    return splitNameList(CheckCCode::LoadTextFile(fileName));
+    return NameList(CheckCCode::ReadTextFile(fileName));
 }
 
 } // namespace batch

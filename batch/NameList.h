@@ -1,5 +1,8 @@
 #pragma once
 
+#include "batch/CheckCCode.h"
+#include "batch/ListLines.h"
+
 #include <QString>
 
 #include <vector>
@@ -15,31 +18,89 @@ struct NameLine {
 // A line that cannot give a file name, and why.
 struct RefusedLine {
     qsizetype line = 0;
-    QString name;
+    QString name; // brought to its composed form; of a very long line, its start
     QString reason;
 };
 
-// The lines of a name list, sorted into the names to write and the lines that are skipped.
-struct NameList {
-    std::vector<NameLine> names;       // in list order; duplicates stay
-    std::vector<qsizetype> blankLines; // the numbers of the lines that are empty or blank
-    std::vector<RefusedLine> refused;
+// A line of a list, sorted: a name to write, a line that is empty or blank, or a line that
+// cannot give a file name.
+struct ListLine {
+    enum Kind { Name, Blank, Refused };
+    Kind kind = Blank;
+    qsizetype line = 0;
+    QString name;   // brought to its composed form; of a very long line, its start
+    QString reason; // why a refused line is refused
 };
 
 // Why a name (brought to its composed form) cannot give the file of its seal: a character
 // refused in file names, or a file name too long for the file system. Empty when it can.
 QString refusedNameReason(const QString& name);
 
-// Splits text into lines and sorts them. A line ends at CR LF, a lone CR or a lone LF; a last
-// line without a break is a line, and a break at the very end adds no empty line. A name is its
-// line brought to NFC and otherwise kept as written (not trimmed). A line that is empty or holds
-// only blanks is counted, not kept; a name that cannot stand in a file name is refused with the
-// reason.
-NameList splitNameList(const QString& text);
+// Why a name that draws nothing at all (characters without ink, such as a braille blank) gives no
+// file: the renderer's ZeroDivide stands for it.
+QString nothingDrawnReason();
 
-// Reads the name list file fileName (any encoding the loader reads) and splits it. Throws
-// std::runtime_error naming the file and the reason when it cannot be read, including when it
-// holds bytes that are not text (a picture or an archive).
+// A name as a report shows it: its invisible characters by their codes (see
+// output::shownFileName), and cut, with "…", after a line's worth of characters.
+QString shownName(const QString& name);
+
+// The lines of a name list, sorted into the names to write and the lines that are skipped. A line
+// ends at CR LF, a lone CR or a lone LF; a last line without a break is a line, and a break at
+// the very end adds no empty line. A name is its line brought to NFC and otherwise kept as
+// written (not trimmed). A line that is empty or holds only blanks is counted, not kept; a name
+// that cannot stand in a file name is refused with the reason.
+//
+// The list holds its text once, as the bytes of the file (or the text it was made from), and
+// sorts the lines again each time it is read: a list of millions of names takes no more memory
+// than its file.
+class NameList {
+public:
+    // The most refused lines that refused() keeps; the others are counted.
+    static constexpr std::size_t maxRefusedKept = 100;
+
+    // A list without lines.
+    NameList();
+    // The lines of `text`.
+    explicit NameList(const QString& text);
+    // The lines of a list file, from its bytes.
+    explicit NameList(const CheckCCode::ListBytes& bytes);
+
+    qsizetype nameCount() const { return nameCount_; }
+    qsizetype blankCount() const { return blankCount_; }
+    qsizetype refusedCount() const { return refusedCount_; }
+    // The first refused lines, in list order.
+    const std::vector<RefusedLine>& refused() const { return refused_; }
+
+    // The lines from the first on, one by one.
+    class Reader {
+    public:
+        // The next line; false after the last.
+        bool next(ListLine& line);
+        // The next name, passing over the lines that are skipped; false after the last.
+        bool nextName(NameLine& line);
+
+    private:
+        friend class NameList;
+        explicit Reader(ListLines lines) : lines_(std::move(lines)) {}
+        ListLines lines_;
+        TextLine text_;
+    };
+    Reader read() const;
+
+private:
+    void count();
+
+    QString text_;
+    CheckCCode::ListBytes bytes_;
+    qsizetype nameCount_ = 0;
+    qsizetype blankCount_ = 0;
+    qsizetype refusedCount_ = 0;
+    std::vector<RefusedLine> refused_;
+};
+
+// Reads the name list file fileName (any encoding the loader reads). Throws std::runtime_error
+// naming the file and the reason when it cannot be read, including when it holds bytes that are
+// not text (a picture or an archive).
 NameList loadNameList(const QString& fileName);
 
 } // namespace batch

@@ -1,9 +1,10 @@
 #include "batch/SealFileBatch.h"
 
-#include "output/OutputNames.h"
+#include <QStringList>
 
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 
 namespace batch {
 
@@ -18,26 +19,52 @@ constexpr qint64 maxGroupBytes = 64 * 1024 * 1024;
 constexpr auto maxGroupAge = std::chrono::seconds(5);
 
 QString lineText(const NameLine& line) {
-    return QStringLiteral("%1 行目「%2」").arg(line.line).arg(output::shownFileName(line.name));
+    return QStringLiteral("%1 行目「%2」").arg(line.line).arg(shownName(line.name));
 }
 
 QString messageOf(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
 
-QString linesText(const std::vector<NameLine>& lines) {
-    if (lines.size() == 1)
-        return lineText(lines.front());
-    return lineText(lines.front()) + QStringLiteral(" から ") + lineText(lines.back()) +
-           QStringLiteral(" まで");
+// Stretches of failed lines that the window's message lists at most.
+constexpr std::size_t maxReports = 10;
+
+QStringList reportsOf(const std::vector<FailedLine>& failures,
+                      const std::function<QString(const NameLine&)>& lineText, const QString& then,
+                      std::size_t most) {
+    QStringList reports;
+    for (std::size_t first = 0; first < failures.size();) {
+        std::size_t last = first;
+        while (last + 1 < failures.size() && failures[last + 1].reason == failures[first].reason)
+            ++last;
+        if (static_cast<std::size_t>(reports.size()) + 1 == most && last + 1 < failures.size()) {
+            reports.push_back(
+                QStringLiteral("ほか %1 行の画像も保存できません。").arg(failures.size() - first));
+            break;
+        }
+        QString which = lineText(failures[first].line);
+        if (last > first)
+            which +=
+                QStringLiteral(" から ") + lineText(failures[last].line) + QStringLiteral(" まで");
+        reports.push_back(which + then + failures[first].reason);
+        first = last + 1;
+    }
+    return reports;
 }
 
 } // namespace
 
-SealWriteError::SealWriteError(std::vector<NameLine> lines, const QString& reason)
+SealWriteError::SealWriteError(std::vector<FailedLine> failures)
     : std::runtime_error(
-          (linesText(lines) + QStringLiteral(" の画像を保存できません。") + reason).toStdString()),
-      lines_(std::move(lines)), reason_(reason) {}
+          reportsOf(failures, lineText, QStringLiteral(" の画像を保存できません。"), maxReports)
+              .join(QStringLiteral("\r\n"))
+              .toStdString()),
+      failures_(std::move(failures)) {}
+
+QStringList SealWriteError::reports(const std::function<QString(const NameLine&)>& lineText,
+                                    const QString& then, std::size_t most) const {
+    return reportsOf(failures_, lineText, then, most);
+}
 
 SealFileBatch::SealFileBatch(const QString& dir, output::ImageFormat format,
                              output::WriteFunction write)
@@ -62,7 +89,7 @@ QString SealFileBatch::add(const NameLine& line, const QImage& picture) {
         } catch (const std::exception& groupError) {
             reason += QStringLiteral("\r\n") + messageOf(groupError);
         }
-        throw SealWriteError({line}, reason);
+        throw SealWriteError({{line, reason}});
     }
     group_.push_back(line);
     groupPaths_.push_back(path);
@@ -76,6 +103,12 @@ void SealFileBatch::finish() {
     commitGroup();
 }
 
+void SealFileBatch::abandon() {
+    group_.clear();
+    groupPaths_.clear();
+    writer_.discard();
+}
+
 void SealFileBatch::commitGroup() {
     if (group_.empty())
         return;
@@ -86,13 +119,22 @@ void SealFileBatch::commitGroup() {
     try {
         writer_.commit();
     } catch (const output::CommitError& error) {
-        // The files before the one that failed are on disk; it and those after it are not.
-        const auto committed = static_cast<std::ptrdiff_t>(error.committed());
-        written_ += committed;
-        if (onWritten_ && committed > 0)
-            onWritten_(paths.mid(0, committed));
-        throw SealWriteError(std::vector<NameLine>(group.begin() + committed, group.end()),
-                             messageOf(error));
+        // The others are on disk.
+        std::vector<QString> reasons(group.size());
+        for (const output::CommitError::Failure& failure : error.failures())
+            reasons[failure.index] = failure.message;
+        std::vector<FailedLine> failures;
+        QStringList done;
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            if (reasons[i].isEmpty())
+                done.push_back(paths[static_cast<qsizetype>(i)]);
+            else
+                failures.push_back({group[i], reasons[i]});
+        }
+        written_ += done.size();
+        if (onWritten_ && !done.empty())
+            onWritten_(done);
+        throw SealWriteError(std::move(failures));
     }
     written_ += static_cast<qsizetype>(group.size());
     if (onWritten_)

@@ -8,25 +8,36 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
-
 #include <vector>
 
 namespace batch {
 
-// A file of the batch that could not be written: which lines' files, and why. what() says both,
+// A line whose file could not be written, and why.
+struct FailedLine {
+    NameLine line;
+    QString reason;
+};
+
+// Files of the batch that could not be written: which lines' files, and why. what() says both,
 // as the window reports it.
 class SealWriteError : public std::runtime_error {
 public:
-    SealWriteError(std::vector<NameLine> lines, const QString& reason);
+    explicit SealWriteError(std::vector<FailedLine> failures);
 
-    const std::vector<NameLine>& lines() const { return lines_; }
-    const QString& reason() const { return reason_; }
+    // In list order.
+    const std::vector<FailedLine>& failures() const { return failures_; }
+
+    // One report per stretch of lines that failed one after the other for the same reason:
+    // "<first> から <last> まで" or "<line>", followed by `then` and the reason, with each line
+    // written as lineText writes it. At most `most` reports; the last then counts the others.
+    QStringList reports(const std::function<QString(const NameLine&)>& lineText,
+                        const QString& then, std::size_t most) const;
 
 private:
-    std::vector<NameLine> lines_;
-    QString reason_;
+    std::vector<FailedLine> failures_;
 };
 
 // Writes the seals of a name list into one folder, as the files "印鑑_" + name + "." +
@@ -44,12 +55,18 @@ public:
     SealFileBatch& operator=(const SealFileBatch&) = delete;
 
     // Writes picture as the file of line's name, and returns its path. Throws SealWriteError
-    // when it cannot be written; the files added before it are on disk by then.
+    // when it cannot be written; the files added before it are on disk by then, or named in the
+    // error too.
     QString add(const NameLine& line, const QImage& picture);
 
     // Puts every file added so far on disk. Throws SealWriteError naming the lines whose files
-    // could not be put there.
+    // could not be put there; the others are.
     void finish();
+
+    // Removes the files added since the last group was put on disk, without putting them there:
+    // a run that is told to stop leaves no file it has not finished. The files of the groups
+    // before stay.
+    void abandon();
 
     // Files put on disk so far.
     qsizetype written() const { return written_; }

@@ -36,15 +36,18 @@ const char* converterName(int32_t codePage) {
              .arg(encodingName(codePage), QLatin1StringView(u_errorName(status))));
 }
 
-using Converter = std::unique_ptr<UConverter, decltype(&ucnv_close)>;
+} // namespace
 
-// A converter of `codePage` that stops at the first malformed or unmappable byte sequence.
+void ConverterCloser::operator()(UConverter* converter) const {
+    ucnv_close(converter);
+}
+
 Converter openStrictConverter(int32_t codePage) {
     const char* name = converterName(codePage);
     if (name == nullptr)
         fail(QStringLiteral("コードページ %1 の変換器がありません").arg(codePage));
     UErrorCode status = U_ZERO_ERROR;
-    Converter converter(ucnv_open(name, &status), &ucnv_close);
+    Converter converter(ucnv_open(name, &status));
     if (U_SUCCESS(status))
         ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
                             &status);
@@ -52,6 +55,8 @@ Converter openStrictConverter(int32_t codePage) {
         failConversion(codePage, status);
     return converter;
 }
+
+namespace {
 
 // Errors by which a converter says that the bytes are at fault.
 bool isByteError(UErrorCode status) {
@@ -95,41 +100,6 @@ Flaw flawOfUnit(const int32_t* offsets, qsizetype count, qsizetype k, qsizetype 
 
 constexpr int32_t ChunkUnits = 8192;
 
-} // namespace
-
-Conversion convertStrictly(int32_t codePage, Bytes bytes, qsizetype from, QString& text,
-                           qsizetype at) {
-    const Converter converter = openStrictConverter(codePage);
-    const auto* begin = reinterpret_cast<const char*>(bytes.data());
-    const char* source = begin + from;
-    const char* sourceEnd = begin + bytes.size();
-    // One code unit per byte is enough for every encoding read here; more is asked for if not.
-    const qsizetype needed = at + (sourceEnd - source);
-    if (text.size() < needed)
-        text.resize(needed);
-
-    qsizetype written = at;
-    UErrorCode status = U_ZERO_ERROR;
-    for (;;) {
-        auto* units = reinterpret_cast<UChar*>(text.data());
-        UChar* target = units + written;
-        ucnv_toUnicode(converter.get(), &target, units + text.size(), &source, sourceEnd, nullptr,
-                       true, &status);
-        written = target - units;
-        if (status != U_BUFFER_OVERFLOW_ERROR)
-            break;
-        status = U_ZERO_ERROR;
-        text.resize(text.size() + text.size() / 2 + 16);
-    }
-
-    Conversion result{written - at, {}};
-    if (U_FAILURE(status))
-        result.flaw = flawAt(converter.get(), codePage, status, source - begin);
-    return result;
-}
-
-namespace {
-
 // One call's worth of converted text: its code units, the offset (from the call's first byte)
 // of the bytes each came from, and the bytes the call started and ended at.
 struct Chunk {
@@ -167,40 +137,37 @@ Converter convertInChunks(int32_t codePage, Bytes bytes, qsizetype from, Visit v
 
 } // namespace
 
-Trial trialRead(int32_t codePage, Bytes bytes, qsizetype from) {
+Trial trialRead(int32_t codePage, Bytes bytes, qsizetype from, bool foreignIsFlaw) {
     Trial trial;
-    qsizetype produced = 0;
     convertInChunks(codePage, bytes, from, [&](const Chunk& chunk, UConverter* converter) {
         TextScan& scan = trial.scan;
-        scanUnits(reinterpret_cast<const char16_t*>(chunk.units), chunk.count, produced, scan);
-        const qsizetype foreign = firstForeign(scan);
-        if (foreign >= 0) {
-            trial.flaw = flawOfUnit(
-                chunk.offsets, chunk.count, foreign - produced, chunk.callStart, chunk.callEnd,
-                codePage, foreign == scan.firstPrivateUse ? Flaw::PrivateUse : Flaw::Malformed);
+        const qsizetype produced = scan.scanned;
+        const qsizetype nameUnitsBefore = scan.nameUnits;
+        const auto* units = reinterpret_cast<const char16_t*>(chunk.units);
+        scanUnits(units, chunk.count, scan);
+        qsizetype stop = scan.firstNul;
+        Flaw::Kind kind = Flaw::Nul;
+        const qsizetype foreign = foreignIsFlaw ? firstForeign(scan) : -1;
+        if (foreign >= 0 && (stop < 0 || foreign < stop)) {
+            stop = foreign;
+            kind = foreign == scan.firstPrivateUse ? Flaw::PrivateUse : Flaw::Malformed;
+        }
+        if (stop >= 0) {
+            trial.flaw = flawOfUnit(chunk.offsets, chunk.count, stop - produced, chunk.callStart,
+                                    chunk.callEnd, codePage, kind);
+            trial.likely =
+                nameUnitsBefore + std::count_if(units, units + (stop - produced), isNameUnit);
             return false;
         }
-        produced += chunk.count;
-        if (chunk.status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(chunk.status))
+        if (chunk.status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(chunk.status)) {
             trial.flaw = flawAt(converter, codePage, chunk.status, chunk.callEnd);
-        return true;
-    });
-    return trial;
-}
-
-Flaw locateUnit(int32_t codePage, Bytes bytes, qsizetype from, qsizetype unit, Flaw::Kind kind) {
-    Flaw flaw{kind, codePage, from, 0};
-    qsizetype produced = 0;
-    convertInChunks(codePage, bytes, from, [&](const Chunk& chunk, UConverter*) {
-        if (unit < produced + chunk.count) {
-            flaw = flawOfUnit(chunk.offsets, chunk.count, unit - produced, chunk.callStart,
-                              chunk.callEnd, codePage, kind);
-            return false;
+            trial.likely = scan.nameUnits;
         }
-        produced += chunk.count;
         return true;
     });
-    return flaw;
+    if (!trial.flaw)
+        finishScan(trial.scan);
+    return trial;
 }
 
 } // namespace CheckCCode

@@ -15,10 +15,8 @@ enum UnitClass { Other = 0, Latin = 1, BeyondAscii = 2 };
 
 TextScan scanText(const QString& text) {
     TextScan scan;
-    const auto* units = reinterpret_cast<const char16_t*>(text.constData());
-    scanUnits(units, text.size(), 0, scan);
-    if (!text.isEmpty() && text.back() != cr && text.back() != lf)
-        scan.unitsToAdd += 2;
+    scanUnits(reinterpret_cast<const char16_t*>(text.constData()), text.size(), scan);
+    finishScan(scan);
     return scan;
 }
 
@@ -28,21 +26,32 @@ qsizetype firstForeign(const TextScan& scan) {
     return std::min(scan.firstC1Control, scan.firstPrivateUse);
 }
 
-void scanUnits(const char16_t* units, qsizetype size, qsizetype base, TextScan& scan) {
+bool isNameUnit(char16_t unit) {
+    return (unit >= 0x3041 && unit <= 0x30FF) || (unit >= 0x3400 && unit <= 0x9FFF) ||
+           (unit >= 0xF900 && unit <= 0xFAFF) || (unit >= 0xD840 && unit <= 0xD87F) ||
+           (unit >= 0x00C0 && unit <= 0x024F && unit != 0x00D7 && unit != 0x00F7) ||
+           (unit >= 0xFF01 && unit <= 0xFF5E);
+}
+
+void scanUnits(const char16_t* units, qsizetype count, TextScan& scan) {
+    const qsizetype base = scan.scanned;
     const auto note = [base](qsizetype& first, qsizetype index) {
         if (first < 0)
             first = base + index;
     };
-    int previous = Other;
-    for (qsizetype i = 0; i < size; ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         const char16_t unit = units[i];
+        const bool low = unit >= 0xDC00 && unit < 0xE000;
+        if (scan.afterHigh && !low)
+            note(scan.firstLoneSurrogate, i - 1);
         int current = Other;
         if (unit < 0x80) {
             if (unit < 0x20) {
-                if (unit == cr && i + 1 < size && units[i + 1] == lf)
-                    ++i;
-                else if (unit == cr || unit == lf)
+                // A CR counts as a lone one until an LF makes it CR LF.
+                if (unit == cr)
                     ++scan.unitsToAdd;
+                else if (unit == lf)
+                    scan.unitsToAdd += scan.afterCr ? -1 : 1;
                 else if (unit == 0)
                     note(scan.firstNul, i);
                 else if (unit != u'\t')
@@ -54,6 +63,7 @@ void scanUnits(const char16_t* units, qsizetype size, qsizetype base, TextScan& 
             }
         } else {
             current = BeyondAscii;
+            scan.nameUnits += isNameUnit(unit);
             if (unit >= 0x3041 && unit <= 0x9FFF)
                 scan.japaneseScore += unit <= 0x30FF || unit >= 0x3400;
             else if (unit >= 0xFF61 && unit <= 0xFF9F)
@@ -61,19 +71,28 @@ void scanUnits(const char16_t* units, qsizetype size, qsizetype base, TextScan& 
             else if (unit < 0xA0) {
                 note(scan.firstControl, i);
                 note(scan.firstC1Control, i);
-            } else if (unit >= 0xD800 && unit < 0xF900) {
-                if (unit >= 0xE000)
-                    note(scan.firstPrivateUse, i);
-                else if (unit < 0xDC00 && i + 1 < size && units[i + 1] >= 0xDC00 &&
-                         units[i + 1] < 0xE000)
-                    ++i;
-                else
-                    note(scan.firstLoneSurrogate, i);
+            } else if (unit >= 0xE000 && unit < 0xF900) {
+                note(scan.firstPrivateUse, i);
+            } else if (low && !scan.afterHigh) {
+                note(scan.firstLoneSurrogate, i);
             }
         }
-        scan.latinTouchesOther |= (previous | current) == (Latin | BeyondAscii);
-        previous = current;
+        scan.afterHigh = unit >= 0xD800 && unit < 0xDC00;
+        scan.afterCr = unit == cr;
+        scan.latinTouchesOther |= (scan.previousClass | current) == (Latin | BeyondAscii);
+        scan.previousClass = current;
     }
+    if (count > 0)
+        scan.lastUnit = units[count - 1];
+    scan.scanned += count;
+}
+
+void finishScan(TextScan& scan) {
+    if (scan.afterHigh && scan.firstLoneSurrogate < 0)
+        scan.firstLoneSurrogate = scan.scanned - 1;
+    scan.afterHigh = false;
+    if (scan.scanned > 0 && scan.lastUnit != cr && scan.lastUnit != lf)
+        scan.unitsToAdd += 2;
 }
 
 // One pass moves the text into the grown string from its end; everything before the last

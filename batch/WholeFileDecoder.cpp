@@ -5,6 +5,7 @@
 #include "batch/CodePageClassifier.h"
 #include "batch/StrictConversion.h"
 #include "batch/TextScan.h"
+#include "batch/Utf8Garble.h"
 
 #include <QtEndian>
 
@@ -40,15 +41,24 @@ const ByteOrderMark* markOf(Bytes bytes) {
 // UTF-16 from `start` on. Text that declares itself with a mark may hold any character but U+0000
 // and never half a surrogate pair; text without a mark is not text when it holds a control
 // character either (a picture's 16-bit numbers can have the zero bytes of UTF-16).
-DecodedText decodeUtf16(Bytes bytes, qsizetype start, int32_t codePage, bool declared) {
+TextEncoding confirmUtf16(Bytes bytes, qsizetype start, int32_t codePage, bool declared) {
     const Bytes payload = bytes.subspan(static_cast<size_t>(start));
     const auto units = static_cast<qsizetype>(payload.size() / 2);
-    QString text(units, Qt::Uninitialized);
-    if (codePage == cpUtf16Be)
-        qFromBigEndian<char16_t>(payload.data(), units, text.data());
-    else
-        qFromLittleEndian<char16_t>(payload.data(), units, text.data());
-    const TextScan scan = scanText(text);
+    TextScan scan;
+    std::array<char16_t, 8192> chunk;
+    for (qsizetype done = 0; done < units;) {
+        const qsizetype count = std::min<qsizetype>(units - done, chunk.size());
+        if (codePage == cpUtf16Be)
+            qFromBigEndian<char16_t>(payload.data() + 2 * done, count, chunk.data());
+        else
+            qFromLittleEndian<char16_t>(payload.data() + 2 * done, count, chunk.data());
+        scanUnits(chunk.data(), count, scan);
+        done += count;
+        if (scan.firstNul >= 0 || scan.firstLoneSurrogate >= 0 ||
+            (!declared && scan.firstControl >= 0))
+            break;
+    }
+    finishScan(scan);
 
     std::optional<Flaw> flaw;
     for (const auto& [index, kind] :
@@ -63,25 +73,20 @@ DecodedText decodeUtf16(Bytes bytes, qsizetype start, int32_t codePage, bool dec
         failAt(bytes, *flaw);
     if (flaw)
         failNotText(bytes, *flaw);
-    return {std::move(text), codePage, scan.unitsToAdd};
+    return {codePage, start};
 }
 
 // An encoding the bytes declare (a byte-order mark, ISO-2022-JP escapes), from `start` on.
-DecodedText decodeDeclared(Bytes bytes, qsizetype start, int32_t codePage) {
-    QString text;
-    const Conversion conversion = convertStrictly(codePage, bytes, start, text, 0);
-    if (conversion.flaw)
-        failAt(bytes, *conversion.flaw);
-    text.resize(conversion.written);
+TextEncoding confirmDeclared(Bytes bytes, qsizetype start, int32_t codePage) {
+    const Trial trial = trialRead(codePage, bytes, start, false);
+    if (trial.flaw)
+        failAt(bytes, *trial.flaw);
     const auto size = static_cast<qsizetype>(bytes.size());
-    if (text.isEmpty() && start < size)
+    if (trial.scan.scanned == 0 && start < size)
         fail(QStringLiteral("%1 の %2 バイトのデータから文字が一つも得られません")
                  .arg(encodingName(codePage))
                  .arg(size - start));
-    const TextScan scan = scanText(text);
-    if (scan.firstNul >= 0)
-        failAt(bytes, locateUnit(codePage, bytes, start, scan.firstNul, Flaw::Nul));
-    return {std::move(text), codePage, scan.unitsToAdd};
+    return {codePage, start};
 }
 
 // The first byte of the detection sample that no text holds.
@@ -92,30 +97,15 @@ qsizetype firstNotTextByte(Bytes bytes) {
     return found - bytes.begin();
 }
 
-// Text with bytes beyond ASCII that declares no encoding. Every encoding read here takes ASCII as
-// it is, so the ASCII before the first byte beyond it is written once and each encoding tried
-// reads from there into the same buffer.
-// Whether a code unit beyond ASCII is part of a character that names are written in: kana,
-// kanji (the first half of a pair for those beyond the Basic Multilingual Plane), the Latin
-// letters with accents, and full-width forms.
-bool isNameUnit(char16_t unit) {
-    return (unit >= 0x3041 && unit <= 0x30FF) || (unit >= 0x3400 && unit <= 0x9FFF) ||
-           (unit >= 0xF900 && unit <= 0xFAFF) || (unit >= 0xD840 && unit <= 0xD87F) ||
-           (unit >= 0x00C0 && unit <= 0x024F && unit != 0x00D7 && unit != 0x00F7) ||
-           (unit >= 0xFF01 && unit <= 0xFF5E);
-}
-
+// Text with bytes beyond ASCII that declares no encoding. Each encoding that might be it is tried
+// on all the bytes, keeping no text.
 class UndeclaredText {
 public:
     UndeclaredText(Bytes bytes, int32_t verdict, qsizetype asciiPrefix);
-    DecodedText decode();
+    TextEncoding confirm();
 
 private:
-    struct Reading {
-        std::optional<Flaw> flaw;
-        TextScan scan;
-        qsizetype likely = 0; // characters of names (see isNameUnit) read before the flaw
-    };
+    using Reading = Trial;
 
     Reading read(int32_t codePage);
     void keep(const Flaw& flaw);
@@ -125,7 +115,14 @@ private:
     bool convinces(const Reading& reading) const {
         return (reading.flaw->offset >= windowEnd_ && reading.likely > 0) || reading.likely >= 4;
     }
-    DecodedText result(int32_t codePage, const TextScan& scan);
+    // Whether the bytes, which read in `codePage` without a flaw but not as UTF-8, are UTF-8
+    // with a damaged byte: they read in `codePage` as UTF-8 garble reads, and what UTF-8 reads
+    // of them are names.
+    bool readsAsDamagedUtf8(int32_t codePage) const {
+        const Utf8Garble garble = garbleOf(bytes_.subspan(static_cast<size_t>(prefix_)), codePage);
+        return garble.katakanaNextToThem > 0 ||
+               (garble.leadsAsKanji > 0 && weighUtf8(bytes_).strong());
+    }
     // Of Shift_JIS and EUC-JP, the one the guess points to.
     int32_t guessedCodePage() const {
         return guess_ == cpEucJp || guess_ == cpJapanese ? cpEucJp : cpShiftJis;
@@ -137,13 +134,11 @@ private:
     // beyond ASCII when the sample holds ASCII only.
     qsizetype windowEnd_;
     int32_t guess_;
-    QString text_;
     std::optional<Flaw> furthest_;
 };
 
 UndeclaredText::UndeclaredText(Bytes bytes, int32_t verdict, qsizetype asciiPrefix)
-    : bytes_(bytes), prefix_(asciiPrefix), guess_(verdict),
-      text_(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized) {
+    : bytes_(bytes), prefix_(asciiPrefix), guess_(verdict) {
     const auto size = static_cast<qsizetype>(bytes.size());
     const qsizetype windowStart =
         prefix_ < std::min<qsizetype>(size, DetectSampleSize) ? 0 : prefix_;
@@ -151,28 +146,14 @@ UndeclaredText::UndeclaredText(Bytes bytes, int32_t verdict, qsizetype asciiPref
     if (windowStart > 0)
         guess_ = classifyCodePage(bytes.data() + windowStart,
                                   static_cast<int32_t>(windowEnd_ - windowStart));
-    widenAscii(bytes.first(static_cast<size_t>(prefix_)),
-               reinterpret_cast<char16_t*>(text_.data()));
 }
 
+// UTF-8 may hold any character; in Shift_JIS, EUC-JP and Windows-1252 a C1 control or a
+// user-defined character shows that the bytes are not in that encoding.
 UndeclaredText::Reading UndeclaredText::read(int32_t codePage) {
-    const Conversion conversion = convertStrictly(codePage, bytes_, prefix_, text_, prefix_);
-    if (conversion.flaw) {
-        keep(*conversion.flaw);
-        const auto* units = reinterpret_cast<const char16_t*>(text_.constData()) + prefix_;
-        return {conversion.flaw, {}, std::count_if(units, units + conversion.written, isNameUnit)};
-    }
-    text_.resize(prefix_ + conversion.written);
-    Reading reading{std::nullopt, scanText(text_)};
-    const qsizetype foreign = firstForeign(reading.scan);
-    if (codePage != cpUtf8NoMark && foreign >= 0) {
-        reading.flaw = locateUnit(codePage, bytes_, prefix_, foreign - prefix_,
-                                  foreign == reading.scan.firstPrivateUse ? Flaw::PrivateUse
-                                                                          : Flaw::Malformed);
+    Reading reading = trialRead(codePage, bytes_, 0, codePage != cpUtf8NoMark);
+    if (reading.flaw)
         keep(*reading.flaw);
-        const auto* units = reinterpret_cast<const char16_t*>(text_.constData());
-        reading.likely = std::count_if(units + prefix_, units + foreign, isNameUnit);
-    }
     return reading;
 }
 
@@ -186,15 +167,11 @@ void UndeclaredText::keep(const Flaw& flaw) {
         furthest_ = flaw;
 }
 
-DecodedText UndeclaredText::result(int32_t codePage, const TextScan& scan) {
-    return {std::move(text_), codePage, scan.unitsToAdd};
-}
-
-DecodedText UndeclaredText::decode() {
+TextEncoding UndeclaredText::confirm() {
     // Text that is valid UTF-8 throughout is UTF-8; UTF-8 that convinces and then fails is damaged.
     const Reading utf8 = read(cpUtf8NoMark);
     if (!utf8.flaw)
-        return result(cpUtf8NoMark, utf8.scan);
+        return {cpUtf8NoMark, 0};
     if (convinces(utf8))
         failAt(bytes_, *utf8.flaw);
 
@@ -207,9 +184,9 @@ DecodedText UndeclaredText::decode() {
     std::optional<std::pair<int32_t, TextScan>> winner;
     const Reading first = read(guessed);
     if (!first.flaw) {
-        const Trial trial = trialRead(other, bytes_, prefix_);
+        const Trial trial = trialRead(other, bytes_, 0, true);
         if (!trial.flaw && trial.scan.japaneseScore > first.scan.japaneseScore)
-            winner = {other, read(other).scan};
+            winner = {other, trial.scan};
         else
             winner = {guessed, first.scan};
     } else {
@@ -218,35 +195,41 @@ DecodedText UndeclaredText::decode() {
             winner = {other, second.scan};
     }
 
+    // UTF-8 with a damaged byte can read as Shift_JIS or EUC-JP from end to end, as the garble
+    // of UTF-8 in that encoding; the file is UTF-8 then, and damaged where UTF-8 failed.
+    if (winner && readsAsDamagedUtf8(winner->first))
+        failAt(bytes_, *utf8.flaw);
     // Western text can read as Japanese, with letters on both sides of its kanji.
     if (winner && !(winner->second.latinTouchesOther && looksWestern(bytes_)))
-        return result(winner->first, winner->second);
+        return {winner->first, 0};
     if (looksWestern(bytes_)) {
         const Reading windows1252 = read(cpWindows1252);
         if (!windows1252.flaw)
-            return result(cpWindows1252, windows1252.scan);
+            return {cpWindows1252, 0};
     }
-    failAt(bytes_, *furthest_);
+    failAt(bytes_, weighUtf8(bytes_).strong() ? *utf8.flaw : *furthest_);
 }
 
 } // namespace
 
-DecodedText decodeWholeFile(Bytes bytes, int32_t verdict) {
+TextEncoding confirmEncoding(Bytes bytes, int32_t verdict) {
     const auto size = static_cast<qsizetype>(bytes.size());
+    if (size == 0)
+        return {};
     if (const ByteOrderMark* mark = markOf(bytes)) {
         const auto start = static_cast<qsizetype>(mark->size);
         if (mark->codePage == cpUtf8)
-            return decodeDeclared(bytes, start, cpUtf8);
-        return decodeUtf16(bytes, start, mark->codePage, true);
+            return confirmDeclared(bytes, start, cpUtf8);
+        return confirmUtf16(bytes, start, mark->codePage, true);
     }
     if (verdict == cpIso2022Jp)
-        return decodeDeclared(bytes, 0, cpIso2022Jp);
+        return confirmDeclared(bytes, 0, cpIso2022Jp);
 
     // No byte-oriented text holds a zero byte; UTF-16 holds many.
     if (const auto* zero =
             static_cast<const uint8_t*>(std::memchr(bytes.data(), 0, bytes.size()))) {
         if (const std::optional<int32_t> order = utf16ByteOrder(bytes))
-            return decodeUtf16(bytes, 0, *order, false);
+            return confirmUtf16(bytes, 0, *order, false);
         // One zero byte is a U+0000 in a line; more of them make no text.
         const auto offset = static_cast<qsizetype>(zero - bytes.data());
         if (verdict == cpNotText)
@@ -258,16 +241,12 @@ DecodedText decodeWholeFile(Bytes bytes, int32_t verdict) {
     if (verdict == cpNotText)
         failNotText(bytes, firstNotTextByte(bytes));
     if (holdsJisEscape(bytes))
-        return decodeDeclared(bytes, 0, cpIso2022Jp);
+        return confirmDeclared(bytes, 0, cpIso2022Jp);
 
     const qsizetype prefix = asciiPrefixLength(bytes);
-    if (prefix == size) {
-        QString text(size, Qt::Uninitialized);
-        widenAscii(bytes, reinterpret_cast<char16_t*>(text.data()));
-        const TextScan scan = scanText(text);
-        return {std::move(text), cpWindows1252, scan.unitsToAdd};
-    }
-    return UndeclaredText(bytes, verdict, prefix).decode();
+    if (prefix == size)
+        return {cpWindows1252, 0};
+    return UndeclaredText(bytes, verdict, prefix).confirm();
 }
 
 } // namespace CheckCCode

@@ -5,10 +5,12 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -83,8 +85,29 @@ int flushFile(const QByteArray& path) {
 
 } // namespace
 
-CommitError::CommitError(const QString& message, std::size_t committed)
-    : std::runtime_error(message.toStdString()), committed_(committed) {}
+namespace {
+
+std::string joinedMessages(const std::vector<CommitError::Failure>& failures) {
+    QStringList messages;
+    for (const CommitError::Failure& failure : failures) {
+        if (!messages.contains(failure.message))
+            messages.push_back(failure.message);
+    }
+    return messages.join(QStringLiteral("\r\n")).toStdString();
+}
+
+} // namespace
+
+CommitError::CommitError(std::vector<Failure> failures)
+    : std::runtime_error(joinedMessages(failures)), failures_(std::move(failures)) {}
+
+CommitError CommitError::all(std::size_t count, const QString& message) {
+    std::vector<Failure> failures;
+    failures.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        failures.push_back({i, message});
+    return CommitError(std::move(failures));
+}
 
 FolderWriter::FolderWriter(const QString& dir, WriteFunction write)
     : dir_(dir), write_(write ? std::move(write) : WriteFunction(::write)) {
@@ -147,10 +170,11 @@ void FolderWriter::commit() {
         return;
     FileDescriptor folder(
         ::open(QFile::encodeName(dir_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::size_t count = staged_.size();
     if (!folder.valid()) {
         const int error = errno;
         discard();
-        throw CommitError(cannotWrite(dir_, systemReason(error)), 0);
+        throw CommitError::all(count, cannotWrite(dir_, systemReason(error)));
     }
 
     // One file is flushed on its own; a group with one flush of the whole file system, which
@@ -161,26 +185,28 @@ void FolderWriter::commit() {
         const int error = errno;
         const QString target = staged_.front().targetPath;
         discard();
-        throw CommitError(cannotWrite(target, systemReason(error)), 0);
+        throw CommitError::all(count, cannotWrite(target, systemReason(error)));
     }
 
-    std::size_t renamed = 0;
-    for (; renamed < staged_.size(); ++renamed) {
-        const Staged& file = staged_[renamed];
+    // A file that cannot take its name (another user's file in a shared folder, a folder put in
+    // its way) costs only itself.
+    std::vector<CommitError::Failure> failures;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Staged& file = staged_[i];
         if (::rename(file.temporaryPath.constData(),
-                     QFile::encodeName(file.targetPath).constData()) != 0)
-            break;
+                     QFile::encodeName(file.targetPath).constData()) != 0) {
+            failures.push_back({i, cannotCreate(file.targetPath, systemReason(errno))});
+            ::unlink(file.temporaryPath.constData());
+        }
     }
-    const int renameError = errno;
-    const QString failedTarget = renamed < staged_.size() ? staged_[renamed].targetPath : QString();
-    staged_.erase(staged_.begin(), staged_.begin() + static_cast<std::ptrdiff_t>(renamed));
-    discard();
+    staged_.clear();
+    stagedBytes_ = 0;
 
     // The renames are on disk once the folder is.
     if (::fsync(folder.get()) != 0)
-        throw CommitError(cannotWrite(dir_, systemReason(errno)), 0);
-    if (!failedTarget.isEmpty())
-        throw CommitError(cannotCreate(failedTarget, systemReason(renameError)), renamed);
+        throw CommitError::all(count, cannotWrite(dir_, systemReason(errno)));
+    if (!failures.empty())
+        throw CommitError(std::move(failures));
 }
 
 void FolderWriter::discard() {

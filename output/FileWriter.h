@@ -16,16 +16,23 @@ namespace output {
 // caller (a test) puts in its own.
 using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
 
-// A commit that failed, and how many of the staged files, in the order staged, had taken their
-// names by then: those are on disk unless the flush of the folder failed, which leaves none
-// counted.
+// A commit that failed: which of the staged files, by their places in the order staged, did not
+// take their names, and why. The others are on disk. When the flush of the files or of the
+// folder fails, none is counted as on disk and every one is named.
 class CommitError : public std::runtime_error {
 public:
-    CommitError(const QString& message, std::size_t committed);
-    std::size_t committed() const { return committed_; }
+    struct Failure {
+        std::size_t index;
+        QString message; // names the target's full path and the reason
+    };
+    explicit CommitError(std::vector<Failure> failures);
+    // Every one of `count` staged files failed for the same reason.
+    static CommitError all(std::size_t count, const QString& message);
+
+    const std::vector<Failure>& failures() const { return failures_; }
 
 private:
-    std::size_t committed_;
+    std::vector<Failure> failures_;
 };
 
 // Writes files into one folder so that each file either replaces its target whole or leaves
@@ -59,8 +66,10 @@ public:
     // nothing of it is left behind then, and what was staged before stays staged.
     QString stage(const QString& fileName, const QByteArray& bytes);
 
-    // Makes the staged files durable and renames them over their targets. Throws CommitError
-    // when the flush or a rename fails; the files renamed before stay, the rest are removed.
+    // Makes the staged files durable and renames them over their targets. A file that cannot take
+    // its name is removed and the others still take theirs; then CommitError names it. When the
+    // flush fails, nothing is renamed, every staged file is removed and CommitError names them
+    // all.
     void commit();
 
     // Removes the staged files without renaming them.

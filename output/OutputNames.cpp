@@ -2,6 +2,8 @@
 
 #include <QStringView>
 
+#include <unicode/uchar.h>
+
 #include <string_view>
 
 namespace output {
@@ -16,6 +18,32 @@ constexpr qsizetype maxFileNameBytes = 255;
 bool isVisibleRefused(char32_t c) {
     static constexpr std::u32string_view refused = U"\\/:*?\"<>|";
     return refused.find(c) != std::u32string_view::npos;
+}
+
+// Characters that show nothing or only steer how text is laid out (format characters and
+// Unicode's default-ignorable code points): two names that differ only in them look alike. The
+// zero-width joiner and the variation selectors are kept, as part of the characters they join
+// or select (an emoji sequence, 葛 + U+E0102).
+bool isInvisibleInName(char32_t c) {
+    // Kana and the CJK ideographs, what names are mostly made of, are none of them.
+    if (c < 0xA0 || c == 0x200D || (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF))
+        return false;
+    const auto code = static_cast<UChar32>(c);
+    if (u_hasBinaryProperty(code, UCHAR_VARIATION_SELECTOR))
+        return false;
+    return u_charType(code) == U_FORMAT_CHAR ||
+           u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+// The length of the text in UTF-8, in bytes.
+qsizetype utf8Length(QStringView text) {
+    qsizetype bytes = 0;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        // A surrogate pair is four bytes, two for each half.
+        bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : c.isSurrogate() ? 2 : 3;
+    }
+    return bytes;
 }
 
 QString codeOf(char32_t c) {
@@ -68,9 +96,8 @@ QString signFilePath(const QString& dir, const QString& name, const QString& for
 }
 
 bool isRefusedInFileName(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x200E ||
-           c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
-           c == 0xFEFF || QChar::isSurrogate(c) || isVisibleRefused(c);
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
+           QChar::isSurrogate(c) || isVisibleRefused(c) || isInvisibleInName(c);
 }
 
 std::optional<char32_t> firstRefusedCharacter(const QString& text) {
@@ -94,9 +121,13 @@ QString refusedFileNameReason(const QString& fileName) {
         return QStringLiteral("ファイル名に使えない制御文字 (%1) が含まれています")
             .arg(codeOf(*refused));
     }
-    if (fileName.toUtf8().size() > maxFileNameBytes)
-        return QStringLiteral("ファイル名が長すぎます");
+    if (utf8Length(fileName) > maxFileNameBytes)
+        return fileNameTooLongReason();
     return {};
+}
+
+QString fileNameTooLongReason() {
+    return QStringLiteral("ファイル名が長すぎます");
 }
 
 QString shownFileName(const QString& path) {

@@ -23,9 +23,11 @@ QString signFileName(const QString& name, const QString& formatText);
 QString signFilePath(const QString& dir, const QString& name, const QString& formatText);
 
 // Whether c may not stand in a file name: \ / : * ? " < > |, the control characters (below 32,
-// DEL and U+0080 to U+009F), the characters that are invisible or reorder text (U+2028,
-// U+2029, the bidirectional marks and controls U+200E, U+200F, U+202A to U+202E and U+2066 to
-// U+2069, U+FEFF) and a surrogate that is not part of a pair.
+// DEL and U+0080 to U+009F), the line and paragraph separators U+2028 and U+2029, the
+// characters that are invisible or reorder text (the format characters and Unicode's
+// default-ignorable code points: U+200B, U+061C, the bidirectional controls, U+FEFF and their
+// kin, but not the zero-width joiner U+200D nor the variation selectors) and a surrogate that is
+// not part of a pair.
 bool isRefusedInFileName(char32_t c);
 
 // The first character of text that may not stand in a file name (see isRefusedInFileName).
@@ -36,6 +38,9 @@ std::optional<char32_t> firstRefusedCharacter(const QString& text);
 // character (named, with its code when it cannot be seen), or longer than the file system
 // takes. An empty string when it can.
 QString refusedFileNameReason(const QString& fileName);
+
+// The reason refusedFileNameReason gives for a name longer than the file system takes.
+QString fileNameTooLongReason();
 
 // A file name or path as a message shows it: the refused characters that cannot be seen (a NUL
 // among them would cut the message short) appear as their code, as <U+0007>.

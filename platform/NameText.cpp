@@ -93,6 +93,11 @@ void appendCode(QString& text, char32_t code) {
 } // namespace
 
 QString normalizedName(const QString& name) {
+    // Most names hold no surrogate and no compatibility ideograph: nothing to map first.
+    if (std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+            return c.isSurrogate() || (c.unicode() >= 0xF900 && c.unicode() <= 0xFAFF);
+        }))
+        return name.normalized(QString::NormalizationForm_C);
     QString whole;
     whole.reserve(name.size());
     for (qsizetype i = 0; i < name.size(); ++i) {

@@ -3,9 +3,11 @@
 // Windows-1252, and a file of line feeds only. The lists are written into a temporary folder when
 // first needed. Each load reports its throughput and the process's peak resident memory before the
 // first load and after loading; run one load benchmark per process (--benchmark_filter) to see
-// that load's own peak.
+// that load's own peak. The NameList benchmarks read the same lists as the batch does, name by
+// name, and keep no more than the file's bytes.
 
 #include "batch/CheckCCode.h"
+#include "batch/NameList.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -202,6 +204,42 @@ BENCHMARK(BM_LoadTextFile_EucJp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadTextFile_RomajiThenShiftJis)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadTextFile_Windows1252)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadTextFile_LineFeeds)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A list read as the batch reads it: loaded (its encoding confirmed on all of it, its lines
+// counted), then name by name.
+void readNames(benchmark::State& state, const QString& path) {
+    const qint64 size = QFileInfo(path).size();
+    static const double baseline = peakResidentMegabytes();
+    state.counters["peak_before_MB"] = baseline;
+    qsizetype names = 0;
+    for (auto _ : state) {
+        const batch::NameList list = batch::loadNameList(path);
+        batch::NameList::Reader reader = list.read();
+        batch::NameLine line;
+        names = 0;
+        while (reader.nextName(line))
+            ++names;
+        benchmark::DoNotOptimize(names);
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+    state.counters["file_MB"] = static_cast<double>(size) / 1e6;
+    state.counters["names"] = static_cast<double>(names);
+    state.counters["peak_MB"] = peakResidentMegabytes();
+}
+
+void BM_NameList_ShiftJis(benchmark::State& state) {
+    readNames(state, shiftJisList());
+}
+void BM_NameList_Utf8(benchmark::State& state) {
+    readNames(state, utf8List());
+}
+void BM_NameList_LineFeeds(benchmark::State& state) {
+    readNames(state, lineFeedList());
+}
+
+BENCHMARK(BM_NameList_ShiftJis)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NameList_Utf8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NameList_LineFeeds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Samples of 512 bytes: ASCII lines and EUC-JP pairs that both encodings allow are scanned to
 // the end; a Shift_JIS list is decided at its first character.

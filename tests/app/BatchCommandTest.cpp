@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "controls/plButton.h"
 #include "platform/ImageView.h"
+#include "platform/StopSignals.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TypeText.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 
 namespace {
@@ -356,6 +358,27 @@ TEST_F(BatchCommand, ClosingTheWindowMidRunStopsAfterTheCurrentNameAndCloses) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         EXPECT_FALSE(window->isVisible() && window->objectName() == QLatin1String("Fm_Splash"))
             << "a progress window is left on screen";
+    }
+}
+
+// Ctrl-C or SIGTERM (a session that ends) while the window writes a list: the run stops after the
+// name at hand and leaves no file it has not finished, not even a temporary one.
+TEST_F(BatchCommand, AStopSignalMidRunLeavesNoUnfinishedFile) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        stopsignals::install();
+        progress.texts.clear();
+        progress.onText = [&](const QString& text) {
+            if (text == QStringLiteral("画像出力中(2/3)"))
+                std::raise(signal);
+        };
+        runBatch(listFile(QStringLiteral("山田\r\n佐藤\r\n鈴木\r\n").toUtf8()));
+        EXPECT_EQ(stopsignals::received(), signal);
+        stopsignals::uninstall();
+        EXPECT_EQ(outputEntries(), QStringList{}) << "the first name's file was not finished";
+        EXPECT_TRUE(boxes().empty()) << "no report";
+        EXPECT_TRUE(Fm_Splash.isNull());
+        EXPECT_FALSE(form.isRunningBatch());
     }
 }
 

@@ -1,21 +1,29 @@
 // The command-line mode, run as the built program in a process of its own, without a display.
 #include "app/CommandLine.h"
+#include "app/ArgumentText.h"
 #include "output/SignImageWriter.h"
 #include "seal/SealRenderer.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <utility>
 #include <vector>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,9 +38,15 @@ protected:
     QTemporaryDir home;
     QString work = home.path();
 
-    // Runs inkan with `arguments` in `work`, with no display and a home of its own.
-    Result run(const QStringList& arguments) {
+    // Runs inkan with `arguments` in `work`, with no display and a home of its own; `setUp` can
+    // change the process before it starts, `whileRunning` act on it once it has.
+    Result run(const QStringList& arguments, const std::function<void(QProcess&)>& setUp = {},
+               const std::function<void(QProcess&)>& whileRunning = {}) {
         QProcess process;
+        process.setProgram(QStringLiteral(INKAN_BINARY));
+        process.setArguments(arguments);
+        if (setUp)
+            setUp(process);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(name));
@@ -41,7 +55,9 @@ protected:
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(work);
-        process.start(QStringLiteral(INKAN_BINARY), arguments);
+        process.start();
+        if (whileRunning && process.waitForStarted())
+            whileRunning(process);
         process.waitForFinished(60000);
         Result result;
         result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -149,28 +165,74 @@ TEST_F(CommandLine, ReadsAListInEitherEncoding) {
     }
 }
 
+// In list order; blank lines one after the other are reported as one stretch.
 TEST_F(CommandLine, BlankAndRefusedLinesAreReportedAndTheRestWritten) {
     const Result result =
         run({QStringLiteral("--list"),
-             listFile(QStringLiteral("山田\r\n\r\n山/田\r\n　\r\n佐藤\r\n").toUtf8()),
+             listFile(
+                 QStringLiteral("山田\r\n\r\n山/田\r\n　\r\n佐藤\r\n\r\n \r\n\t\r\n鈴木").toUtf8()),
              QStringLiteral("-o"), QStringLiteral("out")});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(lines(result.out), (QStringList{QStringLiteral("out/印鑑_山田.png"),
-                                              QStringLiteral("out/印鑑_佐藤.png")}));
-    const QStringList reports = result.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(reports.size(), 3) << result.err.toStdString();
-    EXPECT_TRUE(reports[0].startsWith(QStringLiteral("inkan: 2 行目")));
-    EXPECT_TRUE(reports[1].startsWith(QStringLiteral("inkan: 4 行目")));
-    EXPECT_TRUE(reports[2].startsWith(QStringLiteral("inkan: 3 行目「山/田」")));
+    EXPECT_EQ(lines(result.out),
+              (QStringList{QStringLiteral("out/印鑑_山田.png"), QStringLiteral("out/印鑑_佐藤.png"),
+                           QStringLiteral("out/印鑑_鈴木.png")}));
+    EXPECT_EQ(
+        result.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+        (QStringList{QStringLiteral("inkan: 2 行目: 空白の行を飛ばしました"),
+                     QStringLiteral("inkan: 3 行目「山/田」を飛ばしました: "
+                                    "ファイル名に使えない文字「/」が含まれています"),
+                     QStringLiteral("inkan: 4 行目: 空白の行を飛ばしました"),
+                     QStringLiteral("inkan: 6 行目から 8 行目まで: 空白の行を飛ばしました")}));
     EXPECT_FALSE(result.err.contains(QLatin1Char('\r'))) << "no progress line off a terminal";
 }
 
-TEST_F(CommandLine, ARefusedNameAmongNamesIsReportedAndTheRestWritten) {
-    const Result result = run({QStringLiteral("山:田"), QStringLiteral("佐藤"),
-                               QStringLiteral("-o"), QStringLiteral("out")});
+// A line far longer than a file name can be: reported, and shown only in part.
+TEST_F(CommandLine, AVeryLongLineIsReportedShortly) {
+    const QString longLine = QStringLiteral("山田").repeated(100000);
+    const Result result =
+        run({QStringLiteral("--list"), listFile((longLine + QStringLiteral("\n佐藤\n")).toUtf8()),
+             QStringLiteral("-o"), QStringLiteral("out")});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(lines(result.out), QStringList{QStringLiteral("out/印鑑_佐藤.png")});
-    EXPECT_TRUE(result.err.contains(QStringLiteral("「山:田」"))) << result.err.toStdString();
+    EXPECT_TRUE(result.err.startsWith(QStringLiteral("inkan: 1 行目「山田山田")))
+        << result.err.left(200).toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("…」を飛ばしました: ファイル名が長すぎます")))
+        << result.err.left(200).toStdString();
+    EXPECT_LT(result.err.size(), 200);
+}
+
+TEST_F(CommandLine, ARefusedNameAmongNamesIsReportedAndTheRestWritten) {
+    // Invisible characters would give a second file whose name looks like that of 山田.
+    for (const auto& [name, shown] :
+         {std::pair{QStringLiteral("山:田"), QStringLiteral("「山:田」")},
+          std::pair{QStringLiteral("山\u200B田"), QStringLiteral("「山<U+200B>田」")},
+          std::pair{QStringLiteral("山\u061C田"), QStringLiteral("「山<U+061C>田」")}}) {
+        SCOPED_TRACE(shown.toStdString());
+        QDir(path(QStringLiteral("out"))).removeRecursively();
+        const Result result =
+            run({name, QStringLiteral("山田"), QStringLiteral("-o"), QStringLiteral("out")});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(lines(result.out), QStringList{QStringLiteral("out/印鑑_山田.png")});
+        EXPECT_TRUE(result.err.contains(shown)) << result.err.toStdString();
+    }
+}
+
+TEST_F(CommandLine, ANameThatDrawsNothingIsSkippedAsTheWindowSkipsIt) {
+    // U+2800 is the braille blank: a character without ink.
+    for (const QString& out : {QStringLiteral("out"), QStringLiteral("-")}) {
+        SCOPED_TRACE(out.toStdString());
+        const QStringList names = out == QStringLiteral("-") ? QStringList{QStringLiteral("\u2800")}
+                                                             : QStringList{QStringLiteral("\u2800"),
+                                                                           QStringLiteral("山田")};
+        const Result result = run(names + QStringList{QStringLiteral("-o"), out});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.err.contains(
+            QStringLiteral("1 番目の名前「\u2800」を飛ばしました: 何も描かれません")))
+            << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains(QStringLiteral("除算"))) << result.err.toStdString();
+    }
+    EXPECT_EQ(testfiles::entriesOf(path(QStringLiteral("out"))),
+              QStringList{QStringLiteral("印鑑_山田.png")});
 }
 
 TEST_F(CommandLine, AListThatCannotBeReadWritesNothing) {
@@ -250,6 +312,147 @@ TEST_F(CommandLine, HelpAndVersion) {
     const Result version = run({QStringLiteral("-V")});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.startsWith("inkan "));
+}
+
+TEST_F(CommandLine, AStandardOutputThatCannotTakeThePathsIsAFailure) {
+    struct Out {
+        const char* what;
+        std::function<void(QProcess&)> setUp;
+        QStringList arguments;
+    };
+    const auto full = [](QProcess& process) {
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    };
+    const auto closed = [](QProcess& process) {
+        process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+    };
+    const QStringList names = {QStringLiteral("山田"), QStringLiteral("-o"), QStringLiteral("out")};
+    const QStringList image = {QStringLiteral("山田"), QStringLiteral("-o"), QStringLiteral("-")};
+    for (const Out& out : {Out{"full", full, names}, Out{"closed", closed, names},
+                           Out{"full, image", full, image}, Out{"closed, image", closed, image},
+                           Out{"full, help", full, {QStringLiteral("--help")}}}) {
+        SCOPED_TRACE(out.what);
+        const Result result = run(out.arguments, out.setUp);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.err.contains(QStringLiteral("標準出力に書き込めません")))
+            << result.err.toStdString();
+    }
+    // The files themselves are written.
+    EXPECT_EQ(testfiles::entriesOf(path(QStringLiteral("out"))),
+              QStringList{QStringLiteral("印鑑_山田.png")});
+}
+
+// Arguments as the shell gives them, bytes that need not be text: run through sh, whose printf
+// makes them.
+TEST_F(CommandLine, ArgumentsThatAreNotTextAreRefusedByTheirPosition) {
+    struct Case {
+        const char* what;
+        const char* arguments; // for sh, after the program
+        int status;
+        const char* said;
+    };
+    for (const Case c : {
+             // 山田 in Shift_JIS
+             Case{"name", "\"$(printf '\\216R\\223c')\" 佐藤 -o out", 1,
+                  "1 番目の名前「\\x8eR\\x93c」を飛ばしました"},
+             Case{"folder", "佐藤 -o \"$(printf '\\377\\376out')\"", 2,
+                  "The value of --output (argument 3)"},
+             Case{"list", "--list \"$(printf 'a\\377.txt')\"", 2,
+                  "The value of --list (argument 2)"},
+         }) {
+        SCOPED_TRACE(c.what);
+        QDir(path(QStringLiteral("out"))).removeRecursively();
+        const Result result = run(
+            {QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + QString::fromUtf8(c.arguments),
+             QStringLiteral(INKAN_BINARY)},
+            [](QProcess& process) { process.setProgram(QStringLiteral("/bin/sh")); });
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.said))) << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains(QChar(0xFFFD))) << result.err.toStdString();
+        // Nothing is named with replacement characters; a name that is text is still written.
+        const QStringList written = testfiles::entriesOf(path(QStringLiteral("out")));
+        EXPECT_EQ(written,
+                  c.status == 1 ? QStringList{QStringLiteral("印鑑_佐藤.png")} : QStringList{});
+        EXPECT_EQ(testfiles::entriesOf(work).filter(QChar(0xFFFD)), QStringList{});
+    }
+}
+
+TEST(ArgumentText, BytesThatAreNoUtf8CharacterAreKeptAndShown) {
+    struct Case {
+        QByteArray bytes;
+        bool text;
+        QString shown;
+    };
+    for (const Case& c : {
+             Case{QByteArray("\xe5\xb1\xb1\xe7\x94\xb0"), true, QStringLiteral("山田")},
+             Case{QByteArray("-o"), true, QStringLiteral("-o")},
+             Case{QByteArray("\x8eR\x93"
+                             "c"),
+                  false, QStringLiteral("\\x8eR\\x93c")},
+             // cut short, overlong, a surrogate, beyond U+10FFFF
+             Case{QByteArray("\xe5\xb1"), false, QStringLiteral("\\xe5\\xb1")},
+             Case{QByteArray("a\xc0\x80"), false, QStringLiteral("a\\xc0\\x80")},
+             Case{QByteArray("\xed\xa0\x80"), false, QStringLiteral("\\xed\\xa0\\x80")},
+             Case{QByteArray("\xf4\x90\x80\x80"), false, QStringLiteral("\\xf4\\x90\\x80\\x80")},
+             Case{QByteArray("\xff\xe5\xb1\xb1"), false, QStringLiteral("\\xff山")},
+         }) {
+        SCOPED_TRACE(c.shown.toStdString());
+        const QString text = decodeArgument(c.bytes);
+        EXPECT_EQ(holdsUndecodableBytes(text), !c.text);
+        EXPECT_EQ(shownArgument(text), c.shown);
+    }
+}
+
+// Ctrl-C or SIGTERM while a list is written: the run stops after the name at hand, removes the
+// files it has not finished, says what it wrote and ends with 128 + the signal's number.
+TEST_F(CommandLine, AStopSignalEndsTheRunWithoutHalfWrittenFiles) {
+    QStringList names;
+    for (int i = 0; i < 3000; ++i)
+        names.push_back(QStringLiteral("山田%1").arg(i));
+    const QString list = listFile((names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    const QString out = path(QStringLiteral("out"));
+    const auto staging = [&out] {
+        return !testfiles::entriesOf(out).filter(QStringLiteral(".inkan-")).isEmpty();
+    };
+    // At once, while the first files wait, half-written, for their group to be put on disk; and
+    // once a group is on disk and the next one waits.
+    for (const auto& stop : {std::pair{SIGINT, false}, std::pair{SIGTERM, true}}) {
+        const int signal = stop.first;
+        const bool afterAGroup = stop.second;
+        SCOPED_TRACE(signal);
+        QDir(out).removeRecursively();
+        bool sent = false;
+        const Result result =
+            run({QStringLiteral("--list"), list, QStringLiteral("-o"), QStringLiteral("out")}, {},
+                [&](QProcess& process) {
+                    if (afterAGroup)
+                        process.waitForReadyRead(60000);
+                    QElapsedTimer clock;
+                    clock.start();
+                    while (!staging() && clock.elapsed() < 60000 &&
+                           process.state() == QProcess::Running)
+                        QThread::msleep(2);
+                    sent =
+                        staging() && ::kill(static_cast<pid_t>(process.processId()), signal) == 0;
+                });
+        ASSERT_TRUE(sent) << "the run never staged a file";
+        EXPECT_EQ(result.status, 128 + signal) << result.err.toStdString();
+        const QStringList written = testfiles::entriesOf(out);
+        EXPECT_TRUE(written.filter(QStringLiteral(".inkan-")).isEmpty()) << "temporary files left";
+        EXPECT_LT(written.size(), names.size());
+        if (afterAGroup) {
+            EXPECT_GT(written.size(), 0);
+        }
+        // What is on disk is what the paths said, and the report counts it.
+        QStringList printed = lines(result.out).replaceInStrings(QStringLiteral("out/"), QString());
+        printed.sort();
+        QStringList onDisk = written;
+        onDisk.sort();
+        EXPECT_EQ(printed, onDisk);
+        EXPECT_TRUE(result.err.contains(
+            QStringLiteral("を受けて中断しました: %1 件の画像を書き込み").arg(written.size())))
+            << result.err.toStdString();
+    }
 }
 
 TEST(CommandLineArguments, ANameMayStartWithADashAfterTheEndOfOptions) {

@@ -25,7 +25,11 @@ struct ProgressWindow : testing::Test {
         form.show();
         QApplication::processEvents(); // the window is centred once it is up
     }
-    ~ProgressWindow() override { form.CloseProgress(); }
+    // A test may have released the main window already.
+    ~ProgressWindow() override {
+        if (owner)
+            owner->CloseProgress();
+    }
 };
 
 TEST_F(ProgressWindow, OpensABorderlessWindowWithItsTextAndAnEmptyBar) {

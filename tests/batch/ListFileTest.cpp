@@ -1,6 +1,7 @@
 // Files a user can pick that are no name list: each gives a read error that says what it is,
 // at once, without reading it.
 
+#include "batch/ListFile.h"
 #include "batch/CheckCCode.h"
 
 #include <QDir>
@@ -14,7 +15,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <stdexcept>
 #include <string>
@@ -96,6 +99,57 @@ TEST_F(NotAList, FileOverTheLimitGivesItsSizeAndTheLimit) {
     EXPECT_TRUE(message.contains(big)) << message.toStdString();
     EXPECT_TRUE(message.contains(QString::number(MaxListSize + 1))) << message.toStdString();
     EXPECT_TRUE(message.contains(QString::number(MaxListSize))) << message.toStdString();
+}
+
+// A list that another program cuts or extends while it is read: the read ends before or after
+// the size the file had when it was opened. Its last name would be cut ("佐" for "佐藤").
+TEST(ListChangedWhileRead, IsAReadErrorAndNotTheNamesReadSoFar) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("名簿.txt"));
+    const QByteArray list = QStringLiteral("山田\r\n佐藤\r\n").toUtf8();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(list), list.size());
+    }
+    struct Change {
+        const char* what;
+        qsizetype endsAt; // the bytes the file gives before its end
+    };
+    for (const Change change : {Change{"cut after 佐", list.size() - 5},
+                                Change{"cut to nothing", 0}, Change{"grown", list.size() + 3}}) {
+        SCOPED_TRACE(change.what);
+        qsizetype given = 0;
+        const CheckCCode::ReadFunction changing = [&](int fd, void* buffer, std::size_t size) {
+            const auto wanted = std::min<qsizetype>(static_cast<qsizetype>(size), 2);
+            const qsizetype left = change.endsAt - given;
+            if (left <= 0)
+                return ssize_t(0);
+            // What lies beyond the file's first size stands for what another program added.
+            if (given >= list.size()) {
+                std::memset(buffer, 'x', static_cast<size_t>(std::min(left, wanted)));
+                given += std::min(left, wanted);
+                return static_cast<ssize_t>(std::min(left, wanted));
+            }
+            const ssize_t got = ::read(fd, buffer, static_cast<size_t>(std::min(left, wanted)));
+            given += got;
+            return got;
+        };
+        try {
+            const QByteArray bytes = CheckCCode::readListFile(path, changing);
+            ADD_FAILURE() << "read " << bytes.size() << " bytes without error";
+        } catch (const std::runtime_error& error) {
+            const QString message = QString::fromUtf8(error.what());
+            EXPECT_TRUE(message.contains(path)) << error.what();
+            EXPECT_TRUE(message.contains(QStringLiteral("読み込み中にファイルが変わりました")))
+                << error.what();
+        }
+    }
+    // Read in small pieces to its end, the same file is the list.
+    const CheckCCode::ReadFunction inPieces = [](int fd, void* buffer, std::size_t size) {
+        return ::read(fd, buffer, std::min<std::size_t>(size, 2));
+    };
+    EXPECT_EQ(CheckCCode::readListFile(path, inPieces), list);
 }
 
 // Bytes over the limit are refused before any of them is read: here none can be.

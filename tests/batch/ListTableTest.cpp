@@ -275,7 +275,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {"4 行目", "A9 A1", "EUC-JP"}},
         DamagedCase{"utf8_cut_sequence",
                     concat({listIn(Utf8, surnames), {0xE5, 0xB1}}),
-                    {"4 行目", "E5 B1", "UTF-8"}}),
+                    {"4 行目", "E5 B1", "UTF-8"}},
+        // Shift_JIS reads these as 螟ｪ踈悽 and 遏ｳ蟲ｶ莠: the garble of UTF-8
+        DamagedCase{"utf8_short_list_with_a_changed_byte",
+                    {0xE5, 0xA4, 0xAA, 0xE6, 0xF1, 0x9C, 0xAC, 0x0D, 0x0A},
+                    {"1 行目 (4 バイト目) のバイト列 E6 は UTF-8 として読めません"}},
+        DamagedCase{"utf8_short_list_without_its_last_byte",
+                    {0xE7, 0x9F, 0xB3, 0xE5, 0xB3, 0xB6, 0xE4, 0xBA, 0x0D, 0x0A},
+                    {"1 行目 (7 バイト目)", "UTF-8"}}),
     paramName<DamagedCase>);
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 using namespace batch;
 
@@ -27,22 +28,50 @@ void PrintTo(const SplitCase& c, std::ostream* out) {
     *out << c.label;
 }
 
+// What reading a list gives, line by line; its counts and kept refused lines agree with it.
+Expected readAll(const NameList& list) {
+    Expected read;
+    NameList::Reader reader = list.read();
+    ListLine line;
+    while (reader.next(line)) {
+        switch (line.kind) {
+        case ListLine::Name:
+            read.names.emplace_back(line.line, line.name);
+            break;
+        case ListLine::Blank:
+            read.blankLines.push_back(line.line);
+            break;
+        case ListLine::Refused:
+            read.refused.emplace_back(line.line, line.name);
+            EXPECT_FALSE(line.reason.isEmpty());
+            break;
+        }
+    }
+    EXPECT_EQ(list.nameCount(), static_cast<qsizetype>(read.names.size()));
+    EXPECT_EQ(list.blankCount(), static_cast<qsizetype>(read.blankLines.size()));
+    EXPECT_EQ(list.refusedCount(), static_cast<qsizetype>(read.refused.size()));
+    std::vector<std::pair<qsizetype, QString>> kept;
+    for (const RefusedLine& refused : list.refused())
+        kept.emplace_back(refused.line, refused.name);
+    EXPECT_EQ(kept, read.refused);
+    // The names alone, as the batch reads them.
+    std::vector<std::pair<qsizetype, QString>> names;
+    NameList::Reader nameReader = list.read();
+    NameLine name;
+    while (nameReader.nextName(name))
+        names.emplace_back(name.line, name.name);
+    EXPECT_EQ(names, read.names);
+    return read;
+}
+
 class SplitNameList : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitNameList, SortsEachLineIntoNamesBlanksAndRefused) {
-    const NameList list = splitNameList(GetParam().text);
+    const Expected read = readAll(NameList(GetParam().text));
     const Expected& expected = GetParam().expected;
-    std::vector<std::pair<qsizetype, QString>> names;
-    for (const NameLine& line : list.names)
-        names.emplace_back(line.line, line.name);
-    EXPECT_EQ(names, expected.names);
-    EXPECT_EQ(list.blankLines, expected.blankLines);
-    std::vector<std::pair<qsizetype, QString>> refused;
-    for (const RefusedLine& line : list.refused) {
-        refused.emplace_back(line.line, line.name);
-        EXPECT_FALSE(line.reason.isEmpty());
-    }
-    EXPECT_EQ(refused, expected.refused);
+    EXPECT_EQ(read.names, expected.names);
+    EXPECT_EQ(read.blankLines, expected.blankLines);
+    EXPECT_EQ(read.refused, expected.refused);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,24 +109,69 @@ INSTANTIATE_TEST_SUITE_P(
                               QStringLiteral("か\u3099\u3099\r\nか\u3099た"),
                               {{{1, u"が\u3099"_qs}, {2, u"がた"_qs}}}}));
 
+TEST(NameListLines, AVeryLongLineIsRefusedAsTooLongOrBlank) {
+    const QString longName = QStringLiteral("山").repeated(3000);
+    const QString longBlank = QStringLiteral(" \u3000").repeated(3000);
+    const NameList list(longName + QStringLiteral("\n") + longBlank + QStringLiteral("\n山田"));
+    const Expected read = readAll(list);
+    EXPECT_EQ(read.names, (std::vector<std::pair<qsizetype, QString>>{{3, u"山田"_qs}}));
+    EXPECT_EQ(read.blankLines, std::vector<qsizetype>{2});
+    ASSERT_EQ(list.refused().size(), 1u);
+    EXPECT_EQ(list.refused()[0].reason, QStringLiteral("ファイル名が長すぎます"));
+    EXPECT_TRUE(longName.startsWith(list.refused()[0].name));
+    EXPECT_LE(list.refused()[0].name.size(), ListLines::keptUnits);
+    // A report shows the start of it.
+    const QString shown = shownName(list.refused()[0].name);
+    EXPECT_EQ(shown, QStringLiteral("山").repeated(40) + QStringLiteral("…"));
+}
+
+TEST(NameListLines, RefusedLinesBeyondTheFirstHundredAreCounted) {
+    const NameList list(QStringLiteral("山/田\n").repeated(150) + QStringLiteral("佐藤"));
+    EXPECT_EQ(list.refusedCount(), 150);
+    ASSERT_EQ(list.refused().size(), NameList::maxRefusedKept);
+    EXPECT_EQ(list.refused().back().line, 100);
+    EXPECT_EQ(list.nameCount(), 1);
+}
+
+// A file is decoded piece by piece; a line break or a line that two pieces share reads as in one.
+TEST(LoadNameList, AFileReadsAsItsTextDoesWhereverItsPiecesEnd) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.txt"));
+    for (const qsizetype before : {65533, 65534, 65535, 65536, 131071}) {
+        for (const char* breaks : {"\r\n", "\r", "\n"}) {
+            SCOPED_TRACE(std::to_string(before) + " " + breaks);
+            const QString text = QString(before, QLatin1Char('a')) + QString::fromLatin1(breaks) +
+                                 QStringLiteral("山田") + QString::fromLatin1(breaks) +
+                                 QStringLiteral("佐藤");
+            testfiles::writeBytes(path, text.toUtf8());
+            const Expected fromFile = readAll(loadNameList(path));
+            const Expected fromText = readAll(NameList(text));
+            EXPECT_EQ(fromFile.names, fromText.names);
+            EXPECT_EQ(fromFile.refused, fromText.refused);
+            EXPECT_EQ(fromFile.blankLines, fromText.blankLines);
+            ASSERT_EQ(fromFile.names.size(), 2u);
+            EXPECT_EQ(fromFile.names[0], std::pair(qsizetype(2), QStringLiteral("山田")));
+        }
+    }
+}
+
 TEST(LoadNameList, ReadsAFileIntoNames) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.txt"));
     testfiles::writeBytes(path, QStringLiteral("山田\r\n\r\n佐藤\r\n").toUtf8());
-    const NameList list = loadNameList(path);
-    ASSERT_EQ(list.names.size(), 2u);
-    EXPECT_EQ(list.names[1].name, QStringLiteral("佐藤"));
-    EXPECT_EQ(list.names[1].line, 3);
-    EXPECT_EQ(list.blankLines, std::vector<qsizetype>{2});
+    const Expected read = readAll(loadNameList(path));
+    ASSERT_EQ(read.names.size(), 2u);
+    EXPECT_EQ(read.names[1], std::pair(qsizetype(3), QStringLiteral("佐藤")));
+    EXPECT_EQ(read.blankLines, std::vector<qsizetype>{2});
 }
 
 TEST(LoadNameList, AnEmptyFileIsAListWithoutNames) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("empty.txt"));
     testfiles::writeBytes(path, QByteArray());
-    const NameList list = loadNameList(path);
-    EXPECT_TRUE(list.names.empty());
-    EXPECT_TRUE(list.blankLines.empty());
+    const Expected read = readAll(loadNameList(path));
+    EXPECT_TRUE(read.names.empty());
+    EXPECT_TRUE(read.blankLines.empty());
 }
 
 TEST(LoadNameList, APictureOrAnArchiveIsNotAList) {

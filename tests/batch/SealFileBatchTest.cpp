@@ -85,30 +85,75 @@ TEST_F(SealFileBatchTest, FilesAddedBeforeTheRunEndsOtherwiseAreStillWritten) {
               (QStringList{QStringLiteral("印鑑_佐藤.bmp"), QStringLiteral("印鑑_山田.bmp")}));
 }
 
-TEST_F(SealFileBatchTest, AFileThatCannotTakeItsNameIsReportedWithTheLinesAfterIt) {
+TEST_F(SealFileBatchTest, AbandoningRemovesTheFilesNotYetOnDiskAndKeepsTheOthers) {
+    QStringList reported;
+    SealFileBatch files(dir, output::ImageFormat::Png);
+    files.setOnWritten([&](const QStringList& paths) { reported += paths; });
+    files.add({1, QStringLiteral("山田")}, sealOf(1));
+    files.finish();
+    files.add({2, QStringLiteral("佐藤")}, sealOf(2));
+    files.add({3, QStringLiteral("鈴木")}, sealOf(3));
+    files.abandon();
+    EXPECT_EQ(testfiles::entriesOf(dir), QStringList{QStringLiteral("印鑑_山田.png")})
+        << "no temporary file is left";
+    files.finish();
+    EXPECT_EQ(files.written(), 1);
+    EXPECT_EQ(reported, QStringList{pathOf(QStringLiteral("山田"))});
+}
+
+TEST_F(SealFileBatchTest, AFileThatCannotTakeItsNameIsReportedAndTheOthersAreWritten) {
     QStringList reported;
     SealFileBatch files(dir, output::ImageFormat::Png);
     files.setOnWritten([&](const QStringList& paths) { reported += paths; });
     files.add({1, QStringLiteral("山田")}, sealOf(1));
     files.add({2, QStringLiteral("佐藤")}, sealOf(2));
     files.add({3, QStringLiteral("鈴木")}, sealOf(3));
-    // Something else puts a folder with a file in it where the second file goes.
-    ASSERT_TRUE(QDir().mkpath(pathOf(QStringLiteral("佐藤")) + QStringLiteral("/inside")));
+    files.add({5, QStringLiteral("田中")}, sealOf(4));
+    // Something else puts folders with a file in them where the second and the last file go.
+    for (const QString& name : {QStringLiteral("佐藤"), QStringLiteral("田中")})
+        ASSERT_TRUE(QDir().mkpath(pathOf(name) + QStringLiteral("/inside")));
     try {
         files.finish();
-        ADD_FAILURE() << "the folder in the way went unnoticed";
+        ADD_FAILURE() << "the folders in the way went unnoticed";
     } catch (const SealWriteError& error) {
-        ASSERT_EQ(error.lines().size(), 2u);
-        EXPECT_EQ(error.lines()[0].line, 2);
-        EXPECT_EQ(error.lines()[1].line, 3);
-        EXPECT_NE(std::string(error.what()).find("2 行目「佐藤」"), std::string::npos)
-            << error.what();
+        ASSERT_EQ(error.failures().size(), 2u);
+        EXPECT_EQ(error.failures()[0].line.line, 2);
+        EXPECT_EQ(error.failures()[1].line.line, 5);
+        EXPECT_TRUE(error.failures()[0].reason.contains(pathOf(QStringLiteral("佐藤"))));
+        const std::string message = error.what();
+        EXPECT_NE(message.find("2 行目「佐藤」"), std::string::npos) << message;
+        EXPECT_NE(message.find("5 行目「田中」"), std::string::npos) << message;
+        EXPECT_EQ(message.find("鈴木"), std::string::npos) << message;
     }
-    EXPECT_EQ(files.written(), 1);
-    EXPECT_EQ(reported, QStringList{pathOf(QStringLiteral("山田"))});
-    EXPECT_TRUE(QFileInfo(pathOf(QStringLiteral("山田"))).isFile());
-    EXPECT_FALSE(QFileInfo::exists(pathOf(QStringLiteral("鈴木"))));
-    EXPECT_EQ(testfiles::entriesOf(dir).size(), 2) << "no temporary file is left";
+    EXPECT_EQ(files.written(), 2);
+    EXPECT_EQ(reported,
+              (QStringList{pathOf(QStringLiteral("山田")), pathOf(QStringLiteral("鈴木"))}));
+    EXPECT_EQ(QImage(pathOf(QStringLiteral("鈴木"))).pixel(0, 0) & RGB_MASK,
+              sealOf(3).pixel(0, 0) & RGB_MASK);
+    EXPECT_EQ(testfiles::entriesOf(dir).size(), 4) << "no temporary file is left";
+}
+
+TEST_F(SealFileBatchTest, AFlushThatFailsNamesEveryLineOfItsGroupOnce) {
+    const QString inner = dir + QStringLiteral("/out");
+    ASSERT_TRUE(QDir().mkdir(inner));
+    SealFileBatch files(inner, output::ImageFormat::Png);
+    files.add({1, QStringLiteral("山田")}, sealOf(1));
+    files.add({2, QStringLiteral("佐藤")}, sealOf(2));
+    files.add({3, QStringLiteral("鈴木")}, sealOf(3));
+    ASSERT_TRUE(QDir(inner).removeRecursively());
+    try {
+        files.finish();
+        ADD_FAILURE() << "the folder gone went unnoticed";
+    } catch (const SealWriteError& error) {
+        EXPECT_EQ(error.failures().size(), 3u);
+        const QStringList reports =
+            error.reports([](const NameLine& line) { return QString::number(line.line); },
+                          QStringLiteral(": "), 10);
+        ASSERT_EQ(reports.size(), 1) << reports.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(reports[0].startsWith(QStringLiteral("1 から 3 まで: ")))
+            << reports[0].toStdString();
+    }
+    EXPECT_EQ(files.written(), 0);
 }
 
 } // namespace

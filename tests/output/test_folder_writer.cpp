@@ -109,6 +109,28 @@ TEST_F(FolderWriterTest, AFolderGoneBeforeTheCommitFailsAndLeavesNoTargets) {
     EXPECT_EQ(writer.stagedCount(), 0u);
 }
 
+TEST_F(FolderWriterTest, AFileThatCannotTakeItsNameIsNamedAndTheOthersTakeTheirs) {
+    FolderWriter writer(dir);
+    writer.stage(QStringLiteral("a"), "new a");
+    writer.stage(QStringLiteral("b"), "new b");
+    writer.stage(QStringLiteral("c"), "new c");
+    // Something else puts a folder with a file in it where the second file goes.
+    ASSERT_TRUE(QDir().mkpath(pathOf(QStringLiteral("b/inside"))));
+    try {
+        writer.commit();
+        ADD_FAILURE() << "the folder in the way went unnoticed";
+    } catch (const CommitError& error) {
+        ASSERT_EQ(error.failures().size(), 1u);
+        EXPECT_EQ(error.failures()[0].index, 1u);
+        EXPECT_TRUE(error.failures()[0].message.contains(pathOf(QStringLiteral("b"))))
+            << error.what();
+    }
+    EXPECT_EQ(entries(),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("c"))), "new c");
+    EXPECT_EQ(writer.stagedCount(), 0u);
+}
+
 TEST_F(FolderWriterTest, LeftoversOlderThanAMinuteAreRemovedByTheNextWriter) {
     leftover(QStringLiteral(".inkan-0badf00d.tmp"), 120);
     // Another writer may be about to rename this one.

@@ -58,9 +58,13 @@ TEST(OutputNames, RefusesEachCharacterThatCannotStandInAFileName) {
     // DEL and the C1 controls
     for (char16_t c = 0x7F; c <= 0x9F; ++c)
         refused.push_back(c);
-    // invisible characters and those that reorder text
-    for (char16_t c : {0x2028, 0x2029, 0x200E, 0x200F, 0x202A, 0x202B, 0x202C, 0x202D, 0x202E,
-                       0x2066, 0x2067, 0x2068, 0x2069, 0xFEFF})
+    // invisible characters and those that reorder text: the line and paragraph separators, the
+    // format characters and the other default-ignorable ones (the soft hyphen, the Arabic letter
+    // mark, the zero-width space and non-joiner, the word joiner, the invisible times, the
+    // Hangul filler, the interlinear annotation anchor, the byte-order mark)
+    for (char16_t c : {0x2028, 0x2029, 0x200E, 0x200F, 0x202A, 0x202B, 0x202C, 0x202D,
+                       0x202E, 0x2066, 0x2067, 0x2068, 0x2069, 0xFEFF, 0x00AD, 0x061C,
+                       0x180E, 0x200B, 0x200C, 0x2060, 0x2062, 0x3164, 0xFFF9, 0x034F})
         refused.push_back(c);
     // a surrogate that is not part of a pair
     refused.push_back(0xD842);
@@ -71,6 +75,20 @@ TEST(OutputNames, RefusesEachCharacterThatCannotStandInAFileName) {
         ASSERT_TRUE(found.has_value());
         EXPECT_EQ(*found, char32_t(c));
     }
+    // beyond the Basic Multilingual Plane: a language tag, a shorthand format control, a musical
+    // formatting character
+    for (const QString& name : {QStringLiteral("山\U000E0001田"), QStringLiteral("山\U0001BCA0田"),
+                                QStringLiteral("山\U0001D173田")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(firstRefusedCharacter(name).has_value());
+    }
+}
+
+TEST(OutputNames, AnInvisibleCharacterIsNamedByItsCode) {
+    EXPECT_EQ(refusedFileNameReason(QStringLiteral("印鑑_山\u200B田.png")),
+              QStringLiteral("ファイル名に使えない制御文字 (U+200B) が含まれています"));
+    EXPECT_EQ(shownFileName(QStringLiteral("/d/印鑑_山\u061C田.png")),
+              QStringLiteral("/d/印鑑_山<U+061C>田.png"));
 }
 
 TEST(OutputNames, ReasonNamesTheRefusedCharacterVisiblyOrByItsCode) {
@@ -100,7 +118,7 @@ TEST(OutputNames, AcceptsOtherCharacters) {
         u' ', u'.', u'_', u'-', u'\'', u'~', u'!', u'#', u'%', u'&', u'(', u'[', u'{', u'=', u'+',
         u';', u',', u'@', 0xA0, 0xE9, u'　', u'／', u'：', u'＊', u'？', u'｜', u'＼', u'¥',
         // the zero-width joiner and the variation selectors stay inside clusters
-        0x200D, 0xFE00, 0xFE0F};
+        0x200D, 0xFE00, 0xFE0F, 0x180B};
     for (char16_t c : accepted) {
         SCOPED_TRACE(static_cast<int>(c));
         EXPECT_FALSE(firstRefusedCharacter(withCharacter(u"山", c, u"田")).has_value());

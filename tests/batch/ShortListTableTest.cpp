@@ -1,0 +1,162 @@
+// Short lists (one to three surnames) are where the encodings are hardest to tell apart: a few
+// bytes can read as more than one of them. A generated table of such lists, each whole in
+// Shift_JIS, EUC-JP and UTF-8, and each UTF-8 one again with one byte damaged.
+
+#include "batch/CheckCCode.h"
+#include "tests/batch/TextFixtures.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using CheckCCode::DecodeText;
+using CheckCCode::LastCodePage;
+
+namespace {
+
+// Surnames as lists hold them: the common ones, a few in one character, a few with characters
+// of the second JIS level (嶋, 齋, 濱, 櫻, 槇, 邊), and two in kana.
+const QStringList Surnames =
+    QStringLiteral(
+        "佐藤 鈴木 高橋 田中 伊藤 渡辺 山本 中村 小林 加藤 吉田 山田 佐々木 山口 松本 井上 木村 林 "
+        "斎藤 清水 山崎 森 池田 橋本 阿部 石川 山下 中島 石井 小川 前田 岡田 長谷川 藤田 後藤 近藤 "
+        "村上 遠藤 青木 坂本 福田 太田 西村 藤井 金子 岡本 藤原 中野 三浦 原田 中川 松田 竹内 小野 "
+        "田村 中山 和田 石田 森田 上田 原 内田 柴田 酒井 宮崎 横山 高木 安藤 宮本 大野 小島 谷口 "
+        "工藤 今井 高田 丸山 増田 杉山 村田 大塚 小山 平野 河野 上野 野口 武田 松井 千葉 岩崎 "
+        "菅原 木下 久保 佐野 野村 松尾 市川 菊地 杉本 古川 大西 島田 水野 桜井 高野 吉川 山内 "
+        "西田 飯田 菅野 服部 太本 石島 二宮 嶋田 齋藤 濱田 櫻井 槇原 渡邊 さとう ヤマダ")
+        .split(QLatin1Char(' '));
+
+struct ShortList {
+    QStringList names;
+    QString text; // the names as lines ended by CR LF
+};
+
+// The same few hundred lists on every run: one to three names each, drawn from Surnames.
+const std::vector<ShortList>& shortLists() {
+    static const std::vector<ShortList> lists = [] {
+        std::vector<ShortList> made;
+        std::mt19937 random(14);
+        std::uniform_int_distribution<int> count(1, 3);
+        std::uniform_int_distribution<qsizetype> pick(0, Surnames.size() - 1);
+        for (int i = 0; i < 400; ++i) {
+            ShortList list;
+            for (int n = count(random); n > 0; --n)
+                list.names.push_back(Surnames[pick(random)]);
+            list.text = list.names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+            made.push_back(list);
+        }
+        return made;
+    }();
+    return lists;
+}
+
+QString decode(const ByteString& bytes) {
+    return DecodeText(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string describe(const ShortList& list, const ByteString& bytes) {
+    return list.names.join(QLatin1Char(' ')).toStdString() + " [" + hex(bytes) + "]";
+}
+
+struct Encoding {
+    const char* converter;
+    int32_t codePage;
+};
+
+TEST(ShortLists, ReadRightInShiftJisEucJpAndUtf8) {
+    for (const Encoding encoding :
+         {Encoding{"windows-31j", CheckCCode::cpShiftJis}, Encoding{"EUC-JP", CheckCCode::cpEucJp},
+          Encoding{"UTF-8", CheckCCode::cpUtf8NoMark}}) {
+        SCOPED_TRACE(encoding.converter);
+        for (const ShortList& list : shortLists()) {
+            const ByteString bytes = encoded(list.text, encoding.converter);
+            LastCodePage = -1;
+            try {
+                EXPECT_EQ(decode(bytes), list.text) << describe(list, bytes);
+                EXPECT_EQ(LastCodePage, encoding.codePage) << describe(list, bytes);
+            } catch (const std::runtime_error& error) {
+                ADD_FAILURE() << describe(list, bytes) << ": " << error.what();
+            }
+        }
+    }
+}
+
+// One byte of a UTF-8 list damaged: changed into another, lost, or one byte too many.
+struct Damage {
+    enum Kind { Changed, Lost, Added } kind;
+    size_t at;
+    uint8_t byte;
+};
+
+ByteString damaged(ByteString bytes, const Damage& damage) {
+    const auto at = bytes.begin() + static_cast<std::ptrdiff_t>(damage.at);
+    switch (damage.kind) {
+    case Damage::Changed:
+        *at = damage.byte;
+        break;
+    case Damage::Lost:
+        bytes.erase(at);
+        break;
+    case Damage::Added:
+        bytes.insert(at, damage.byte);
+        break;
+    }
+    return bytes;
+}
+
+// Most damage leaves bytes that no encoding reads, or that read as Shift_JIS or EUC-JP only as the
+// garble of UTF-8 does. What is left is damage whose bytes are as well a list someone could have
+// written in those encodings (伊藤 with its first byte changed reads 西願陸, all kanji of the
+// first level; 森 with its last byte lost reads as one kanji): refusing those would refuse
+// names like 石田 in Shift_JIS and 上岡 in EUC-JP, whose bytes are as much like UTF-8.
+TEST(ShortLists, Utf8WithOneDamagedByteGivesTheReadErrorAndHardlyEverAnotherEncoding) {
+    std::mt19937 random(1414);
+    int trials = 0;
+    std::vector<std::string> misread;
+    for (const ShortList& list : shortLists()) {
+        const ByteString bytes = encoded(list.text, "UTF-8");
+        // The damage falls on a byte of a name, which is beyond ASCII in every list here.
+        std::vector<size_t> nameBytes;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] >= 0x80)
+                nameBytes.push_back(i);
+        }
+        std::uniform_int_distribution<size_t> where(0, nameBytes.size() - 1);
+        std::uniform_int_distribution<int> value(0x80, 0xFF);
+        for (const Damage::Kind kind : {Damage::Changed, Damage::Lost, Damage::Added}) {
+            const Damage damage{kind, nameBytes[where(random)],
+                                static_cast<uint8_t>(value(random))};
+            const ByteString damagedBytes = damaged(bytes, damage);
+            if (damagedBytes == bytes)
+                continue;
+            ++trials;
+            LastCodePage = -1;
+            try {
+                const QString text = decode(damagedBytes);
+                // A changed byte can make another character of UTF-8, which nothing can tell.
+                if (LastCodePage != CheckCCode::cpUtf8NoMark)
+                    misread.push_back(describe(list, damagedBytes) + " read in " +
+                                      std::to_string(LastCodePage) + " as " +
+                                      testing::PrintToString(text));
+            } catch (const std::runtime_error& error) {
+                EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("バイト目")))
+                    << "the error says where: " << error.what();
+            }
+        }
+    }
+    ASSERT_GT(trials, 1000);
+    std::string all;
+    for (const std::string& line : misread)
+        all += line + "\n";
+    EXPECT_LE(misread.size(), static_cast<size_t>(trials / 50))
+        << misread.size() << " of " << trials << " damaged lists read in another encoding:\n"
+        << all;
+}
+
+} // namespace
