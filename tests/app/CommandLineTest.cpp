@@ -356,9 +356,9 @@ TEST_F(CommandLine, ArgumentsThatAreNotTextAreRefusedByTheirPosition) {
              Case{"name", "\"$(printf '\\216R\\223c')\" 佐藤 -o out", 1,
                   "1 番目の名前「\\x8eR\\x93c」を飛ばしました"},
              Case{"folder", "佐藤 -o \"$(printf '\\377\\376out')\"", 2,
-                  "The value of --output (argument 3)"},
+                  "--output の値 (3 番目の引数)"},
              Case{"list", "--list \"$(printf 'a\\377.txt')\"", 2,
-                  "The value of --list (argument 2)"},
+                  "--list の値 (2 番目の引数)"},
          }) {
         SCOPED_TRACE(c.what);
         QDir(path(QStringLiteral("out"))).removeRecursively();
