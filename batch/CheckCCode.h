@@ -56,9 +56,11 @@ int32_t DetectCodePage(const uint8_t* buffer, int32_t length);
 //
 // The encoding is what DetectCodePage names for the first DetectSampleSize bytes, confirmed on
 // all of them: a byte-order mark or an ISO-2022-JP escape is taken as declared; text that is valid
-// UTF-8 throughout is UTF-8; otherwise Shift_JIS and EUC-JP, the guessed one first, are kept only
-// when every byte maps to a character; Western text reads as Windows-1252; zero bytes in the
-// pattern of UTF-16 make UTF-16. Whatever the encoding, it is decoded strictly.
+// UTF-8 throughout is UTF-8, unless it holds nothing beyond ASCII but pairs that EUC-JP reads as
+// kanji and UTF-8 as stray Latin or Greek (isEucJpKanjiReadAsLatin); otherwise Shift_JIS and
+// EUC-JP, the guessed one first, are kept only when every byte maps to a character; Western text
+// reads as Windows-1252; zero bytes in the pattern of UTF-16 make UTF-16. Whatever the encoding, it
+// is decoded strictly.
 //
 // Throws std::runtime_error, with a message that says which line and which bytes, when no
 // encoding reads every byte, when the text holds U+0000, when the bytes are not text, or when

@@ -142,4 +142,27 @@ Utf8Garble garbleOf(Bytes bytes, int32_t codePage) {
     return garble;
 }
 
+bool isEucJpKanjiReadAsLatin(Bytes bytes) {
+    const auto isAsciiLetter = [](uint8_t byte) {
+        return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+    };
+    bool anyPair = false;
+    for (size_t i = 0; i < bytes.size();) {
+        const uint8_t byte = bytes[i];
+        if (byte < 0x80) {
+            ++i;
+            continue;
+        }
+        if (byte < 0xC2 || byte > 0xCF || i + 1 >= bytes.size() || bytes[i + 1] < 0xA1 ||
+            bytes[i + 1] > 0xBF)
+            return false;
+        if ((i > 0 && isAsciiLetter(bytes[i - 1])) ||
+            (i + 2 < bytes.size() && isAsciiLetter(bytes[i + 2])))
+            return false;
+        anyPair = true;
+        i += 2;
+    }
+    return anyPair;
+}
+
 } // namespace CheckCCode

@@ -39,4 +39,11 @@ struct Utf8Garble {
 };
 Utf8Garble garbleOf(Bytes bytes, int32_t codePage);
 
+// Whether bytes that are well-formed UTF-8 are rather EUC-JP: each byte beyond ASCII is the
+// first or second of a pair C2-CF A1-BF, which UTF-8 reads as a Latin-1 symbol or letter, a
+// letter of Latin Extended, IPA or Greek, and EUC-JP as a kanji of the first level; and no such
+// pair stands next to an ASCII letter, as the accented letters of Western names do. EUC-JP
+// names of one or two kanji often are such bytes (藤 is C6 A3, "ƣ" in UTF-8).
+bool isEucJpKanjiReadAsLatin(Bytes bytes);
+
 } // namespace CheckCCode

@@ -168,10 +168,11 @@ void UndeclaredText::keep(const Flaw& flaw) {
 }
 
 TextEncoding UndeclaredText::confirm() {
-    // Text that is valid UTF-8 throughout is UTF-8; UTF-8 that convinces and then fails is damaged.
+    // Text that is valid UTF-8 throughout is UTF-8, unless all it holds beyond ASCII is stray
+    // Latin and Greek that EUC-JP reads as kanji; UTF-8 that convinces and then fails is damaged.
     const Reading utf8 = read(cpUtf8NoMark);
     if (!utf8.flaw)
-        return {cpUtf8NoMark, 0};
+        return {isEucJpKanjiReadAsLatin(bytes_) ? cpEucJp : cpUtf8NoMark, 0};
     if (convinces(utf8))
         failAt(bytes_, *utf8.flaw);
 

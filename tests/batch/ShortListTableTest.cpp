@@ -5,6 +5,7 @@
 #include "batch/CheckCCode.h"
 #include "tests/batch/TextFixtures.h"
 
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -84,6 +85,59 @@ TEST(ShortLists, ReadRightInShiftJisEucJpAndUtf8) {
                 ADD_FAILURE() << describe(list, bytes) << ": " << error.what();
             }
         }
+    }
+}
+
+// EUC-JP kanji whose two bytes are both C2-CF A1-BF are also well-formed UTF-8 (藤 C6 A3 is "ƣ",
+// 藤村 "ƣ¼"): a list of such names is EUC-JP all the same. Every kanji of the first level alone,
+// and every two-character surname of the table, in EUC-JP.
+TEST(ShortLists, EucJpNamesWhoseBytesAreAlsoUtf8ReadInEucJp) {
+    QStringList names;
+    for (int lead = 0xB0; lead <= 0xCF; ++lead) {
+        for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+            const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            QStringDecoder eucJp("EUC-JP", QStringDecoder::Flag::Stateless);
+            const QString kanji = eucJp.decode(QByteArrayView(pair, 2));
+            if (!eucJp.hasError() && kanji.size() == 1 && kanji != QChar(0xFFFD))
+                names.push_back(kanji);
+        }
+    }
+    ASSERT_GT(names.size(), 2900); // the first level's 2,965 kanji
+    for (const QString& name : Surnames) {
+        if (name.size() == 2)
+            names.push_back(name);
+    }
+    int alsoUtf8 = 0;
+    for (const QString& name : names) {
+        const QString text = name + QStringLiteral("\r\n");
+        const ByteString bytes = encoded(text, "EUC-JP");
+        alsoUtf8 += !QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()),
+                                       static_cast<qsizetype>(bytes.size()))
+                         .contains(QChar(0xFFFD));
+        LastCodePage = -1;
+        try {
+            EXPECT_EQ(decode(bytes), text) << hex(bytes);
+            EXPECT_EQ(LastCodePage, CheckCCode::cpEucJp) << hex(bytes);
+        } catch (const std::runtime_error& error) {
+            ADD_FAILURE() << hex(bytes) << ": " << error.what();
+        }
+    }
+    EXPECT_GT(alsoUtf8, 300) << "the table holds the names that are also UTF-8";
+}
+
+// Western names keep their UTF-8 reading, their accented letters next to other letters included,
+// and so does UTF-8 text beyond those two-byte pairs.
+TEST(ShortLists, Utf8WesternNamesStayUtf8) {
+    for (const char* text :
+         {"Jos\xc3\xa9\r\n", "Zo\xc3\xab\r\nM\xc3\xbcller\r\n", "\xc3\xa9mile\r\n",
+          "Ren\xc3\xa9\r\nAnne\r\n", "\xc3\x86r\xc3\xb8\r\n",
+          "\xce\x91\xce\xbd\xce\xbd\xce\xb1\r\n", "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\r\n",
+          "\xc2\xa9 2026 \xe5\xb1\xb1\xe7\x94\xb0\r\n"}) {
+        const ByteString bytes = bytesOf(text);
+        SCOPED_TRACE(hex(bytes));
+        LastCodePage = -1;
+        EXPECT_EQ(decode(bytes), QString::fromUtf8(text));
+        EXPECT_EQ(LastCodePage, CheckCCode::cpUtf8NoMark);
     }
 }
 
