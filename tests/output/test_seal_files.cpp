@@ -1,12 +1,11 @@
 // The files of whole seals: drawn and encoded in one call, in every format and style.
-#include "SealCoverage.h"
-
 #include "output/BmpWriter.h"
 #include "output/JpegWriter.h"
 #include "output/PngWriter.h"
 #include "output/SealFile.h"
 #include "platform/Rounding.h"
 #include "seal/SealRenderer.h"
+#include "tests/support/SealCoverage.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -35,6 +34,29 @@ const char* const Names[] = {"森", "山田", "佐々木", "さとう", "五十�
 QImage plainSeal(const QString& name) {
     SealRenderer renderer;
     return renderer.render(name, false, Today, Japan);
+}
+
+// The seal drawn as a picture `height` pixels high.
+QImage pictureAt(const QString& name, int height) {
+    SealStyle style;
+    style.height = height;
+    SealRenderer renderer;
+    return renderer.render(name, false, style, Today, Japan);
+}
+
+// The oval's box of a name's seal, in working-image pixels.
+SealBox boxOf(const QString& name) {
+    SealRenderer renderer;
+    renderer.render(name, false, Today, Japan);
+    return renderer.lastBox();
+}
+
+// A vector file `millimetres` high (0: none given).
+QByteArray vectorFile(const QString& name, ImageFormat format, double millimetres) {
+    SealStyle style;
+    style.millimetres = millimetres;
+    SealRenderer renderer;
+    return drawSealFile(renderer, name, false, format, style);
 }
 
 QByteArray fileOf(const QString& name, ImageFormat format, const SealStyle& style = {}) {
@@ -126,15 +148,9 @@ double millimetresOf(const QString& length) {
 TEST(SealFile, AnSvgHoldsPathsOnlyAndStatesItsSizeInMillimetres) {
     for (const double millimetres : {0.0, 20.0}) {
         SCOPED_TRACE(millimetres);
-        SealStyle style;
-        style.millimetres = millimetres;
-        const QByteArray svg = fileOf(QStringLiteral("山田"), ImageFormat::Svg, style);
+        const QByteArray svg = vectorFile(QStringLiteral("山田"), ImageFormat::Svg, millimetres);
         const SvgFacts facts = readSvg(svg);
-        const SealBox box = [] {
-            SealRenderer renderer;
-            renderer.render(QStringLiteral("山田"), false);
-            return renderer.lastBox();
-        }();
+        const SealBox box = boxOf(QStringLiteral("山田"));
         const double height = millimetres > 0 ? millimetres : 12;
         EXPECT_NEAR(millimetresOf(facts.height), height, 0.005);
         EXPECT_NEAR(millimetresOf(facts.width), height * box.width() / box.height(), 0.01);
@@ -165,10 +181,7 @@ TEST(SealFile, AnSvgRenderedBackMatchesThePictureSeal) {
         EXPECT_NEAR(small.inkRatio, 1.0, 0.12);
         EXPECT_LT(small.meanDifference, 0.1);
         // At a print size, against the picture drawn at that size.
-        SealStyle style;
-        style.height = 360;
-        SealRenderer renderer;
-        const QImage large = renderer.render(QString::fromUtf8(name), false, style, Today, Japan);
+        const QImage large = pictureAt(QString::fromUtf8(name), 360);
         const sealcoverage::InkMatch match =
             sealcoverage::compare(large, renderedSvg(svg, large.size()));
         EXPECT_NEAR(match.inkRatio, 1.0, 0.03);
@@ -228,14 +241,10 @@ PdfFacts readPdf(const QByteArray& pdf) {
 TEST(SealFile, APdfPageIsTheSealsBoxInPointsWithNoPictureInside) {
     for (const double millimetres : {0.0, 15.0}) {
         SCOPED_TRACE(millimetres);
-        SealStyle style;
-        style.millimetres = millimetres;
-        const QByteArray pdf = fileOf(QStringLiteral("五十嵐"), ImageFormat::Pdf, style);
+        const QByteArray pdf = vectorFile(QStringLiteral("五十嵐"), ImageFormat::Pdf, millimetres);
         ASSERT_TRUE(pdf.startsWith("%PDF-"));
         const PdfFacts facts = readPdf(pdf);
-        SealRenderer renderer;
-        renderer.render(QStringLiteral("五十嵐"), false);
-        const SealBox box = renderer.lastBox();
+        const SealBox box = boxOf(QStringLiteral("五十嵐"));
         const double points = (millimetres > 0 ? millimetres : 12) / 25.4 * 72;
         ASSERT_EQ(facts.mediaBox.size(), 4);
         EXPECT_EQ(facts.mediaBox[0], 0);
@@ -282,10 +291,7 @@ TEST(SealFile, APdfRenderedBackMatchesThePictureSeal) {
         const sealcoverage::InkMatch smallMatch = sealcoverage::compare(picture, small);
         EXPECT_NEAR(smallMatch.inkRatio, 1.0, 0.2);
         EXPECT_LT(smallMatch.meanDifference, 0.12);
-        SealStyle style;
-        style.height = 360;
-        SealRenderer renderer;
-        const QImage large = renderer.render(QString::fromUtf8(name), false, style, Today, Japan);
+        const QImage large = pictureAt(QString::fromUtf8(name), 360);
         const QImage back = renderedPdf(pdftoppm, pdf, large.size());
         ASSERT_EQ(back.size(), large.size());
         const sealcoverage::InkMatch match = sealcoverage::compare(large, back);

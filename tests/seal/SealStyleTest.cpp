@@ -2,11 +2,11 @@
 #include "seal/SealStyle.h"
 #include "platform/Rounding.h"
 #include "seal/SealRenderer.h"
+#include "tests/support/SealCoverage.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -21,21 +21,18 @@ SealStyle ofHeight(int height) {
     return style;
 }
 
-// 255 less the green of red ink on white.
-int cover(const QImage& redOnWhite, int x, int y) {
-    return 255 - qGreen(redOnWhite.pixel(x, y));
-}
+using sealcoverage::coverage;
 
 bool rowInked(const QImage& picture, int y) {
     for (int x = 0; x < picture.width(); ++x)
-        if (cover(picture, x, y) > 0)
+        if (coverage(picture, x, y) > 0)
             return true;
     return false;
 }
 
 bool columnInked(const QImage& picture, int x) {
     for (int y = 0; y < picture.height(); ++y)
-        if (cover(picture, x, y) > 0)
+        if (coverage(picture, x, y) > 0)
             return true;
     return false;
 }
@@ -47,7 +44,7 @@ double edgeWidth(const QImage& picture) {
     long runs = 0;
     long pixels = 0;
     const auto partial = [&](int x, int y) {
-        const int c = cover(picture, x, y);
+        const int c = coverage(picture, x, y);
         return c > 25 && c < 230;
     };
     for (int y = 0; y < picture.height(); ++y) {
@@ -131,24 +128,9 @@ TEST(SealStyle, ALargeSealReducedIsTheNinetyPixelSeal) {
             const QImage reduced =
                 renderer.render(text, false, ofHeight(height), Today, Japan)
                     .scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            long smallInk = 0;
-            long reducedInk = 0;
-            long difference = 0;
-            long inked = 0;
-            for (int y = 0; y < small.height(); ++y) {
-                for (int x = 0; x < small.width(); ++x) {
-                    const int a = cover(small, x, y);
-                    const int b = cover(reduced, x, y);
-                    smallInk += a;
-                    reducedInk += b;
-                    if (a > 0 || b > 0) {
-                        difference += std::abs(a - b);
-                        ++inked;
-                    }
-                }
-            }
-            EXPECT_NEAR(double(reducedInk) / smallInk, 1.0, 0.08);
-            EXPECT_LT(double(difference) / inked / 255, 0.1);
+            const sealcoverage::InkMatch match = sealcoverage::compare(small, reduced);
+            EXPECT_NEAR(match.inkRatio, 1.0, 0.08);
+            EXPECT_LT(match.meanDifference, 0.1);
         }
     }
 }
@@ -168,7 +150,7 @@ TEST(SealStyle, InkMixesWithWhiteByTheCoverageOfRedInk) {
             EXPECT_EQ(inked.format(), QImage::Format_RGB32);
             for (int y = 0; y < red.height(); ++y) {
                 for (int x = 0; x < red.width(); ++x) {
-                    const double a = cover(red, x, y) / 255.0;
+                    const double a = coverage(red, x, y) / 255.0;
                     const QRgb pixel = inked.pixel(x, y);
                     ASSERT_NEAR(qRed(pixel), 255 * (1 - a) + qRed(ink) * a, 0.51) << x << "," << y;
                     ASSERT_NEAR(qGreen(pixel), 255 * (1 - a) + qGreen(ink) * a, 0.51);
@@ -197,7 +179,7 @@ TEST(SealStyle, OnClearPaperEveryPixelIsTheInkWithItsCoverageAsAlpha) {
             for (int y = 0; y < red.height(); ++y) {
                 for (int x = 0; x < red.width(); ++x) {
                     const QRgb pixel = clear.pixel(x, y);
-                    ASSERT_EQ(qAlpha(pixel), cover(red, x, y)) << x << "," << y;
+                    ASSERT_EQ(qAlpha(pixel), coverage(red, x, y)) << x << "," << y;
                     // No pixel mixes the ink with white.
                     ASSERT_EQ(pixel & 0xFFFFFF, ink & 0xFFFFFF) << x << "," << y;
                     paper += qAlpha(pixel) == 0;

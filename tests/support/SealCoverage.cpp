@@ -1,4 +1,4 @@
-#include "SealCoverage.h"
+#include "tests/support/SealCoverage.h"
 
 #include <cstdlib>
 
