@@ -181,8 +181,9 @@ QImage SealRenderer::render(const QString& name, bool dateFlg, const SealStyle& 
 
 SealDrawing SealRenderer::drawing(const QString& name, bool dateFlg, const QDate& today,
                                   const QLocale& locale) {
-    const SealBox box = layOut(name, dateFlg, today, locale);
-    divideChecked(SealHeight, box.height());
+    // A seal without height cannot be scaled to any size.
+    if (layOut(name, dateFlg, today, locale).height() == 0)
+        throw ZeroDivide();
     return lastDrawing();
 }
 

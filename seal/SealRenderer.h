@@ -16,7 +16,8 @@
 
 // Draws the seal of a surname: the name as a red column on a white 400 × 400
 // working image, a red oval around the ink, optionally the date below it, all
-// cut out and scaled to exactly 90 pixels high.
+// cut out and scaled to exactly 90 pixels high; or the same seal drawn again
+// from its outlines at another height, or handed over as outlines.
 class SealRenderer {
 public:
     static constexpr int WorkingSize = 400;
