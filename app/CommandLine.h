@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/SignImageWriter.h"
+#include "seal/SealStyle.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,7 @@ struct Options {
     QStringList names;
     QString listFile; // empty: names are given
     output::ImageFormat format = output::ImageFormat::Png;
+    SealStyle style;       // size, resolution, ink and clear paper
     QString outputDir;     // empty: the window's output folder
     bool toStdout = false; // -o -
     bool date = false;

@@ -5,6 +5,7 @@
 #include "batch/SealFileBatch.h"
 #include "output/OutputNames.h"
 #include "output/SaveFolder.h"
+#include "output/SealFile.h"
 #include "platform/NameText.h"
 #include "platform/PosixFile.h"
 #include "platform/Rounding.h"
@@ -172,8 +173,8 @@ private:
         if (names.empty())
             return Failure;
         try {
-            const QByteArray bytes = output::encodeImage(
-                renderer_.render(names.front().name, options_.date), options_.format);
+            const QByteArray bytes = output::drawSealFile(
+                renderer_, names.front().name, options_.date, options_.format, options_.style);
             std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), streams_.out);
             checkOutput();
         } catch (const ZeroDivide&) {
@@ -203,7 +204,8 @@ private:
         batch::NameLine line;
         while (next(line)) {
             try {
-                files.add(line, renderer_.render(line.name, options_.date));
+                files.add(line, output::drawSealFile(renderer_, line.name, options_.date,
+                                                     options_.format, options_.style));
             } catch (const batch::SealWriteError& error) {
                 reportWriteError(error);
             } catch (const ZeroDivide&) {

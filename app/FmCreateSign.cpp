@@ -2,10 +2,12 @@
 
 #include "app/Artwork.h"
 #include "app/NameLengthValidator.h"
+#include "app/SealSettingsDialog.h"
 #include "controls/DialogKeyOffer.h"
 #include "controls/plButton.h"
 #include "output/OutputNames.h"
 #include "output/SaveFolder.h"
+#include "output/SealFile.h"
 #include "output/SignImageWriter.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
@@ -172,11 +174,13 @@ void TFm_CreateSign::createControls() {
     cmbExt->setGeometry(102, 253, 165, 23);
     cmbExt->setEditable(false);
     cmbExt->setFont(fontWithCharHeight(QStringLiteral("ＭＳ Ｐゴシック"), 15));
-    cmbExt->addItems({QStringLiteral("JPG"), QStringLiteral("PNG"), QStringLiteral("BMP")});
+    cmbExt->addItems(output::listFormatTexts());
 
     PPM_ImgCopy = new QMenu(this);
     ImgClipCopy = PPM_ImgCopy->addAction(QStringLiteral("クリップボードコピー"));
     PPM_ImgCopy->setDefaultAction(ImgClipCopy);
+    PPM_ImgCopy->addSeparator();
+    SealSettingsItem = PPM_ImgCopy->addAction(QStringLiteral("印影の設定..."));
 
     // The labels name the edit and the list for assistive technology.
     Label1->setBuddy(Edt_Name);
@@ -196,6 +200,8 @@ void TFm_CreateSign::createControls() {
                 plbCreateFromFile->Shortcut()));
     ImgClipCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     addAction(ImgClipCopy);
+    SealSettingsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    addAction(SealSettingsItem);
     const QString copyTip =
         withKey(QStringLiteral("右クリックで印鑑画像をクリップボードにコピーします"),
                 ImgClipCopy->shortcut());
@@ -214,6 +220,8 @@ void TFm_CreateSign::wireEvents() {
             [this] { runCommandKeepingFocus([this] { plb_SaveClick(plb_Save); }); });
     connect(ImgClipCopy, &QAction::triggered, this,
             [this] { runCommandKeepingFocus([this] { ImgClipCopyClick(ImgClipCopy); }); });
+    connect(SealSettingsItem, &QAction::triggered, this,
+            [this] { runCommandKeepingFocus([this] { SealSettingsClick(SealSettingsItem); }); });
     connect(plbCreateFromFile, &TplButton::clicked, this,
             [this] { runListCommand([this] { plbCreateFromFileClick(plbCreateFromFile); }); });
     connect(cmbExt, &QComboBox::currentTextChanged, this,
@@ -386,14 +394,27 @@ void TFm_CreateSign::IMMouseMove(QObject*, int X, int Y) {
 }
 
 QImage TFm_CreateSign::CreateSign(const QString& SignName, bool DateFlg) {
-    IM2->setImage(m_renderer.render(SignName, DateFlg));
+    IM2->setImage(m_renderer.render(SignName, DateFlg, m_sealSettings.pictureStyle()));
     m_previewName = SignName;
+    m_previewDate = DateFlg;
     return IM2->image();
 }
 
 void TFm_CreateSign::clearPreview() {
     IM2->clear();
     m_previewName.clear();
+    m_previewDate = false;
+}
+
+void TFm_CreateSign::SealSettingsClick(QObject*) {
+    SealSettingsDialog dialog(m_sealSettings, m_dialogs, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_sealSettings = dialog.settings();
+    m_settings.setSealSettings(m_sealSettings);
+    // What save and copy take is the preview: it shows the seal as it is now made.
+    if (IM2->hasImage())
+        CreateSign(m_previewName, m_previewDate);
 }
 
 QString TFm_CreateSign::GetDesktopDir() {
@@ -409,7 +430,17 @@ QString TFm_CreateSign::GetSaveDir() {
 }
 
 std::optional<QString> TFm_CreateSign::SaveSignImage(const QString& dir, const QString& name) {
-    return output::saveSignImage(IM2->image(), dir, name, cmbExt->currentText());
+    const std::optional<output::ListFormat> format = output::listFormatFor(cmbExt->currentText());
+    if (!format)
+        return std::nullopt;
+    return output::saveSignFile(previewFile(*format), dir, name, format->format);
+}
+
+QByteArray TFm_CreateSign::previewFile(const output::ListFormat& format) {
+    const SealStyle style = m_sealSettings.styleFor(format);
+    if (!format.alpha && !output::isVectorFormat(format.format))
+        return output::encodeImage(IM2->image(), format.format, style);
+    return output::drawSealFile(m_renderer, m_previewName, m_previewDate, format.format, style);
 }
 
 void TFm_CreateSign::plb_SaveClick(QObject*) {
@@ -438,5 +469,14 @@ void TFm_CreateSign::plb_SaveClick(QObject*) {
 void TFm_CreateSign::ImgClipCopyClick(QObject*) {
     if (!IM2->hasImage())
         return;
-    QGuiApplication::clipboard()->setImage(IM2->image());
+    const std::optional<output::ListFormat> format = output::listFormatFor(cmbExt->currentText());
+    if (!format || !format->alpha) {
+        QGuiApplication::clipboard()->setImage(IM2->image());
+        return;
+    }
+    // A transparent PNG as well, for the programs that paste it over what is there.
+    auto* mime = new QMimeData;
+    mime->setImageData(IM2->image());
+    mime->setData(QStringLiteral("image/png"), previewFile(*format));
+    QGuiApplication::clipboard()->setMimeData(mime);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/SealSettings.h"
 #include "app/UserSettings.h"
 #include "controls/ModalResultHolder.h"
+#include "output/SignImageWriter.h"
 #include "seal/SealRenderer.h"
 
 #include <QElapsedTimer>
@@ -33,9 +35,11 @@ class TplButton;
 // Its command buttons hand it their ModalResult on every click. Save, the
 // list command and copy have keys of their own (Ctrl+S, Ctrl+O,
 // Ctrl+Shift+C); a name-list file dropped onto the window runs the list
-// command for it. Every command gives the keyboard focus back to the control
-// that held it when the command began. The chosen format and the folder of
-// the last list are remembered in the user's settings.
+// command for it. The preview's context menu and Ctrl+, open 印影の設定, the
+// size and ink of the seals that save, copy and the list command make. Every
+// command gives the keyboard focus back to the control that held it when the
+// command began. The chosen format, the seal's settings and the folder of the
+// last list are remembered in the user's settings.
 class TFm_CreateSign : public QWidget, public TModalResultHolder {
     Q_OBJECT
 
@@ -66,6 +70,7 @@ public:
     QLabel* Label3 = nullptr;
     QMenu* PPM_ImgCopy = nullptr;
     QAction* ImgClipCopy = nullptr;
+    QAction* SealSettingsItem = nullptr; // 印影の設定..., in the context menu and on Ctrl+,
     QLabel* Label4 = nullptr;
 
     // Event handlers.
@@ -77,6 +82,11 @@ public:
     void plb_SaveClick(QObject* Sender);
     void ImgClipCopyClick(QObject* Sender);
     void plbCreateFromFileClick(QObject* Sender);
+    // Opens 印影の設定; what is chosen there is kept, and the preview is drawn anew in it.
+    void SealSettingsClick(QObject* Sender);
+
+    // The choices of 印影の設定 in force.
+    const SealSettings& sealSettings() const { return m_sealSettings; }
 
     // The progress window: opens a new one over this window with `text` and a bar of
     // `maximum` steps and fades it in; sets a new text and advances the bar by one, after
@@ -116,6 +126,10 @@ private:
     // list shows, and returns the path of the file written; nothing when the
     // format is none of the three.
     std::optional<QString> SaveSignImage(const QString& dir, const QString& name);
+    // The bytes of the file of the preview's seal in `format`, with the seal's settings: the
+    // preview's own picture for JPG, PNG and BMP; drawn anew from the preview's name for a
+    // transparent PNG and the vector formats.
+    QByteArray previewFile(const output::ListFormat& format);
 
     // The batch command once its file is chosen (in the dialog, or dropped onto the window).
     void createFromListFile(const QString& fileName);
@@ -155,6 +169,8 @@ private:
     UserSettings m_settings;
     SealRenderer m_renderer;
     QString m_previewName; // the name the preview's seal was drawn from
+    bool m_previewDate = false;
+    SealSettings m_sealSettings = m_settings.sealSettings();
     bool m_centred = false;
     bool m_batchRunning = false;
     bool m_closeRequested = false; // closing waits for the batch to stop

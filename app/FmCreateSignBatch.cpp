@@ -121,7 +121,7 @@ void TFm_CreateSign::createFromListFile(const QString& fileName) {
 }
 
 void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& list) {
-    const std::optional<output::ImageFormat> format = output::imageFormatFor(cmbExt->currentText());
+    const std::optional<output::ListFormat> format = output::listFormatFor(cmbExt->currentText());
     BatchRunScope run(*this);
     const auto n = static_cast<int>(list.nameCount());
     ShowProgress(QStringLiteral("画像出力中"), n);
@@ -133,7 +133,7 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
     {
         std::optional<batch::SealFileBatch> files;
         if (format)
-            files.emplace(dir, *format);
+            files.emplace(dir, format->format);
         batch::NameList::Reader names = list.read();
         batch::NameLine line;
         for (int i = 0; i < n; ++i) {
@@ -160,7 +160,7 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
                 throw std::runtime_error(message.toStdString());
             }
             if (files) {
-                files->add(line, IM2->image());
+                files->add(line, previewFile(*format));
                 written.insert(line.name);
             }
         }
@@ -192,6 +192,7 @@ void TFm_CreateSign::setCommandsEnabled(bool enabled) {
                              static_cast<QWidget*>(Edt_Name), static_cast<QWidget*>(cmbExt)})
         control->setEnabled(enabled);
     ImgClipCopy->setEnabled(enabled);
+    SealSettingsItem->setEnabled(enabled);
 }
 
 void TFm_CreateSign::ShowProgress(const QString& text, int maximum) {

@@ -1,5 +1,6 @@
 #include "app/UserSettings.h"
 
+#include <QColor>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -7,6 +8,10 @@ namespace {
 
 const QString FormatKey = QStringLiteral("window/format");
 const QString ListFolderKey = QStringLiteral("list/folder");
+const QString SizedKey = QStringLiteral("seal/sized");
+const QString MillimetresKey = QStringLiteral("seal/millimetres");
+const QString DotsPerInchKey = QStringLiteral("seal/dpi");
+const QString InkKey = QStringLiteral("seal/ink");
 
 } // namespace
 
@@ -46,6 +51,31 @@ QString UserSettings::listFolder() const {
 
 void UserSettings::setListFolder(const QString& folder) {
     setValue(ListFolderKey, folder);
+}
+
+SealSettings UserSettings::sealSettings() const {
+    SealSettings settings;
+    bool ok = false;
+    const double millimetres = value(MillimetresKey).toDouble(&ok);
+    if (ok && millimetres > 0)
+        settings.millimetres = millimetres;
+    const int dotsPerInch = value(DotsPerInchKey).toInt(&ok);
+    if (ok && dotsPerInch > 0)
+        settings.dotsPerInch = dotsPerInch;
+    settings.sized = value(SizedKey).toBool();
+    if (!settings.sizeDrawable()) {
+        settings = SealSettings();
+    }
+    if (const std::optional<QRgb> ink = inkNamed(value(InkKey).toString()))
+        settings.ink = *ink;
+    return settings;
+}
+
+void UserSettings::setSealSettings(const SealSettings& settings) {
+    setValue(SizedKey, settings.sized);
+    setValue(MillimetresKey, settings.millimetres);
+    setValue(DotsPerInchKey, settings.dotsPerInch);
+    setValue(InkKey, QColor(settings.ink).name());
 }
 
 QVariant UserSettings::value(const QString& key) const {

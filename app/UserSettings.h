@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SealSettings.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -37,6 +39,11 @@ public:
     // The folder of the name list the list command last read; empty before the first.
     QString listFolder() const;
     void setListFolder(const QString& folder);
+
+    // The choices of 印影の設定; the standard ones before the first, and in place of any that the
+    // file holds wrongly (a size that cannot be drawn, a text that is no colour).
+    SealSettings sealSettings() const;
+    void setSealSettings(const SealSettings& settings);
 
 private:
     QVariant value(const QString& key) const;

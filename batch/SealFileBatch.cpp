@@ -1,5 +1,7 @@
 #include "batch/SealFileBatch.h"
 
+#include "output/OutputNames.h"
+
 #include <QStringList>
 
 #include <chrono>
@@ -79,17 +81,22 @@ SealFileBatch::~SealFileBatch() {
 }
 
 QString SealFileBatch::add(const NameLine& line, const QImage& picture) {
+    QByteArray bytes;
+    try {
+        bytes = output::encodeImage(picture, format_);
+    } catch (const std::exception& error) {
+        failWith(line, messageOf(error));
+    }
+    return add(line, bytes);
+}
+
+QString SealFileBatch::add(const NameLine& line, const QByteArray& fileBytes) {
     QString path;
     try {
-        path = output::stageSignImage(writer_, picture, line.name, format_);
+        path =
+            writer_.stage(output::signFileName(line.name, output::extensionOf(format_)), fileBytes);
     } catch (const std::exception& error) {
-        QString reason = messageOf(error);
-        try {
-            commitGroup();
-        } catch (const std::exception& groupError) {
-            reason += QStringLiteral("\r\n") + messageOf(groupError);
-        }
-        throw SealWriteError({{line, reason}});
+        failWith(line, messageOf(error));
     }
     group_.push_back(line);
     groupPaths_.push_back(path);
@@ -97,6 +104,16 @@ QString SealFileBatch::add(const NameLine& line, const QImage& picture) {
         writer_.stagedAge() >= maxGroupAge)
         commitGroup();
     return path;
+}
+
+void SealFileBatch::failWith(const NameLine& line, QString reason) {
+    // The files of the names before it go on disk, or the report says why not.
+    try {
+        commitGroup();
+    } catch (const std::exception& groupError) {
+        reason += QStringLiteral("\r\n") + messageOf(groupError);
+    }
+    throw SealWriteError({{line, reason}});
 }
 
 void SealFileBatch::finish() {

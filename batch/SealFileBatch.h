@@ -58,6 +58,9 @@ public:
     // when it cannot be written; the files added before it are on disk by then, or named in the
     // error too.
     QString add(const NameLine& line, const QImage& picture);
+    // Writes `fileBytes`, the file of line's seal in the batch's format, as add() writes a
+    // picture.
+    QString add(const NameLine& line, const QByteArray& fileBytes);
 
     // Puts every file added so far on disk. Throws SealWriteError naming the lines whose files
     // could not be put there; the others are.
@@ -79,6 +82,8 @@ public:
 
 private:
     void commitGroup();
+    // Throws SealWriteError for line's file, once the files before it are on disk.
+    [[noreturn]] void failWith(const NameLine& line, QString reason);
 
     output::FolderWriter writer_;
     output::ImageFormat format_;

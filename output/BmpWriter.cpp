@@ -1,5 +1,7 @@
 #include "output/BmpWriter.h"
 
+#include "output/Resolution.h"
+
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -22,7 +24,8 @@ void appendLe32(QByteArray& out, std::uint32_t value) {
         out.append(static_cast<char>(value >> shift));
 }
 
-void appendHeaders(QByteArray& bmp, int width, int height, std::uint32_t pixelBytes) {
+void appendHeaders(QByteArray& bmp, int width, int height, std::uint32_t pixelBytes,
+                   std::uint32_t pixelsPerMetre) {
     // File header.
     bmp.append("BM", 2);                      // 0: file type
     appendLe32(bmp, headerSize + pixelBytes); // 2: file size
@@ -37,8 +40,8 @@ void appendHeaders(QByteArray& bmp, int width, int height, std::uint32_t pixelBy
     appendLe16(bmp, bitsPerPixel);                       // 28: bits per pixel
     appendLe32(bmp, 0);                                  // 30: compression, none
     appendLe32(bmp, pixelBytes);                         // 34: image size
-    appendLe32(bmp, 0);                                  // 38: horizontal resolution
-    appendLe32(bmp, 0);                                  // 42: vertical resolution
+    appendLe32(bmp, pixelsPerMetre);                     // 38: horizontal resolution
+    appendLe32(bmp, pixelsPerMetre);                     // 42: vertical resolution
     appendLe32(bmp, 0);                                  // 46: colours used
     appendLe32(bmp, 0);                                  // 50: important colours
 }
@@ -61,7 +64,7 @@ void appendPixels(QByteArray& bmp, const QImage& rgb32) {
 
 } // namespace
 
-QByteArray encodeBmp(const QImage& picture) {
+QByteArray encodeBmp(const QImage& picture, int dotsPerInch) {
     if (picture.isNull())
         throw std::runtime_error("BMP にする画像がありません");
     const QImage rgb32 = picture.convertToFormat(QImage::Format_RGB32);
@@ -72,7 +75,8 @@ QByteArray encodeBmp(const QImage& picture) {
 
     QByteArray bmp;
     bmp.reserve(static_cast<qsizetype>(headerSize + pixelBytes));
-    appendHeaders(bmp, rgb32.width(), rgb32.height(), static_cast<std::uint32_t>(pixelBytes));
+    appendHeaders(bmp, rgb32.width(), rgb32.height(), static_cast<std::uint32_t>(pixelBytes),
+                  dotsPerInch > 0 ? pixelsPerMetre(dotsPerInch) : 0);
     appendPixels(bmp, rgb32);
 
     if (static_cast<std::uint64_t>(bmp.size()) != headerSize + pixelBytes)

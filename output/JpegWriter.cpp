@@ -36,6 +36,7 @@ struct RgbRows {
     qsizetype stride;
     int width;
     int height;
+    int dotsPerInch; // 0: the library's density
 };
 
 // Where libjpeg puts the compressed bytes. It starts as our own buffer, large enough for any
@@ -68,6 +69,11 @@ bool compressRgb(const RgbRows& rows, Output& out, char (&message)[JMSG_LENGTH_M
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, jpegQuality, TRUE);
+    if (rows.dotsPerInch > 0) {
+        cinfo.density_unit = 1; // dots per inch
+        cinfo.X_density = static_cast<UINT16>(rows.dotsPerInch);
+        cinfo.Y_density = static_cast<UINT16>(rows.dotsPerInch);
+    }
 
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -88,12 +94,14 @@ unsigned long bufferSizeFor(int width, int height) {
 
 } // namespace
 
-QByteArray encodeJpeg(const QImage& picture) {
+QByteArray encodeJpeg(const QImage& picture, int dotsPerInch) {
     if (picture.isNull())
         throw std::runtime_error("JPEG にする画像がありません");
     const QImage rgb =
         picture.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_RGB888);
-    const RgbRows rows{rgb.constBits(), rgb.bytesPerLine(), rgb.width(), rgb.height()};
+    if (dotsPerInch < 0 || dotsPerInch > 65535)
+        throw std::runtime_error("JPEG に記録できない解像度です");
+    const RgbRows rows{rgb.constBits(), rgb.bytesPerLine(), rgb.width(), rgb.height(), dotsPerInch};
 
     Output out;
     out.size = bufferSizeFor(rgb.width(), rgb.height());

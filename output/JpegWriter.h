@@ -7,7 +7,8 @@ namespace output {
 
 // Encodes picture as a JFIF file with libjpeg: the library's defaults for RGB input and
 // quality 100 with baseline forced, nothing else. The fourth byte of each pixel is dropped.
-// Throws std::runtime_error for an empty picture or an error reported by libjpeg.
-QByteArray encodeJpeg(const QImage& picture);
+// A `dotsPerInch` above 0 is recorded as the JFIF density, in dots per inch. Throws
+// std::runtime_error for an empty picture or an error reported by libjpeg.
+QByteArray encodeJpeg(const QImage& picture, int dotsPerInch = 0);
 
 } // namespace output

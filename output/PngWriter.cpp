@@ -1,5 +1,7 @@
 #include "output/PngWriter.h"
 
+#include "output/Resolution.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -48,12 +50,12 @@ void appendSignature(QByteArray& png) {
     png.append(signature, sizeof signature);
 }
 
-void appendIhdr(QByteArray& png, int width, int height) {
+void appendIhdr(QByteArray& png, int width, int height, bool alpha) {
     QByteArray data;
     appendUint32(data, static_cast<std::uint32_t>(width));  // 0-3: width
     appendUint32(data, static_cast<std::uint32_t>(height)); // 4-7: height
     data.append('\x08');                                    // 8: bit depth
-    data.append('\x02');                                    // 9: colour type, RGB
+    data.append(alpha ? '\x06' : '\x02');                   // 9: colour type, RGB or RGBA
     data.append('\x00');                                    // 10: compression, deflate
     data.append('\x00');                                    // 11: filter method, adaptive
     data.append('\x00');                                    // 12: interlace, none
@@ -65,6 +67,15 @@ void appendTrns(QByteArray& png, QRgb colour) {
     const char data[6] = {0, static_cast<char>(qRed(colour)), 0, static_cast<char>(qGreen(colour)),
                           0, static_cast<char>(qBlue(colour))};
     appendChunk(png, "tRNS", data, sizeof data);
+}
+
+// The physical pixel size: the same number of pixels per metre across and down.
+void appendPhys(QByteArray& png, int dotsPerInch) {
+    QByteArray data;
+    appendUint32(data, pixelsPerMetre(dotsPerInch)); // 0-3: pixels per unit, across
+    appendUint32(data, pixelsPerMetre(dotsPerInch)); // 4-7: pixels per unit, down
+    data.append('\x01');                             // 8: the unit is the metre
+    appendChunk(png, "pHYs", data);
 }
 
 void appendIdats(QByteArray& png, const QByteArray& stream) {
@@ -87,11 +98,11 @@ unsigned long filterCost(const unsigned char* bytes, qsizetype size) {
     return cost;
 }
 
-// Each row as its filter type byte followed by the red, green and blue bytes of its pixels,
-// filtered with None or Sub, whichever costs less.
-QByteArray filteredRows(const QImage& rgb32) {
+// Each row as its filter type byte followed by the red, green and blue bytes of its pixels (and
+// alpha, with `channels` 4), filtered with None or Sub, whichever costs less.
+QByteArray filteredRows(const QImage& rgb32, int channels) {
     const int width = rgb32.width();
-    const qsizetype rowBytes = qsizetype{3} * width;
+    const qsizetype rowBytes = qsizetype{channels} * width;
     QByteArray plain(rowBytes, Qt::Uninitialized);
     QByteArray sub(rowBytes, Qt::Uninitialized);
     auto* plainBytes = reinterpret_cast<unsigned char*>(plain.data());
@@ -102,13 +113,16 @@ QByteArray filteredRows(const QImage& rgb32) {
     for (int y = 0; y < rgb32.height(); ++y) {
         const auto* pixels = reinterpret_cast<const QRgb*>(rgb32.constScanLine(y));
         for (int x = 0; x < width; ++x) {
-            plainBytes[3 * x] = static_cast<unsigned char>(qRed(pixels[x]));
-            plainBytes[3 * x + 1] = static_cast<unsigned char>(qGreen(pixels[x]));
-            plainBytes[3 * x + 2] = static_cast<unsigned char>(qBlue(pixels[x]));
+            unsigned char* pixel = plainBytes + channels * x;
+            pixel[0] = static_cast<unsigned char>(qRed(pixels[x]));
+            pixel[1] = static_cast<unsigned char>(qGreen(pixels[x]));
+            pixel[2] = static_cast<unsigned char>(qBlue(pixels[x]));
+            if (channels == 4)
+                pixel[3] = static_cast<unsigned char>(qAlpha(pixels[x]));
         }
         for (qsizetype i = 0; i < rowBytes; ++i)
-            subBytes[i] =
-                static_cast<unsigned char>(plainBytes[i] - (i >= 3 ? plainBytes[i - 3] : 0));
+            subBytes[i] = static_cast<unsigned char>(
+                plainBytes[i] - (i >= channels ? plainBytes[i - channels] : 0));
 
         const bool useSub = filterCost(subBytes, rowBytes) < filterCost(plainBytes, rowBytes);
         rows.append(static_cast<char>(useSub ? RowFilter::Sub : RowFilter::None));
@@ -151,29 +165,35 @@ private:
     z_stream stream_{};
 };
 
-qsizetype expectedPngSize(qsizetype streamSize) {
+qsizetype expectedPngSize(qsizetype streamSize, const PngOptions& options) {
     const qsizetype idatCount = (streamSize + idatChunkSize - 1) / idatChunkSize;
-    return 8 + (chunkOverhead + 13) + (chunkOverhead + 6) + idatCount * chunkOverhead + streamSize +
+    const qsizetype phys = options.dotsPerInch > 0 ? chunkOverhead + 9 : 0;
+    const qsizetype trns = options.alpha ? 0 : chunkOverhead + 6;
+    return 8 + (chunkOverhead + 13) + phys + trns + idatCount * chunkOverhead + streamSize +
            chunkOverhead;
 }
 
 } // namespace
 
-QByteArray encodePng(const QImage& picture) {
+QByteArray encodePng(const QImage& picture, const PngOptions& options) {
     if (picture.isNull())
         throw std::runtime_error("PNG にする画像がありません");
-    const QImage rgb32 = picture.convertToFormat(QImage::Format_RGB32);
-    const QByteArray stream = Deflater().compress(filteredRows(rgb32));
+    const QImage rgb32 =
+        picture.convertToFormat(options.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const QByteArray stream = Deflater().compress(filteredRows(rgb32, options.alpha ? 4 : 3));
 
     QByteArray png;
-    png.reserve(expectedPngSize(stream.size()));
+    png.reserve(expectedPngSize(stream.size(), options));
     appendSignature(png);
-    appendIhdr(png, rgb32.width(), rgb32.height());
-    appendTrns(png, rgb32.pixel(0, rgb32.height() - 1));
+    appendIhdr(png, rgb32.width(), rgb32.height(), options.alpha);
+    if (options.dotsPerInch > 0)
+        appendPhys(png, options.dotsPerInch);
+    if (!options.alpha)
+        appendTrns(png, rgb32.pixel(0, rgb32.height() - 1));
     appendIdats(png, stream);
     appendIend(png);
 
-    if (png.size() != expectedPngSize(stream.size()))
+    if (png.size() != expectedPngSize(stream.size(), options))
         throw std::runtime_error("PNG の大きさが計算と合いません");
     return png;
 }

@@ -5,16 +5,48 @@
 #include "output/OutputNames.h"
 #include "output/PngWriter.h"
 
+#include <stdexcept>
+
 namespace output {
 
-std::optional<ImageFormat> imageFormatFor(const QString& formatText) {
-    if (formatText == QLatin1String("PNG"))
-        return ImageFormat::Png;
-    if (formatText == QLatin1String("JPG"))
-        return ImageFormat::Jpeg;
-    if (formatText == QLatin1String("BMP"))
-        return ImageFormat::Bmp;
+namespace {
+
+struct ListEntry {
+    const char16_t* text;
+    ListFormat format;
+};
+
+const ListEntry ListFormats[] = {
+    {u"JPG", {ImageFormat::Jpeg}}, {u"PNG", {ImageFormat::Png}},
+    {u"BMP", {ImageFormat::Bmp}},  {u"透過PNG", {ImageFormat::Png, true}},
+    {u"SVG", {ImageFormat::Svg}},  {u"PDF", {ImageFormat::Pdf}},
+};
+
+} // namespace
+
+QStringList listFormatTexts() {
+    QStringList texts;
+    for (const ListEntry& entry : ListFormats)
+        texts.append(QString::fromUtf16(entry.text));
+    return texts;
+}
+
+std::optional<ListFormat> listFormatFor(const QString& formatText) {
+    for (const ListEntry& entry : ListFormats) {
+        if (formatText == QString::fromUtf16(entry.text))
+            return entry.format;
+    }
     return std::nullopt;
+}
+
+std::optional<ImageFormat> imageFormatFor(const QString& formatText) {
+    if (const std::optional<ListFormat> listed = listFormatFor(formatText))
+        return listed->format;
+    return std::nullopt;
+}
+
+bool isVectorFormat(ImageFormat format) {
+    return format == ImageFormat::Svg || format == ImageFormat::Pdf;
 }
 
 QString extensionOf(ImageFormat format) {
@@ -25,36 +57,44 @@ QString extensionOf(ImageFormat format) {
         return QStringLiteral("jpg");
     case ImageFormat::Bmp:
         return QStringLiteral("bmp");
+    case ImageFormat::Svg:
+        return QStringLiteral("svg");
+    case ImageFormat::Pdf:
+        return QStringLiteral("pdf");
     }
     return {};
 }
 
-QByteArray encodeImage(const QImage& picture, ImageFormat format) {
+QByteArray encodeImage(const QImage& picture, ImageFormat format, const SealStyle& style) {
     switch (format) {
     case ImageFormat::Png:
-        return encodePng(picture);
+        return encodePng(picture, {style.dotsPerInch, style.alpha});
     case ImageFormat::Jpeg:
-        return encodeJpeg(picture);
+        return encodeJpeg(picture, style.dotsPerInch);
     case ImageFormat::Bmp:
-        return encodeBmp(picture);
+        return encodeBmp(picture, style.dotsPerInch);
+    case ImageFormat::Svg:
+    case ImageFormat::Pdf:
+        break;
     }
-    return {};
+    throw std::runtime_error("SVG と PDF は画像からは作れません");
 }
 
-QString stageSignImage(FolderWriter& writer, const QImage& picture, const QString& name,
-                       ImageFormat format) {
-    return writer.stage(signFileName(name, extensionOf(format)), encodeImage(picture, format));
+QString saveSignFile(const QByteArray& bytes, const QString& dir, const QString& name,
+                     ImageFormat format, const WriteFunction& write) {
+    FolderWriter writer(dir, write);
+    const QString path = writer.stage(signFileName(name, extensionOf(format)), bytes);
+    writer.commit();
+    return path;
 }
 
 std::optional<QString> saveSignImage(const QImage& picture, const QString& dir, const QString& name,
                                      const QString& formatText, const WriteFunction& write) {
-    const std::optional<ImageFormat> format = imageFormatFor(formatText);
-    if (!format)
+    // Only the formats that a picture is written in as it is.
+    const std::optional<ListFormat> format = listFormatFor(formatText);
+    if (!format || format->alpha || isVectorFormat(format->format))
         return std::nullopt;
-    FolderWriter writer(dir, write);
-    const QString path = stageSignImage(writer, picture, name, *format);
-    writer.commit();
-    return path;
+    return saveSignFile(encodeImage(picture, format->format), dir, name, format->format, write);
 }
 
 bool writeSignImage(const QImage& picture, const QString& dir, const QString& name,

@@ -59,7 +59,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "make pictures of personal seals from Japa
 set(CPACK_PACKAGE_DESCRIPTION
     "inkan turns a Japanese surname into the picture of a personal seal (inkan):
 the name written from top to bottom in red brush script inside a red oval,
-90 pixels high, saved as PNG, JPEG or BMP.
+90 pixels high or drawn at any size for print, in red, vermilion or any ink,
+saved as PNG (also with a transparent ground), JPEG, BMP, SVG or PDF.
 .
 Its window, in Japanese, makes one seal at a time or one per line of a name
 list. The command line makes the same files for names or a whole list from a

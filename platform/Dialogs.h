@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 class QUrl;
@@ -27,6 +28,9 @@ public:
     // file or an empty string when the user cancelled. `filter` is in Qt's form, e.g.
     // "テキストファイル (*.txt)"; the dialog shows only its name.
     virtual QString getOpenFileName(const QString& filter, const QString& folder) = 0;
+    // Colour dialog titled `title`, starting at `initial`; returns the chosen colour, or an
+    // invalid one when the user cancelled.
+    virtual QColor getColor(const QColor& initial, const QString& title) = 0;
     // Hands `url` to the desktop (a folder opens in the file manager); false when nothing could
     // take it.
     virtual bool openUrl(const QUrl& url) = 0;

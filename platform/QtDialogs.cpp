@@ -2,6 +2,7 @@
 
 #include "platform/AppTitle.h"
 
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QLabel>
@@ -101,6 +102,11 @@ QString QtDialogs::getOpenFileName(const QString& filter, const QString& folder)
     if (dialog->exec() != QDialog::Accepted)
         return QString();
     return dialog->selectedFiles().value(0);
+}
+
+QColor QtDialogs::getColor(const QColor& initial, const QString& title) {
+    // Qt's own dialog, in the program's language whatever the desktop's would speak.
+    return QColorDialog::getColor(initial, m_parent, title, QColorDialog::DontUseNativeDialog);
 }
 
 bool QtDialogs::openUrl(const QUrl& url) {

@@ -30,7 +30,7 @@ std::unique_ptr<QMessageBox> makeActionBox(const QString& text, const QString& a
 std::unique_ptr<QFileDialog> makeOpenFileDialog(const QString& filter, const QString& folder,
                                                 QWidget* parent = nullptr);
 
-// Dialogs shown with QMessageBox and QFileDialog, modal to `parent`; URLs opened with
+// Dialogs shown with QMessageBox, QFileDialog and QColorDialog, modal to `parent`; URLs opened with
 // QDesktopServices.
 class QtDialogs : public Dialogs {
 public:
@@ -44,6 +44,7 @@ public:
     void showPlain(const QString& text, const QString& details = QString()) override;
     void showDefaultError(const QString& text) override;
     QString getOpenFileName(const QString& filter, const QString& folder) override;
+    QColor getColor(const QColor& initial, const QString& title) override;
     bool openUrl(const QUrl& url) override;
 
 private:

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev qt6-svg-dev
   zlib1g-dev libjpeg-dev libicu-dev libharfbuzz-dev
   # Qt's own texts (the file dialog, the standard buttons) in Japanese
   qt6-translations-l10n
@@ -19,13 +19,15 @@ packages=(
   fonts-ipaexfont-gothic fonts-ipamj-mincho
   # real-window smoke test
   xvfb xdotool imagemagick x11-utils xclip
+  # PDF seals rendered back in the tests
+  poppler-utils
   # install and package tests: the desktop entry's validator, the Debian package's
   # dependencies (dpkg-shlibdeps), the manual page's formatter
   desktop-file-utils dpkg-dev groff-base
 )
 
 if [[ "${1:-}" == "--runtime" ]]; then
-  packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev
+  packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev qt6-svg-dev
             zlib1g-dev libjpeg-dev libicu-dev libharfbuzz-dev qt6-translations-l10n
             fontconfig fonts-kouzan-mouhitsu
             fonts-ipafont-mincho fonts-ipafont-gothic fonts-ipaexfont-gothic fonts-ipamj-mincho x11-utils)

@@ -3,9 +3,11 @@
 #include "platform/Fonts.h"
 #include "platform/Rounding.h"
 #include "seal/ColumnFitter.h"
+#include "seal/InkThickening.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 
@@ -35,6 +37,14 @@ QImage cropWhite(const QImage& source, const QRect& box) {
     return crop;
 }
 
+// The line along which the oval's pen runs: just inside the box, so the outline touches every
+// edge of the cut-out without being cut by it.
+QRectF ovalLine(const SealBox& box) {
+    const qreal inset = OvalPenWidth / 2.0;
+    return QRectF(box.left + inset, box.top + inset, box.width() - OvalPenWidth,
+                  box.height() - OvalPenWidth);
+}
+
 } // namespace
 
 SealRenderer::SealRenderer() : m_working(WorkingSize, WorkingSize, QImage::Format_RGB32) {
@@ -59,6 +69,7 @@ SealBox SealRenderer::drawName(const NameColumn& column, const ColumnPlan& plan)
     const QRect drawn = NameColumnWriter::draw(m_working, column, plan, SealRed);
     m_dirty = drawn;
     m_cellHeight = plan.cellHeight;
+    m_plan = plan;
     InkRows band = measureInk(m_working, drawn);
     if (plan.flatBandHeight > 0 && band != InkRows{})
         band = flatBand(column.size(), band, plan.flatBandHeight);
@@ -91,9 +102,10 @@ SealBox SealRenderer::drawNameToFit(const NameColumn& column) {
     return box;
 }
 
-QImage SealRenderer::render(const QString& name, bool dateFlg, const QDate& today,
-                            const QLocale& locale) {
-    SealBox box = drawNameToFit(m_nameWriter.layout(name));
+SealBox SealRenderer::layOut(const QString& name, bool dateFlg, const QDate& today,
+                             const QLocale& locale) {
+    m_column = m_nameWriter.layout(name);
+    SealBox box = drawNameToFit(m_column);
 
     QPainter painter(&m_working);
     // A box more than twice the seal's height is averaged down by more than
@@ -102,33 +114,103 @@ QImage SealRenderer::render(const QString& name, bool dateFlg, const QDate& toda
     painter.setRenderHint(QPainter::Antialiasing, box.height() < 2 * SealHeight);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(SealRed, OvalPenWidth));
-    // The pen runs just inside the box, so the outline touches every edge of
-    // the cut-out without being cut by it.
-    const qreal inset = OvalPenWidth / 2.0;
-    painter.drawEllipse(QRectF(box.left + inset, box.top + inset, box.width() - OvalPenWidth,
-                               box.height() - OvalPenWidth));
+    m_ring = ovalLine(box);
+    painter.drawEllipse(m_ring);
     m_dirty |= QRect(box.left, box.top, box.width(), box.height()).adjusted(-1, -1, 1, 1);
 
+    m_date = QPainterPath();
     if (dateFlg) {
         const QFont font = dateFont();
         const QFontMetrics metrics(font);
         const QString date = sealDateText(today, locale);
         const int w = metrics.horizontalAdvance(date);
         const int x = dateColumnFor(box, w);
+        const QPoint baseline(x, box.bottom + metrics.ascent());
         painter.setFont(font);
         painter.setPen(SealRed);
-        painter.drawText(QPoint(x, box.bottom + metrics.ascent()), date);
+        painter.drawText(baseline, date);
+        m_date.addText(baseline, font, date);
         m_dirty |= QRect(x, box.bottom, w, metrics.height()).adjusted(-2, -2, 2, 2);
         box.bottom += metrics.height();
     }
     painter.end();
     m_box = box;
+    return box;
+}
 
+QImage SealRenderer::render(const QString& name, bool dateFlg, const QDate& today,
+                            const QLocale& locale) {
+    const SealBox box = layOut(name, dateFlg, today, locale);
     const double scale = divideChecked(SealHeight, box.height());
     const QImage crop = cropWhite(m_working, QRect(box.left, box.top, box.width(), box.height()));
     const QSize target(roundHalfEven(box.width() * scale), roundHalfEven(box.height() * scale));
     return crop.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage SealRenderer::render(const QString& name, bool dateFlg, const SealStyle& style,
+                            const QDate& today, const QLocale& locale) {
+    if (style.height == SealHeight)
+        return inkedSeal(render(name, dateFlg, today, locale), style.ink, style.alpha);
+    const SealBox box = layOut(name, dateFlg, today, locale);
+    const double scale = divideChecked(style.height, box.height());
+    QImage picture(roundHalfEven(box.width() * scale), style.height, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    // As on the working image: each character filled, then its ink thickened where it lies, and
+    // the oval last, so that thickening never reaches it.
+    const SealDrawing drawing = lastDrawing();
+    const QTransform toPicture = drawing.mapping(QRectF(picture.rect()));
+    for (qsizetype i = 0; i < drawing.glyphs.size(); ++i) {
+        {
+            QPainter painter(&picture);
+            drawing.paintGlyph(painter, toPicture, i, SealRed, false);
+        }
+        const SealDrawing::Glyph& glyph = drawing.glyphs[i];
+        if (glyph.thickening > 0)
+            thickenInk(picture,
+                       toPicture.mapRect(glyph.outline.boundingRect())
+                           .toAlignedRect()
+                           .adjusted(-1, -1, 1, 1),
+                       glyph.thickening * scale);
+    }
+    QPainter painter(&picture);
+    drawing.paintRingAndDate(painter, toPicture, SealRed);
+    painter.end();
+    return inkedSeal(std::move(picture), style.ink, style.alpha);
+}
+
+SealDrawing SealRenderer::drawing(const QString& name, bool dateFlg, const QDate& today,
+                                  const QLocale& locale) {
+    // A seal without height cannot be scaled to any size.
+    if (layOut(name, dateFlg, today, locale).height() == 0)
+        throw ZeroDivide();
+    return lastDrawing();
+}
+
+SealDrawing SealRenderer::lastDrawing() const {
+    SealDrawing drawing;
+    const qreal cell = m_plan.cellHeight;
+    for (qsizetype i = 0; i < m_column.size() && i < m_plan.glyphs.size(); ++i) {
+        const CharacterGlyphs& glyphs = m_column[i];
+        const GlyphPlacement& placement = m_plan.glyphs[i];
+        // As the writer draws them: what starts below the working image is not drawn.
+        if (placement.top > WorkingSize)
+            break;
+        if (!glyphs.face || !glyphs.profile.hasInk())
+            continue;
+        QPainterPath outline = QTransform()
+                                   .translate(m_plan.centreColumn, placement.top)
+                                   .scale(placement.squeeze * cell, cell)
+                                   .map(glyphs.outline());
+        outline.setFillRule(Qt::WindingFill);
+        drawing.glyphs.append({outline, placement.thickening});
+    }
+    drawing.ring = m_ring;
+    drawing.penWidth = OvalPenWidth;
+    drawing.date = m_date;
+    drawing.box = m_box;
+    drawing.inkArea = QRectF(m_working.rect());
+    return drawing;
 }
 
 QString dateSeparator(const QLocale& locale) {

@@ -121,8 +121,9 @@ void BM_BatchCommand(benchmark::State& state) {
 }
 
 // The command-line mode on the same list, in this process (the start-up of a process of its own
-// is not counted here; time `inkan --list` as a whole for that).
-void BM_CommandLine(benchmark::State& state) {
+// is not counted here; time `inkan --list` as a whole for that), with `options` added: the
+// default 90-pixel PNG, seals for print (12 mm at 600 dpi: 283 pixels), or vector seals.
+void BM_CommandLine(benchmark::State& state, const QStringList& options) {
     const QStringList names = distinctNames(static_cast<int>(state.range(0)));
     Workspace workspace(names);
     const QString out = workspace.home.filePath(QStringLiteral("out"));
@@ -130,7 +131,9 @@ void BM_CommandLine(benchmark::State& state) {
     commandline::Streams streams{null, null, false};
     for (auto _ : state) {
         const int status = commandline::run(
-            {QStringLiteral("--list"), workspace.listPath, QStringLiteral("-o"), out}, streams);
+            QStringList{QStringLiteral("--list"), workspace.listPath, QStringLiteral("-o"), out} +
+                options,
+            streams);
         state.PauseTiming();
         if (status != commandline::Success || filesIn(out) != names.size()) {
             state.SkipWithError("the command did not write every name");
@@ -145,7 +148,27 @@ void BM_CommandLine(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_CommandLine)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(BM_CommandLine, png_90px, QStringList{})
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK_CAPTURE(BM_CommandLine, png_size_12mm, QStringList{QStringLiteral("--size=12")})
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK_CAPTURE(BM_CommandLine, png_size_12mm_alpha,
+                  QStringList{QStringLiteral("--size=12"), QStringLiteral("--alpha")})
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK_CAPTURE(BM_CommandLine, svg, QStringList{QStringLiteral("--format=svg")})
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK_CAPTURE(BM_CommandLine, pdf, QStringList{QStringLiteral("--format=pdf")})
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 BENCHMARK(BM_RenderAndEncode)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_BatchCommand)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_BatchCommand)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -15,7 +15,7 @@ QImage typicalSeal() {
     return renderer.render(QStringLiteral("山田"), false);
 }
 
-template <QByteArray (*encode)(const QImage&)> void encodeSeal(benchmark::State& state) {
+template <typename Encode> void encodeSeal(benchmark::State& state, Encode encode) {
     const QImage seal = typicalSeal();
     qsizetype bytes = 0;
     for (auto _ : state) {
@@ -27,13 +27,13 @@ template <QByteArray (*encode)(const QImage&)> void encodeSeal(benchmark::State&
 }
 
 void BM_EncodePng(benchmark::State& state) {
-    encodeSeal<output::encodePng>(state);
+    encodeSeal(state, [](const QImage& seal) { return output::encodePng(seal); });
 }
 void BM_EncodeJpeg(benchmark::State& state) {
-    encodeSeal<output::encodeJpeg>(state);
+    encodeSeal(state, [](const QImage& seal) { return output::encodeJpeg(seal); });
 }
 void BM_EncodeBmp(benchmark::State& state) {
-    encodeSeal<output::encodeBmp>(state);
+    encodeSeal(state, [](const QImage& seal) { return output::encodeBmp(seal); });
 }
 
 } // namespace

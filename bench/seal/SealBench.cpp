@@ -42,6 +42,22 @@ void CreateSignOfficeMix(benchmark::State& state) {
     }
 }
 
+// The office mix drawn at another height: 283 pixels is 12 mm at 600 dpi.
+void CreateSignOfficeMixAtHeight(benchmark::State& state) {
+    SealRenderer renderer;
+    QStringList names;
+    for (const char* name : OfficeNames)
+        names.append(QString::fromUtf8(name));
+    SealStyle style;
+    style.height = int(state.range(0));
+    qsizetype next = 0;
+    for (auto _ : state) {
+        QImage seal = renderer.render(names[next], false, style);
+        benchmark::DoNotOptimize(seal.constBits());
+        next = (next + 1) % names.size();
+    }
+}
+
 BENCHMARK_CAPTURE(CreateSign, one_character, "森")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(CreateSign, two_characters, "山田")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(CreateSign, five_characters, "五十嵐二郎")->Unit(benchmark::kMicrosecond);
@@ -54,5 +70,11 @@ BENCHMARK_CAPTURE(CreateSign, thirty_characters,
     ->Unit(benchmark::kMicrosecond);
 // Iterations a multiple of the mix's 32 names, so that every name counts alike.
 BENCHMARK(CreateSignOfficeMix)->Unit(benchmark::kMicrosecond)->Iterations(32 * 40);
+BENCHMARK(CreateSignOfficeMixAtHeight)
+    ->Arg(90)
+    ->Arg(283)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(32 * 10);
 
 } // namespace

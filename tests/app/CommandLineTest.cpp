@@ -3,6 +3,7 @@
 #include "app/ArgumentText.h"
 #include "output/SignImageWriter.h"
 #include "seal/SealRenderer.h"
+#include "tests/app/CommandLineRun.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDate>
@@ -26,64 +27,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Result {
-    int status = -1;
-    QByteArray out;
-    QString err;
-};
-
-class CommandLine : public testing::Test {
-protected:
-    QTemporaryDir home;
-    QString work = home.path();
-
-    // Runs inkan with `arguments` in `work`, with no display and a home of its own; `setUp` can
-    // change the process before it starts, `whileRunning` act on it once it has.
-    Result run(const QStringList& arguments, const std::function<void(QProcess&)>& setUp = {},
-               const std::function<void(QProcess&)>& whileRunning = {}) {
-        QProcess process;
-        process.setProgram(QStringLiteral(INKAN_BINARY));
-        process.setArguments(arguments);
-        if (setUp)
-            setUp(process);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            environment.remove(QString::fromLatin1(name));
-        environment.insert(QStringLiteral("HOME"), work);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), work + QStringLiteral("/.config"));
-        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(work);
-        process.start();
-        if (whileRunning && process.waitForStarted())
-            whileRunning(process);
-        process.waitForFinished(60000);
-        Result result;
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput();
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
-
-    QString path(const QString& name) const { return work + QLatin1Char('/') + name; }
-
-    QString listFile(const QByteArray& bytes) {
-        const QString file = path(QStringLiteral("names.txt"));
-        testfiles::writeBytes(file, bytes);
-        return file;
-    }
-
-    static QByteArray windowFile(const QString& name, output::ImageFormat format,
-                                 bool date = false) {
-        SealRenderer renderer;
-        return output::encodeImage(renderer.render(name, date), format);
-    }
-
-    static QStringList lines(const QByteArray& out) {
-        return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-};
 
 struct FormatCase {
     const char* option;
@@ -357,8 +300,7 @@ TEST_F(CommandLine, ArgumentsThatAreNotTextAreRefusedByTheirPosition) {
                   "1 番目の名前「\\x8eR\\x93c」を飛ばしました"},
              Case{"folder", "佐藤 -o \"$(printf '\\377\\376out')\"", 2,
                   "--output の値 (3 番目の引数)"},
-             Case{"list", "--list \"$(printf 'a\\377.txt')\"", 2,
-                  "--list の値 (2 番目の引数)"},
+             Case{"list", "--list \"$(printf 'a\\377.txt')\"", 2, "--list の値 (2 番目の引数)"},
          }) {
         SCOPED_TRACE(c.what);
         QDir(path(QStringLiteral("out"))).removeRecursively();

@@ -157,11 +157,13 @@ TEST_F(MainWindow, PanelsAndButtonsAreFilledWithTheirColours) {
     EXPECT_EQ(form.plb_Save->cursor().shape(), Qt::PointingHandCursor);
 }
 
-TEST_F(MainWindow, FormatListStartsOnJpgAndOffersThreeFormats) {
-    ASSERT_EQ(form.cmbExt->count(), 3);
-    EXPECT_EQ(form.cmbExt->itemText(0), QStringLiteral("JPG"));
-    EXPECT_EQ(form.cmbExt->itemText(1), QStringLiteral("PNG"));
-    EXPECT_EQ(form.cmbExt->itemText(2), QStringLiteral("BMP"));
+TEST_F(MainWindow, FormatListStartsOnJpgAndOffersTheThreePictureFormatsFirst) {
+    const QStringList expected = {QStringLiteral("JPG"), QStringLiteral("PNG"),
+                                  QStringLiteral("BMP"), QStringLiteral("透過PNG"),
+                                  QStringLiteral("SVG"), QStringLiteral("PDF")};
+    ASSERT_EQ(form.cmbExt->count(), expected.size());
+    for (int i = 0; i < form.cmbExt->count(); ++i)
+        EXPECT_EQ(form.cmbExt->itemText(i), expected[i]);
     EXPECT_FALSE(form.cmbExt->isEditable());
     EXPECT_EQ(form.cmbExt->currentText(), QStringLiteral("JPG"));
 }
@@ -373,11 +375,16 @@ TEST_F(MainWindow, MouseMoveOverThePreviewWritesTheHiddenCoordinates) {
     EXPECT_FALSE(form.lblXY->isVisible());
 }
 
-TEST_F(MainWindow, PreviewContextMenuHasItsOneBoldItem) {
-    ASSERT_EQ(form.PPM_ImgCopy->actions().size(), 1);
-    EXPECT_EQ(form.PPM_ImgCopy->actions().first(), form.ImgClipCopy);
+TEST_F(MainWindow, PreviewContextMenuHasTheBoldCopyItemAndTheSealSettings) {
+    const QList<QAction*> actions = form.PPM_ImgCopy->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0], form.ImgClipCopy);
     EXPECT_EQ(form.ImgClipCopy->text(), QStringLiteral("クリップボードコピー"));
     EXPECT_EQ(form.PPM_ImgCopy->defaultAction(), form.ImgClipCopy);
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_EQ(actions[2], form.SealSettingsItem);
+    EXPECT_EQ(form.SealSettingsItem->text(), QStringLiteral("印影の設定..."));
+    EXPECT_EQ(form.SealSettingsItem->shortcut().toString(), QStringLiteral("Ctrl+,"));
 }
 
 TEST_F(MainWindow, RightClickOnThePanelOrThePreviewOpensTheMenu) {

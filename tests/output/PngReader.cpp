@@ -36,11 +36,13 @@ QByteArray inflateAll(const QByteArray& stream, bool& ok) {
     return out;
 }
 
-QImage unfilter(const QByteArray& rows, int width, int height, std::vector<int>& filters) {
-    const qsizetype rowBytes = qsizetype{3} * width;
+// Rows of `channels` bytes a pixel: red, green, blue and, with 4, alpha.
+QImage unfilter(const QByteArray& rows, int width, int height, int channels,
+                std::vector<int>& filters) {
+    const qsizetype rowBytes = qsizetype{channels} * width;
     if (rows.size() != (rowBytes + 1) * height)
         return {};
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image(width, height, channels == 4 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     std::vector<unsigned char> row(static_cast<std::size_t>(rowBytes));
     for (int y = 0; y < height; ++y) {
         const qsizetype start = y * (rowBytes + 1);
@@ -51,12 +53,15 @@ QImage unfilter(const QByteArray& rows, int width, int height, std::vector<int>&
             if (filter == 0)
                 row[i] = raw;
             else if (filter == 1)
-                row[i] = static_cast<unsigned char>(raw + (i >= 3 ? row[i - 3] : 0));
+                row[i] = static_cast<unsigned char>(raw + (i >= channels ? row[i - channels] : 0));
             else
                 return {};
         }
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(row[3 * x], row[3 * x + 1], row[3 * x + 2]));
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* pixel = &row[static_cast<std::size_t>(channels * x)];
+            image.setPixel(x, y,
+                           qRgba(pixel[0], pixel[1], pixel[2], channels == 4 ? pixel[3] : 255));
+        }
     }
     return image;
 }
@@ -108,10 +113,14 @@ Png read(const QByteArray& file) {
     const QByteArray& ihdr = png.chunks.front().data;
     const auto width = static_cast<int>(bigEndian32(ihdr, 0));
     const auto height = static_cast<int>(bigEndian32(ihdr, 4));
+    const int colourType = ihdr[9];
+    if (ihdr[8] != 8 || (colourType != 2 && colourType != 6))
+        return png;
     bool inflated = false;
     png.filteredRows = inflateAll(png.stream, inflated);
     if (inflated)
-        png.image = unfilter(png.filteredRows, width, height, png.rowFilters);
+        png.image =
+            unfilter(png.filteredRows, width, height, colourType == 6 ? 4 : 3, png.rowFilters);
     return png;
 }
 

@@ -133,3 +133,24 @@ TEST(BmpWriter, ConvertsOtherFormatsToOpaque32BitPixels) {
 TEST(BmpWriter, RefusesAnEmptyPicture) {
     EXPECT_THROW(encodeBmp(QImage()), std::runtime_error);
 }
+
+TEST(BmpWriter, RecordsAResolutionInPixelsPerMetre) {
+    struct ResolutionCase {
+        int dotsPerInch;
+        std::uint32_t pixelsPerMetre;
+    };
+    const QImage picture = testpictures::redOnBlue(60, 90);
+    const QByteArray plain = encodeBmp(picture);
+    for (const ResolutionCase c :
+         {ResolutionCase{600, 23622}, ResolutionCase{300, 11811}, ResolutionCase{96, 3780}}) {
+        SCOPED_TRACE(c.dotsPerInch);
+        const QByteArray file = encodeBmp(picture, c.dotsPerInch);
+        ASSERT_EQ(file.size(), plain.size());
+        EXPECT_EQ(littleEndian(file, 38, 4), c.pixelsPerMetre);
+        EXPECT_EQ(littleEndian(file, 42, 4), c.pixelsPerMetre);
+        // Nothing else changes.
+        EXPECT_TRUE(file.left(38) == plain.left(38));
+        EXPECT_TRUE(file.mid(46) == plain.mid(46));
+        EXPECT_EQ(QImage::fromData(file).dotsPerMeterX(), int(c.pixelsPerMetre));
+    }
+}

@@ -334,3 +334,27 @@ TEST(JpegWriter, ReportsALibjpegErrorAsAnException) {
         EXPECT_NE(std::string(error.what()).find("65500"), std::string::npos) << error.what();
     }
 }
+
+TEST(JpegWriter, RecordsAResolutionAsTheJfifDensityInDotsPerInch) {
+    for (const int dpi : {72, 300, 600, 1200}) {
+        SCOPED_TRACE(dpi);
+        const QByteArray file = encodeJpeg(testpictures::seal(), dpi);
+        const Markers markers = readMarkers(file);
+        ASSERT_FALSE(markers.segments.empty());
+        const Segment& app0 = markers.segments.front();
+        EXPECT_EQ(app0.marker, 0xe0);
+        // "JFIF\0", version 1.01, unit 1 (dots per inch), the density across and down.
+        EXPECT_EQ(app0.data.left(8).toHex().toStdString(), "4a46494600010101");
+        EXPECT_EQ(be16(app0.data, 8), dpi);
+        EXPECT_EQ(be16(app0.data, 10), dpi);
+        const Decoded decoded = decode(file);
+        EXPECT_EQ(decoded.densityUnit, 1);
+        EXPECT_EQ(decoded.xDensity, dpi);
+        EXPECT_EQ(decoded.yDensity, dpi);
+        // Everything else is as without a resolution.
+        const Markers plain = readMarkers(encodeJpeg(testpictures::seal()));
+        ASSERT_EQ(plain.segments.size(), markers.segments.size());
+        for (std::size_t i = 1; i < plain.segments.size(); ++i)
+            EXPECT_TRUE(plain.segments[i].data == markers.segments[i].data) << "segment " << i;
+    }
+}

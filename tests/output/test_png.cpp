@@ -218,3 +218,86 @@ TEST(PngWriter, ConvertsOtherFormatsAndDropsTheFourthByte) {
 TEST(PngWriter, RefusesAnEmptyPicture) {
     EXPECT_THROW(encodePng(QImage()), std::runtime_error);
 }
+
+namespace {
+
+// A picture with clear, half-clear and opaque pixels of several colours. ARGB32.
+QImage withAlpha(int width, int height) {
+    QImage picture(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, qRgba(x * 7 % 256, y * 11 % 256, 200, (x + 3 * y) * 5 % 256));
+    return picture;
+}
+
+} // namespace
+
+TEST(PngWriter, RecordsTheResolutionInPhysAfterIhdr) {
+    struct PhysCase {
+        int dotsPerInch;
+        std::uint32_t pixelsPerMetre; // dpi / 0.0254, rounded
+    };
+    for (const PhysCase c :
+         {PhysCase{600, 23622}, PhysCase{300, 11811}, PhysCase{72, 2835}, PhysCase{96, 3780}}) {
+        SCOPED_TRACE(c.dotsPerInch);
+        const pngreader::Png png =
+            pngreader::read(encodePng(testpictures::seal(), {c.dotsPerInch, false}));
+        const std::vector<std::string> types = chunkTypes(png);
+        ASSERT_GE(types.size(), 5u);
+        EXPECT_EQ(types[0], "IHDR");
+        EXPECT_EQ(types[1], "pHYs");
+        EXPECT_EQ(types[2], "tRNS");
+        const QByteArray expected =
+            bigEndian32(c.pixelsPerMetre) + bigEndian32(c.pixelsPerMetre) + QByteArray("\x01");
+        EXPECT_EQ(png.chunks[1].data.toHex().toStdString(), expected.toHex().toStdString());
+        EXPECT_EQ(png.chunks[1].storedCrc, png.chunks[1].computedCrc);
+        // Other readers find the same density.
+        const QImage read = QImage::fromData(encodePng(testpictures::seal(), {c.dotsPerInch}));
+        EXPECT_NEAR(read.dotsPerMeterX(), c.pixelsPerMetre, 1);
+        EXPECT_NEAR(read.dotsPerMeterY(), c.pixelsPerMetre, 1);
+    }
+}
+
+TEST(PngWriter, WithoutAResolutionWritesTheSameBytesAsBefore) {
+    for (const PictureCase& c : roundTripPictures()) {
+        SCOPED_TRACE(c.label);
+        EXPECT_TRUE(encodePng(c.picture, {}) == encodePng(c.picture));
+        EXPECT_EQ(chunkTypes(pngreader::read(encodePng(c.picture))).at(1), "tRNS");
+    }
+}
+
+TEST(PngWriter, WithAlphaIsTruecolourWithAlphaAndKeepsEveryPixel) {
+    const QImage picture = withAlpha(53, 29);
+    const QByteArray file = encodePng(picture, {0, true});
+    const pngreader::Png png = pngreader::read(file);
+    const std::vector<std::string> types = chunkTypes(png);
+    ASSERT_GE(types.size(), 3u);
+    EXPECT_EQ(types[0], "IHDR");
+    EXPECT_EQ(types[1], "IDAT") << "no tRNS beside an alpha channel";
+    EXPECT_EQ(png.chunks[0].data.toHex().toStdString(),
+              (bigEndian32(53) + bigEndian32(29) + QByteArray("\x08\x06\0\0\0", 5))
+                  .toHex()
+                  .toStdString());
+    ASSERT_FALSE(png.image.isNull());
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ASSERT_EQ(png.image.pixel(x, y), picture.pixel(x, y)) << x << "," << y;
+    for (const int filter : png.rowFilters)
+        EXPECT_TRUE(filter == 0 || filter == 1);
+
+    // Qt's own reader agrees.
+    const QImage read = QImage::fromData(file).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(read.size(), picture.size());
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ASSERT_EQ(read.pixel(x, y), picture.pixel(x, y)) << x << "," << y;
+}
+
+TEST(PngWriter, WithAlphaAndAResolutionHasBoth) {
+    const std::vector<std::string> types =
+        chunkTypes(pngreader::read(encodePng(withAlpha(10, 10), {1200, true})));
+    ASSERT_GE(types.size(), 4u);
+    EXPECT_EQ(types[1], "pHYs");
+    EXPECT_EQ(types[2], "IDAT");
+    EXPECT_EQ(types.back(), "IEND");
+}

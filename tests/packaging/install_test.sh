@@ -95,9 +95,11 @@ KEYS
     local option
     local options
     options=$(sed -n '/^OPTIONS$/,/^EXIT STATUS$/p' <<<"$text")
-    for option in --list -f --format -o --output --date -h --help -V --version; do
+    for option in --list -f --format -o --output --date --height --size --dpi --alpha --color \
+        -h --help -V --version; do
         grep -qe "$option" <<<"$options" || fail "the manual page's OPTIONS do not list $option"
     done
+    grep -q '#E34234' <<<"$options" || fail "the manual page does not give vermilion's value"
     grep -q '@' <<<"$(zcat "$page")" && fail "the manual page holds an unfilled @...@ field"
     return 0
 }

@@ -16,6 +16,15 @@ QString RecordingDialogs::getOpenFileName(const QString& filter, const QString& 
     return answer;
 }
 
+QColor RecordingDialogs::getColor(const QColor& initial, const QString& title) {
+    record({Kind::Color, title, initial.name()});
+    if (m_colorAnswers.empty())
+        return QColor();
+    const QColor answer = m_colorAnswers.front();
+    m_colorAnswers.pop_front();
+    return answer;
+}
+
 bool RecordingDialogs::openUrl(const QUrl& url) {
     record({Kind::OpenUrl, url.isLocalFile() ? url.toLocalFile() : url.toString()});
     return m_opensUrls;

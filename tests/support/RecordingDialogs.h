@@ -12,12 +12,12 @@
 // queue (empty answer = cancelled), and URLs are recorded instead of opened.
 class RecordingDialogs : public Dialogs {
 public:
-    enum class Kind { Error, Information, Plain, DefaultError, OpenFile, OpenUrl };
+    enum class Kind { Error, Information, Plain, DefaultError, OpenFile, OpenUrl, Color };
 
     struct Entry {
         Kind kind;
-        QString text; // box text, the filter of a file dialog, or the URL opened (a local
-                      // file's path)
+        QString text; // box text, the filter of a file dialog, the URL opened (a local file's
+                      // path), or a colour dialog's title
         QString details = {};
         QString action = {}; // a box's second button
         QString folder = {}; // the folder a file dialog starts in
@@ -31,9 +31,13 @@ public:
     }
     void showDefaultError(const QString& text) override { record({Kind::DefaultError, text}); }
     QString getOpenFileName(const QString& filter, const QString& folder) override;
+    // Recorded with its title, and the colour it starts at as the entry's details (#rrggbb).
+    QColor getColor(const QColor& initial, const QString& title) override;
     bool openUrl(const QUrl& url) override;
 
     void queueOpenFileAnswer(const QString& path) { m_fileAnswers.push_back(path); }
+    // What the next colour dialog answers; an invalid colour (or none queued) is a cancel.
+    void queueColorAnswer(const QColor& colour) { m_colorAnswers.push_back(colour); }
     // Whether a box with a second button is answered with it (default: with OK).
     void setChoosesAction(bool choose) { m_choosesAction = choose; }
     // What openUrl answers (default: the URL was opened).
@@ -49,6 +53,7 @@ private:
 
     std::vector<Entry> m_entries;
     std::deque<QString> m_fileAnswers;
+    std::deque<QColor> m_colorAnswers;
     bool m_choosesAction = false;
     bool m_opensUrls = true;
     std::function<void(const Entry&)> m_onBox;

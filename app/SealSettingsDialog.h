@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/SealSettings.h"
+
+#include <QDialog>
+
+class Dialogs;
+class QAbstractButton;
+class QDialogButtonBox;
+class QDoubleSpinBox;
+class QLabel;
+class QRadioButton;
+class QSpinBox;
+
+// 印影の設定: the size of the seals the window makes (the standard 90 pixels, or millimetres at
+// a resolution in dots per inch) and their ink (赤, 朱, or another colour from the colour
+// dialog). OK is refused while the size gives a picture outside 16 to 4000 pixels.
+class SealSettingsDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    SealSettingsDialog(const SealSettings& settings, Dialogs& dialogs, QWidget* parent = nullptr);
+
+    // The choices as the dialog shows them.
+    SealSettings settings() const;
+
+    QRadioButton* standardSize = nullptr;
+    QRadioButton* givenSize = nullptr;
+    QDoubleSpinBox* millimetres = nullptr;
+    QSpinBox* dotsPerInch = nullptr;
+    QLabel* pixelHeight = nullptr; // what the size gives
+    QRadioButton* redInk = nullptr;
+    QRadioButton* vermilionInk = nullptr;
+    QRadioButton* otherInk = nullptr;
+    QAbstractButton* chooseInk = nullptr; // opens the colour dialog
+    QLabel* inkSwatch = nullptr;
+    QDialogButtonBox* buttons = nullptr;
+
+private:
+    void createControls();
+    void showSize();
+    void showInk();
+    // Asks the colour dialog for another ink; true when one was chosen.
+    bool askForInk();
+
+    Dialogs& m_dialogs;
+    QRgb m_otherInk; // the colour その他 stands for
+    bool m_hasOtherInk = false;
+    QRadioButton* m_shownInk = nullptr; // the ink chosen before the last click
+};

@@ -1,0 +1,25 @@
+#include "output/SealFile.h"
+
+#include "output/VectorWriter.h"
+#include "seal/SealRenderer.h"
+
+namespace output {
+
+QByteArray drawSealFile(SealRenderer& renderer, const QString& name, bool dateFlg,
+                        ImageFormat format, const SealStyle& style) {
+    switch (format) {
+    case ImageFormat::Svg:
+        return encodeSvg(renderer.drawing(name, dateFlg), style.ink, style.vectorMillimetres(),
+                         name);
+    case ImageFormat::Pdf:
+        return encodePdf(renderer.drawing(name, dateFlg), style.ink, style.vectorMillimetres(),
+                         name);
+    case ImageFormat::Png:
+    case ImageFormat::Jpeg:
+    case ImageFormat::Bmp:
+        break;
+    }
+    return encodeImage(renderer.render(name, dateFlg, style), format, style);
+}
+
+} // namespace output

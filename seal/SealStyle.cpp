@@ -1,0 +1,53 @@
+#include "seal/SealStyle.h"
+
+#include "platform/Rounding.h"
+
+#include <QRegularExpression>
+#include <QString>
+
+int pixelHeightFor(double millimetres, int dotsPerInch) {
+    return roundHalfEven(millimetres / 25.4 * dotsPerInch);
+}
+
+std::optional<QRgb> inkNamed(const QString& text) {
+    const QString lower = text.toLower();
+    if (lower == QLatin1String("red") || text == QStringLiteral("赤"))
+        return SealStyle::Red;
+    if (lower == QLatin1String("vermilion") || text == QStringLiteral("朱"))
+        return SealStyle::Vermilion;
+    static const QRegularExpression hex(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    if (hex.match(text).hasMatch())
+        return qRgb(text.mid(1, 2).toInt(nullptr, 16), text.mid(3, 2).toInt(nullptr, 16),
+                    text.mid(5, 2).toInt(nullptr, 16));
+    return std::nullopt;
+}
+
+namespace {
+
+// white × (255 − a) + ink × a, over 255, rounded.
+int mixed(int ink, int cover) {
+    return (255 * (255 - cover) + ink * cover + 127) / 255;
+}
+
+} // namespace
+
+QImage inkedSeal(QImage redOnWhite, QRgb ink, bool alpha) {
+    ink |= 0xFF000000u;
+    if (ink == SealStyle::Red && !alpha)
+        return redOnWhite;
+    QImage picture = redOnWhite.convertToFormat(QImage::Format_RGB32);
+    redOnWhite = QImage(); // the picture is changed in place, without a second copy
+    const QRgb clearInk = ink & 0x00FFFFFFu;
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const int cover = 255 - qGreen(row[x]);
+            row[x] = alpha ? clearInk | (QRgb(cover) << 24)
+                           : qRgb(mixed(qRed(ink), cover), mixed(qGreen(ink), cover),
+                                  mixed(qBlue(ink), cover));
+        }
+    }
+    if (alpha)
+        picture.reinterpretAsFormat(QImage::Format_ARGB32);
+    return picture;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QImage>
+#include <QRgb>
+
+#include <optional>
+
+class QString;
+
+// How a seal is made for a file: its size, the resolution a picture records, its ink and
+// whether the paper is clear. The default is the 90-pixel red seal on white with no resolution
+// recorded.
+struct SealStyle {
+    static constexpr int DefaultHeight = 90;
+    static constexpr int LeastHeight = 16;
+    static constexpr int MostHeight = 4000;
+    // The resolution a physical size is drawn at when none is given.
+    static constexpr int DefaultDotsPerInch = 600;
+    // The height of a vector seal when no size is given.
+    static constexpr double DefaultVectorMillimetres = 12;
+    static constexpr QRgb Red = 0xFFFF0000;
+    // Seal vermilion (朱): #E34234.
+    static constexpr QRgb Vermilion = 0xFFE34234;
+
+    int height = DefaultHeight; // of a picture, in pixels
+    int dotsPerInch = 0;        // recorded in a picture's file; 0 records none
+    double millimetres = 0;     // the physical height asked for; 0: none
+    QRgb ink = Red;
+    bool alpha = false; // clear paper, the ink's coverage as alpha
+
+    // The height in millimetres of a vector seal.
+    double vectorMillimetres() const {
+        return millimetres > 0 ? millimetres : DefaultVectorMillimetres;
+    }
+
+    bool operator==(const SealStyle&) const = default;
+};
+
+// Pixels of a seal `millimetres` high at `dotsPerInch`: round(mm ÷ 25.4 × dpi), half to even.
+int pixelHeightFor(double millimetres, int dotsPerInch);
+
+// The ink a colour text names: "#RRGGBB" (either case), "red" or "赤", "vermilion" or "朱"
+// (Latin names in either case); nothing for any other text.
+std::optional<QRgb> inkNamed(const QString& text);
+
+// The picture of a seal drawn in red on white (as the renderer draws it) in `ink`: a pixel the
+// ink covers by a share a (255 less its green) becomes white × (1 − a) + ink × a; with `alpha`,
+// the ink's colour with a as its alpha on clear paper (Format_ARGB32, not premultiplied). Red
+// on white comes back unchanged.
+QImage inkedSeal(QImage redOnWhite, QRgb ink, bool alpha);

@@ -1,0 +1,283 @@
+// 印影の設定 and the formats it serves: size, resolution and ink for save, copy and the list
+// command; the transparent PNG, SVG and PDF formats of the window.
+#include "ShownWindow.h"
+
+#include "app/SealSettingsDialog.h"
+#include "platform/ImageView.h"
+#include "tests/support/TypeText.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+using Kind = RecordingDialogs::Kind;
+
+bool holdsColour(const QImage& picture, QRgb colour) {
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == colour)
+                return true;
+    return false;
+}
+
+struct SealSettingsWindow : ShownWindow {
+    // Opens 印影の設定 with `open`, lets `answer` work the dialog while it is up, then presses OK
+    // (or Cancel) in it. False when no dialog came up.
+    bool inSettingsDialog(const std::function<void()>& open,
+                          const std::function<void(SealSettingsDialog&)>& answer, bool accept) {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<SealSettingsDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = true;
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("印影の設定"));
+            answer(*dialog);
+            if (accept)
+                dialog->buttons->button(QDialogButtonBox::Ok)->click();
+            else
+                dialog->buttons->button(QDialogButtonBox::Cancel)->click();
+        });
+        open();
+        return shown;
+    }
+
+    bool setSealSettings(const std::function<void(SealSettingsDialog&)>& answer) {
+        return inSettingsDialog([this] { owner->SealSettingsItem->trigger(); }, answer, true);
+    }
+
+    static void twelveMillimetresVermilion(SealSettingsDialog& dialog) {
+        dialog.givenSize->click();
+        dialog.millimetres->setValue(12);
+        dialog.dotsPerInch->setValue(600);
+        dialog.vermilionInk->click();
+    }
+
+    void makeSeal(const QString& name) {
+        owner->Edt_Name->clear();
+        typeText(owner->Edt_Name, name);
+        QTest::keyClick(owner->Edt_Name, Qt::Key_Return);
+        ASSERT_TRUE(owner->IM2->hasImage());
+    }
+
+    void chooseFormat(const QString& format) {
+        owner->cmbExt->setCurrentIndex(owner->cmbExt->findText(format));
+        ASSERT_EQ(owner->cmbExt->currentText(), format);
+    }
+
+    void save() { owner->plb_SaveClick(nullptr); }
+
+    // Closes the window and starts it again, as a new run of the program would.
+    void restart() {
+        owner.reset();
+        owner = createWindows(dialogs);
+        owner->show();
+        QApplication::setActiveWindow(owner.get());
+        (void)QTest::qWaitForWindowActive(owner.get());
+    }
+};
+
+TEST_F(SealSettingsWindow, CtrlCommaOpensTheSettingsAndTheyApplyToSaveAndLast) {
+    makeSeal(QStringLiteral("山田"));
+    ASSERT_TRUE(
+        inSettingsDialog([this] { QTest::keyClick(&form, Qt::Key_Comma, Qt::ControlModifier); },
+                         twelveMillimetresVermilion, true));
+    EXPECT_EQ(form.IM2->image().height(), 283) << "the preview is drawn anew";
+
+    chooseFormat(QStringLiteral("PNG"));
+    save();
+    const QString file = home.outputFolder() + QStringLiteral("/印鑑_山田.png");
+    const QImage saved(file);
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.height(), 283);
+    EXPECT_EQ(saved.dotsPerMeterY(), 23622);
+    EXPECT_EQ(saved.pixel(saved.width() / 2, 0) & 0xFFFFFF, 0xE34234u) << "the ring in vermilion";
+
+    restart();
+    EXPECT_TRUE(owner->sealSettings().sized);
+    EXPECT_EQ(owner->sealSettings().millimetres, 12);
+    EXPECT_EQ(owner->sealSettings().dotsPerInch, 600);
+    EXPECT_EQ(owner->sealSettings().ink, SealStyle::Vermilion);
+    makeSeal(QStringLiteral("森"));
+    EXPECT_EQ(owner->IM2->image().height(), 283);
+    // The dialog opens on what was chosen.
+    EXPECT_TRUE(setSealSettings([](SealSettingsDialog& dialog) {
+        EXPECT_TRUE(dialog.givenSize->isChecked());
+        EXPECT_EQ(dialog.millimetres->value(), 12);
+        EXPECT_TRUE(dialog.vermilionInk->isChecked());
+        EXPECT_TRUE(dialog.pixelHeight->text().contains(QStringLiteral("283")));
+        dialog.standardSize->click();
+        dialog.redInk->click();
+    }));
+    EXPECT_EQ(owner->IM2->image().height(), 90);
+    EXPECT_EQ(owner->sealSettings().ink, SealStyle::Red);
+}
+
+TEST_F(SealSettingsWindow, TheContextMenuOpensTheSettingsAndCancelChangesNothing) {
+    makeSeal(QStringLiteral("山田"));
+    const QImage before = form.IM2->image();
+    ASSERT_TRUE(inSettingsDialog([this] { form.SealSettingsItem->trigger(); },
+                                 twelveMillimetresVermilion, false));
+    EXPECT_EQ(form.IM2->image(), before);
+    EXPECT_EQ(form.sealSettings(), SealSettings());
+    EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/.config/inkan/inkan.conf")));
+    EXPECT_EQ(form.size(), QSize(370, 347)) << "the window keeps its layout";
+}
+
+TEST_F(SealSettingsWindow, AnotherInkComesFromTheColourDialog) {
+    makeSeal(QStringLiteral("森"));
+    dialogs.queueColorAnswer(QColor(0x33, 0x66, 0x99));
+    ASSERT_TRUE(setSealSettings([](SealSettingsDialog& dialog) {
+        dialog.chooseInk->click();
+        EXPECT_TRUE(dialog.otherInk->isChecked());
+    }));
+    const auto asked = recorded(Kind::Color);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, QStringLiteral("インクの色"));
+    EXPECT_EQ(form.sealSettings().ink, qRgb(0x33, 0x66, 0x99));
+    EXPECT_TRUE(holdsColour(form.IM2->image(), qRgb(0x33, 0x66, 0x99))) << "the preview's ink";
+    EXPECT_FALSE(holdsColour(form.IM2->image(), qRgb(255, 0, 0)));
+
+    // その他 with no colour of its own asks for one; a cancel keeps the ink chosen before.
+    restart();
+    dialogs.clear();
+    ASSERT_TRUE(setSealSettings([](SealSettingsDialog& dialog) {
+        EXPECT_TRUE(dialog.otherInk->isChecked()) << "the colour chosen last time";
+        dialog.vermilionInk->click();
+    }));
+    ASSERT_TRUE(setSealSettings([](SealSettingsDialog& dialog) {
+        dialog.otherInk->click();
+        EXPECT_TRUE(dialog.vermilionInk->isChecked());
+    }));
+    EXPECT_EQ(recorded(Kind::Color).size(), 1u) << "the cancelled colour dialog";
+    EXPECT_EQ(owner->sealSettings().ink, SealStyle::Vermilion);
+}
+
+TEST_F(SealSettingsWindow, ASizeThatGivesNoPictureCannotBeAccepted) {
+    ASSERT_TRUE(inSettingsDialog(
+        [this] { form.SealSettingsItem->trigger(); },
+        [](SealSettingsDialog& dialog) {
+            QPushButton* ok = dialog.buttons->button(QDialogButtonBox::Ok);
+            dialog.givenSize->click();
+            dialog.millimetres->setValue(100);
+            dialog.dotsPerInch->setValue(1200); // 4724 pixels
+            EXPECT_FALSE(ok->isEnabled());
+            EXPECT_TRUE(dialog.pixelHeight->text().contains(QStringLiteral("4724")));
+            dialog.standardSize->click();
+            EXPECT_TRUE(ok->isEnabled()) << "the standard size is always drawable";
+            dialog.givenSize->click();
+            dialog.dotsPerInch->setValue(600);
+            EXPECT_TRUE(ok->isEnabled());
+        },
+        false));
+}
+
+TEST_F(SealSettingsWindow, SavesTheNewFormatsAndNamesTheFileWritten) {
+    struct SaveCase {
+        const char* format;
+        const char* extension;
+        const char* starts;
+    };
+    makeSeal(QStringLiteral("山田"));
+    for (const SaveCase& c : {SaveCase{"透過PNG", "png", "\x89PNG"},
+                              SaveCase{"SVG", "svg", "<?xml"}, SaveCase{"PDF", "pdf", "%PDF-"}}) {
+        SCOPED_TRACE(c.format);
+        dialogs.clear();
+        chooseFormat(QString::fromUtf8(c.format));
+        save();
+        const QString file =
+            home.outputFolder() + QStringLiteral("/印鑑_山田.") + QString::fromUtf8(c.extension);
+        const QByteArray bytes = testfiles::contentsOf(file);
+        EXPECT_TRUE(bytes.startsWith(c.starts)) << bytes.left(16).toStdString();
+        ASSERT_EQ(dialogs.entries().size(), 1u);
+        EXPECT_EQ(dialogs.entries()[0].kind, Kind::Information);
+        EXPECT_EQ(dialogs.entries()[0].text, QStringLiteral("画像を保存しました。\r\n") + file);
+    }
+    const QByteArray png =
+        testfiles::contentsOf(home.outputFolder() + QStringLiteral("/印鑑_山田.png"));
+    EXPECT_EQ(static_cast<unsigned char>(png.at(25)), 6) << "truecolour with alpha";
+    const QImage clear = QImage::fromData(png);
+    EXPECT_EQ(clear.size(), form.IM2->image().size());
+    EXPECT_EQ(qAlpha(clear.pixel(0, 0)), 0);
+}
+
+TEST_F(SealSettingsWindow, WithTransparentPngTheClipboardAlsoOffersAPngWithAlpha) {
+    makeSeal(QStringLiteral("佐藤"));
+    chooseFormat(QStringLiteral("透過PNG"));
+    form.ImgClipCopy->trigger();
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_EQ(qvariant_cast<QImage>(mime->imageData()), form.IM2->image())
+        << "the picture as before";
+    ASSERT_TRUE(mime->hasFormat(QStringLiteral("image/png")));
+    const QImage clear = QImage::fromData(mime->data(QStringLiteral("image/png")));
+    ASSERT_EQ(clear.size(), form.IM2->image().size());
+    EXPECT_TRUE(clear.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(clear.pixel(0, 0)), 0) << "clear paper";
+    EXPECT_EQ(clear.pixel(clear.width() / 2, 0) & 0xFFFFFF, 0xFF0000u) << "the ring's top, red";
+    EXPECT_GT(qAlpha(clear.pixel(clear.width() / 2, 0)), 128);
+
+    chooseFormat(QStringLiteral("PNG"));
+    form.ImgClipCopy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->image(), form.IM2->image());
+    EXPECT_FALSE(
+        QGuiApplication::clipboard()->mimeData()->formats().contains(QStringLiteral("image/png")))
+        << "no transparent PNG when the list shows another format";
+}
+
+TEST_F(SealSettingsWindow, TheListCommandWritesEveryFileWithTheSettings) {
+    ASSERT_TRUE(setSealSettings(twelveMillimetresVermilion));
+    chooseFormat(QStringLiteral("透過PNG"));
+    dialogs.queueOpenFileAnswer(listFile(QByteArray("山田\n佐藤\n")));
+    form.plbCreateFromFileClick(nullptr);
+    for (const char* name : {"山田", "佐藤"}) {
+        SCOPED_TRACE(name);
+        const QImage seal(home.outputFolder() + QStringLiteral("/印鑑_") + QString::fromUtf8(name) +
+                          QStringLiteral(".png"));
+        ASSERT_FALSE(seal.isNull());
+        EXPECT_EQ(seal.height(), 283);
+        EXPECT_EQ(qAlpha(seal.pixel(0, 0)), 0);
+        EXPECT_EQ(seal.pixel(seal.width() / 2, 0), 0xFFE34234u);
+    }
+    chooseFormat(QStringLiteral("PDF"));
+    dialogs.queueOpenFileAnswer(listFile(QByteArray("森\n")));
+    form.plbCreateFromFileClick(nullptr);
+    const QByteArray pdf =
+        testfiles::contentsOf(home.outputFolder() + QStringLiteral("/印鑑_森.pdf"));
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+}
+
+TEST_F(SealSettingsWindow, TheNewFormatsAreRememberedLikeTheOthers) {
+    chooseFormat(QStringLiteral("SVG"));
+    restart();
+    EXPECT_EQ(owner->cmbExt->currentText(), QStringLiteral("SVG"));
+}
+
+TEST_F(SealSettingsWindow, SettingsTheFileHoldsWronglyGiveTheStandardOnes) {
+    owner.reset();
+    {
+        QSettings written(home.path() + QStringLiteral("/.config/inkan/inkan.conf"),
+                          QSettings::IniFormat);
+        written.setValue(QStringLiteral("seal/sized"), true);
+        written.setValue(QStringLiteral("seal/millimetres"), 500);
+        written.setValue(QStringLiteral("seal/dpi"), 4800);
+        written.setValue(QStringLiteral("seal/ink"), QStringLiteral("purple"));
+    }
+    owner = createWindows(dialogs);
+    EXPECT_EQ(owner->sealSettings(), SealSettings());
+}
+
+} // namespace

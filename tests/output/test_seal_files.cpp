@@ -1,0 +1,311 @@
+// The files of whole seals: drawn and encoded in one call, in every format and style.
+#include "output/BmpWriter.h"
+#include "output/JpegWriter.h"
+#include "output/PngWriter.h"
+#include "output/SealFile.h"
+#include "platform/Rounding.h"
+#include "seal/SealRenderer.h"
+#include "tests/support/SealCoverage.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace output;
+
+namespace {
+
+const QDate Today(2026, 12, 17);
+const QLocale Japan(QLocale::Japanese, QLocale::Japan);
+
+// Names of one to five characters, kana, an old form drawn from another face.
+const char* const Names[] = {"森", "山田", "佐々木", "さとう", "五十嵐二郎", "髙橋"};
+
+// The 90-pixel red seal as the window has always drawn it.
+QImage plainSeal(const QString& name) {
+    SealRenderer renderer;
+    return renderer.render(name, false, Today, Japan);
+}
+
+// The seal drawn as a picture `height` pixels high.
+QImage pictureAt(const QString& name, int height) {
+    SealStyle style;
+    style.height = height;
+    SealRenderer renderer;
+    return renderer.render(name, false, style, Today, Japan);
+}
+
+// The oval's box of a name's seal, in working-image pixels.
+SealBox boxOf(const QString& name) {
+    SealRenderer renderer;
+    renderer.render(name, false, Today, Japan);
+    return renderer.lastBox();
+}
+
+// A vector file `millimetres` high (0: none given).
+QByteArray vectorFile(const QString& name, ImageFormat format, double millimetres) {
+    SealStyle style;
+    style.millimetres = millimetres;
+    SealRenderer renderer;
+    return drawSealFile(renderer, name, false, format, style);
+}
+
+QByteArray fileOf(const QString& name, ImageFormat format, const SealStyle& style = {}) {
+    SealRenderer renderer;
+    return drawSealFile(renderer, name, false, format, style);
+}
+
+TEST(SealFile, TheDefaultStyleWritesTheBytesWrittenBefore) {
+    for (const char* name : Names) {
+        SCOPED_TRACE(name);
+        const QImage seal = plainSeal(QString::fromUtf8(name));
+        EXPECT_TRUE(fileOf(QString::fromUtf8(name), ImageFormat::Png) == encodePng(seal));
+        EXPECT_TRUE(fileOf(QString::fromUtf8(name), ImageFormat::Jpeg) == encodeJpeg(seal));
+        EXPECT_TRUE(fileOf(QString::fromUtf8(name), ImageFormat::Bmp) == encodeBmp(seal));
+    }
+}
+
+TEST(SealFile, RedInkAndOnlyAResolutionKeepThePictureAndRecordTheResolution) {
+    SealStyle style;
+    style.ink = *inkNamed(QStringLiteral("赤"));
+    style.dotsPerInch = 300;
+    const QImage seal = plainSeal(QStringLiteral("山田"));
+    EXPECT_TRUE(fileOf(QStringLiteral("山田"), ImageFormat::Png, style) == encodePng(seal, {300}));
+    const QImage read = QImage::fromData(fileOf(QStringLiteral("山田"), ImageFormat::Bmp, style));
+    EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), seal);
+    EXPECT_EQ(read.dotsPerMeterY(), 11811);
+}
+
+TEST(SealFile, APictureIsAsHighAsTheStyleAsksInItsInkOrWithAlpha) {
+    SealStyle style;
+    style.height = 283;
+    style.dotsPerInch = 600;
+    style.ink = SealStyle::Vermilion;
+    const QImage opaque = QImage::fromData(fileOf(QStringLiteral("佐藤"), ImageFormat::Png, style));
+    EXPECT_EQ(opaque.height(), 283);
+    EXPECT_EQ(opaque.dotsPerMeterX(), 23622);
+    EXPECT_EQ(opaque.pixel(opaque.width() / 2, 0) & 0xFFFFFF, 0xE34234u) << "the ring's top";
+    style.alpha = true;
+    const QImage clear = QImage::fromData(fileOf(QStringLiteral("佐藤"), ImageFormat::Png, style));
+    ASSERT_EQ(clear.size(), opaque.size());
+    EXPECT_TRUE(clear.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(clear.pixel(0, 0)), 0) << "the paper outside the ring";
+    EXPECT_EQ(clear.pixel(clear.width() / 2, 0), 0xFFE34234u) << "the ring's top";
+}
+
+// The seal's outlines rendered back as a picture `size` large, on clear paper.
+QImage renderedSvg(const QByteArray& svg, const QSize& size) {
+    QSvgRenderer renderer(svg);
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    painter.end();
+    return picture.convertToFormat(QImage::Format_ARGB32);
+}
+
+struct SvgFacts {
+    QString width, height, viewBox;
+    mutable std::map<QString, int> elements; // how many of each
+    QStringList fills;
+};
+
+SvgFacts readSvg(const QByteArray& svg) {
+    SvgFacts facts;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QString name = xml.name().toString();
+        ++facts.elements[name];
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (name == QLatin1String("svg")) {
+            facts.width = attributes.value(QLatin1String("width")).toString();
+            facts.height = attributes.value(QLatin1String("height")).toString();
+            facts.viewBox = attributes.value(QLatin1String("viewBox")).toString();
+        }
+        if (attributes.hasAttribute(QLatin1String("fill")))
+            facts.fills.append(attributes.value(QLatin1String("fill")).toString().toLower());
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return facts;
+}
+
+double millimetresOf(const QString& length) {
+    EXPECT_TRUE(length.endsWith(QLatin1String("mm"))) << length.toStdString();
+    return length.chopped(2).toDouble();
+}
+
+TEST(SealFile, AnSvgHoldsPathsOnlyAndStatesItsSizeInMillimetres) {
+    for (const double millimetres : {0.0, 20.0}) {
+        SCOPED_TRACE(millimetres);
+        const QByteArray svg = vectorFile(QStringLiteral("山田"), ImageFormat::Svg, millimetres);
+        const SvgFacts facts = readSvg(svg);
+        const SealBox box = boxOf(QStringLiteral("山田"));
+        const double height = millimetres > 0 ? millimetres : 12;
+        EXPECT_NEAR(millimetresOf(facts.height), height, 0.005);
+        EXPECT_NEAR(millimetresOf(facts.width), height * box.width() / box.height(), 0.01);
+        const QStringList viewBox = facts.viewBox.split(QLatin1Char(' '));
+        ASSERT_EQ(viewBox.size(), 4) << facts.viewBox.toStdString();
+        EXPECT_EQ(viewBox[0].toDouble(), 0);
+        EXPECT_EQ(viewBox[1].toDouble(), 0);
+        EXPECT_NEAR(viewBox[2].toDouble() / viewBox[3].toDouble(),
+                    double(box.width()) / box.height(), 0.002);
+        // Two characters and the ring, at least; nothing but outlines.
+        EXPECT_GE(facts.elements[QStringLiteral("path")], 3);
+        for (const char* refused : {"image", "text", "rect", "use", "foreignObject"})
+            EXPECT_EQ(facts.elements.count(QString::fromLatin1(refused)), 0u) << refused;
+        EXPECT_FALSE(svg.contains("data:image")) << "no picture inside";
+    }
+}
+
+TEST(SealFile, AnSvgRenderedBackMatchesThePictureSeal) {
+    for (const char* name : Names) {
+        SCOPED_TRACE(name);
+        const QByteArray svg = fileOf(QString::fromUtf8(name), ImageFormat::Svg);
+        // At 90 pixels, against the seal as the window draws it. Thickened strokes (every
+        // character of 五十嵐二郎) come out a little heavier: a viewer lays the outline's stroke
+        // over its filled edge.
+        const QImage picture = plainSeal(QString::fromUtf8(name));
+        const sealcoverage::InkMatch small =
+            sealcoverage::compare(picture, renderedSvg(svg, picture.size()));
+        EXPECT_NEAR(small.inkRatio, 1.0, 0.12);
+        EXPECT_LT(small.meanDifference, 0.1);
+        // At a print size, against the picture drawn at that size.
+        const QImage large = pictureAt(QString::fromUtf8(name), 360);
+        const sealcoverage::InkMatch match =
+            sealcoverage::compare(large, renderedSvg(svg, large.size()));
+        EXPECT_NEAR(match.inkRatio, 1.0, 0.03);
+        EXPECT_LT(match.meanDifference, 0.03);
+    }
+}
+
+TEST(SealFile, AnSvgIsInTheStylesInkOnClearGround) {
+    SealStyle style;
+    style.ink = SealStyle::Vermilion;
+    const QByteArray svg = fileOf(QStringLiteral("森"), ImageFormat::Svg, style);
+    const SvgFacts facts = readSvg(svg);
+    for (const QString& fill : facts.fills)
+        EXPECT_TRUE(fill == QLatin1String("#e34234") || fill == QLatin1String("none"))
+            << fill.toStdString();
+    EXPECT_TRUE(facts.fills.contains(QStringLiteral("#e34234")));
+    const QImage back = renderedSvg(svg, QSize(100, 90));
+    EXPECT_EQ(qAlpha(back.pixel(0, 0)), 0) << "the corner outside the ring is clear";
+    int inked = 0;
+    for (int y = 0; y < back.height(); ++y) {
+        for (int x = 0; x < back.width(); ++x) {
+            const QRgb pixel = back.pixel(x, y);
+            if (qAlpha(pixel) < 128)
+                continue;
+            ++inked;
+            EXPECT_NEAR(qRed(pixel), 0xE3, 2);
+            EXPECT_NEAR(qGreen(pixel), 0x42, 2);
+            EXPECT_NEAR(qBlue(pixel), 0x34, 2);
+        }
+    }
+    EXPECT_GT(inked, 500);
+}
+
+struct PdfFacts {
+    QList<double> mediaBox;
+    int pages = 0;
+    bool images = false;
+    bool fonts = false;
+};
+
+PdfFacts readPdf(const QByteArray& pdf) {
+    PdfFacts facts;
+    const QString text = QString::fromLatin1(pdf);
+    const QRegularExpression mediaBox(
+        QStringLiteral("/MediaBox\\s*\\[\\s*([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)"));
+    const QRegularExpressionMatch box = mediaBox.match(text);
+    if (box.hasMatch()) {
+        for (int i = 1; i <= 4; ++i)
+            facts.mediaBox.append(box.captured(i).toDouble());
+    }
+    facts.pages = int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
+    facts.images = text.contains(QRegularExpression(QStringLiteral("/Subtype\\s*/Image")));
+    facts.fonts = text.contains(QRegularExpression(QStringLiteral("/Type\\s*/Font")));
+    return facts;
+}
+
+TEST(SealFile, APdfPageIsTheSealsBoxInPointsWithNoPictureInside) {
+    for (const double millimetres : {0.0, 15.0}) {
+        SCOPED_TRACE(millimetres);
+        const QByteArray pdf = vectorFile(QStringLiteral("五十嵐"), ImageFormat::Pdf, millimetres);
+        ASSERT_TRUE(pdf.startsWith("%PDF-"));
+        const PdfFacts facts = readPdf(pdf);
+        const SealBox box = boxOf(QStringLiteral("五十嵐"));
+        const double points = (millimetres > 0 ? millimetres : 12) / 25.4 * 72;
+        ASSERT_EQ(facts.mediaBox.size(), 4);
+        EXPECT_EQ(facts.mediaBox[0], 0);
+        EXPECT_EQ(facts.mediaBox[1], 0);
+        // Whole points, as the page is laid out.
+        EXPECT_NEAR(facts.mediaBox[3], points, 0.5);
+        EXPECT_NEAR(facts.mediaBox[2], points * box.width() / box.height(), 0.5 + 0.5);
+        EXPECT_EQ(facts.pages, 1);
+        EXPECT_FALSE(facts.images);
+        EXPECT_FALSE(facts.fonts) << "the date and the name are outlines";
+    }
+}
+
+// The PDF rendered by poppler's pdftoppm as a picture `size` large, on white.
+QImage renderedPdf(const QString& pdftoppm, const QByteArray& pdf, const QSize& size) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("seal.pdf"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size())
+        return {};
+    out.close();
+    QProcess render;
+    render.start(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                            QStringLiteral("-scale-to-x"), QString::number(size.width()),
+                            QStringLiteral("-scale-to-y"), QString::number(size.height()), file,
+                            folder.filePath(QStringLiteral("back"))});
+    if (!render.waitForFinished(30000) || render.exitCode() != 0)
+        return {};
+    return QImage(folder.filePath(QStringLiteral("back.png")))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(SealFile, APdfRenderedBackMatchesThePictureSeal) {
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "no pdftoppm to render the PDF";
+    for (const char* name : Names) {
+        SCOPED_TRACE(name);
+        const QByteArray pdf = fileOf(QString::fromUtf8(name), ImageFormat::Pdf);
+        const QImage picture = plainSeal(QString::fromUtf8(name));
+        const QImage small = renderedPdf(pdftoppm, pdf, picture.size());
+        ASSERT_EQ(small.size(), picture.size());
+        // poppler's smoothing draws a little heavier than Qt's, the more so the smaller.
+        const sealcoverage::InkMatch smallMatch = sealcoverage::compare(picture, small);
+        EXPECT_NEAR(smallMatch.inkRatio, 1.0, 0.2);
+        EXPECT_LT(smallMatch.meanDifference, 0.12);
+        const QImage large = pictureAt(QString::fromUtf8(name), 360);
+        const QImage back = renderedPdf(pdftoppm, pdf, large.size());
+        ASSERT_EQ(back.size(), large.size());
+        const sealcoverage::InkMatch match = sealcoverage::compare(large, back);
+        EXPECT_NEAR(match.inkRatio, 1.0, 0.07);
+        EXPECT_LT(match.meanDifference, 0.06);
+    }
+}
+
+TEST(SealFile, ANameThatDrawsNothingGivesNoFileInAnyFormat) {
+    for (const ImageFormat format : {ImageFormat::Png, ImageFormat::Svg, ImageFormat::Pdf}) {
+        SealStyle style;
+        style.height = 300;
+        EXPECT_THROW(fileOf(QStringLiteral("　 "), format, style), ZeroDivide);
+    }
+}
+
+} // namespace
