@@ -2,6 +2,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/Rounding.h"
+#include "seal/AreaReduction.h"
 #include "seal/ColumnFitter.h"
 
 #include <QFontMetrics>
@@ -19,20 +20,6 @@ QFont dateFont() {
     font.setStyleStrategy(
         QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
     return font;
-}
-
-// Copies `box` of `source` 1:1 into a new white picture; the part of the box
-// outside the source stays white.
-QImage cropWhite(const QImage& source, const QRect& box) {
-    QImage crop(box.size(), QImage::Format_RGB32);
-    crop.fill(Qt::white);
-    const QRect inside = box & source.rect();
-    if (!inside.isEmpty()) {
-        QPainter painter(&crop);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(inside.topLeft() - box.topLeft(), source, inside);
-    }
-    return crop;
 }
 
 } // namespace
@@ -125,10 +112,9 @@ QImage SealRenderer::render(const QString& name, bool dateFlg, const QDate& toda
     m_box = box;
 
     const double scale = divideChecked(SealHeight, box.height());
-    const QImage crop = cropWhite(m_working, QRect(box.left, box.top, box.width(), box.height()));
     const QSize target(roundHalfEven(box.width() * scale), roundHalfEven(box.height() * scale));
-    return crop.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_RGB32);
+    // The part of the box outside the working image is paper.
+    return reduceArea(m_working, QRect(box.left, box.top, box.width(), box.height()), target);
 }
 
 QString dateSeparator(const QLocale& locale) {
