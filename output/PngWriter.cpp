@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -78,41 +77,48 @@ void appendIend(QByteArray& png) {
     appendChunk(png, "IEND", nullptr, 0);
 }
 
-// Sum of the absolute values of the filtered bytes read as signed numbers: the smaller, the
-// better the row tends to compress.
-unsigned long filterCost(const unsigned char* bytes, qsizetype size) {
-    unsigned long cost = 0;
-    for (qsizetype i = 0; i < size; ++i)
-        cost += static_cast<unsigned long>(std::abs(static_cast<signed char>(bytes[i])));
-    return cost;
+// |b| of a byte read as a signed number, as an unsigned byte: the smaller of b and -b.
+inline unsigned char magnitude(unsigned char b) {
+    return std::min(b, static_cast<unsigned char>(-b));
 }
 
 // Each row as its filter type byte followed by the red, green and blue bytes of its pixels,
-// filtered with None or Sub, whichever costs less.
+// filtered with None or Sub, whichever has the smaller sum of the magnitudes of its bytes read
+// as signed numbers (the smaller, the better the row tends to compress). The unfiltered bytes go
+// straight into place; both sums and the Sub bytes come from one plain pass over them that the
+// compiler widens, and the Sub bytes are copied over them when they win.
 QByteArray filteredRows(const QImage& rgb32) {
     const int width = rgb32.width();
     const qsizetype rowBytes = qsizetype{3} * width;
-    QByteArray plain(rowBytes, Qt::Uninitialized);
     QByteArray sub(rowBytes, Qt::Uninitialized);
-    auto* plainBytes = reinterpret_cast<unsigned char*>(plain.data());
     auto* subBytes = reinterpret_cast<unsigned char*>(sub.data());
 
-    QByteArray rows;
-    rows.reserve((1 + rowBytes) * rgb32.height());
-    for (int y = 0; y < rgb32.height(); ++y) {
+    QByteArray rows((1 + rowBytes) * rgb32.height(), Qt::Uninitialized);
+    auto* out = reinterpret_cast<unsigned char*>(rows.data());
+    for (int y = 0; y < rgb32.height(); ++y, out += 1 + rowBytes) {
+        unsigned char* plainBytes = out + 1;
         const auto* pixels = reinterpret_cast<const QRgb*>(rgb32.constScanLine(y));
         for (int x = 0; x < width; ++x) {
             plainBytes[3 * x] = static_cast<unsigned char>(qRed(pixels[x]));
             plainBytes[3 * x + 1] = static_cast<unsigned char>(qGreen(pixels[x]));
             plainBytes[3 * x + 2] = static_cast<unsigned char>(qBlue(pixels[x]));
         }
-        for (qsizetype i = 0; i < rowBytes; ++i)
-            subBytes[i] =
-                static_cast<unsigned char>(plainBytes[i] - (i >= 3 ? plainBytes[i - 3] : 0));
-
-        const bool useSub = filterCost(subBytes, rowBytes) < filterCost(plainBytes, rowBytes);
-        rows.append(static_cast<char>(useSub ? RowFilter::Sub : RowFilter::None));
-        rows.append(useSub ? sub : plain);
+        unsigned long plainCost = 0;
+        unsigned long subCost = 0;
+        for (qsizetype i = 0; i < std::min<qsizetype>(3, rowBytes); ++i) {
+            subBytes[i] = plainBytes[i];
+            plainCost += magnitude(plainBytes[i]);
+        }
+        subCost = plainCost;
+        for (qsizetype i = 3; i < rowBytes; ++i) {
+            subBytes[i] = static_cast<unsigned char>(plainBytes[i] - plainBytes[i - 3]);
+            plainCost += magnitude(plainBytes[i]);
+            subCost += magnitude(subBytes[i]);
+        }
+        const bool useSub = subCost < plainCost;
+        out[0] = static_cast<unsigned char>(useSub ? RowFilter::Sub : RowFilter::None);
+        if (useSub)
+            std::copy_n(subBytes, rowBytes, plainBytes);
     }
     return rows;
 }
