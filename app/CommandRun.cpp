@@ -1,8 +1,10 @@
 #include "app/CommandRun.h"
 
 #include "app/ArgumentText.h"
+#include "app/SealFileJobs.h"
 #include "batch/NameList.h"
 #include "batch/SealFileBatch.h"
+#include "batch/SealPipeline.h"
 #include "output/OutputNames.h"
 #include "output/SaveFolder.h"
 #include "platform/NameText.h"
@@ -200,10 +202,13 @@ private:
                 writeText(streams_.out, path + QLatin1Char('\n'));
             checkOutput();
         });
-        batch::NameLine line;
-        while (next(line)) {
+        // Drawn on every core, written in the list's order.
+        batch::SealPipeline seals(sealFileJobs(options_.format, options_.date), next);
+        batch::DrawnSeal seal;
+        while (seals.next(seal)) {
+            const batch::NameLine& line = seal.line;
             try {
-                files.add(line, renderer_.render(line.name, options_.date));
+                files.add(line, seal.file());
             } catch (const batch::SealWriteError& error) {
                 reportWriteError(error);
             } catch (const ZeroDivide&) {

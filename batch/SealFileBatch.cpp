@@ -1,5 +1,7 @@
 #include "batch/SealFileBatch.h"
 
+#include "output/OutputNames.h"
+
 #include <QStringList>
 
 #include <chrono>
@@ -79,9 +81,20 @@ SealFileBatch::~SealFileBatch() {
 }
 
 QString SealFileBatch::add(const NameLine& line, const QImage& picture) {
+    return stage(line,
+                 [&] { return output::stageSignImage(writer_, picture, line.name, format_); });
+}
+
+QString SealFileBatch::add(const NameLine& line, const QByteArray& file) {
+    return stage(line, [&] {
+        return writer_.stage(output::signFileName(line.name, output::extensionOf(format_)), file);
+    });
+}
+
+QString SealFileBatch::stage(const NameLine& line, const std::function<QString()>& stageFile) {
     QString path;
     try {
-        path = output::stageSignImage(writer_, picture, line.name, format_);
+        path = stageFile();
     } catch (const std::exception& error) {
         QString reason = messageOf(error);
         try {

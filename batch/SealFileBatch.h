@@ -4,6 +4,7 @@
 #include "output/FileWriter.h"
 #include "output/SignImageWriter.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -58,6 +59,9 @@ public:
     // when it cannot be written; the files added before it are on disk by then, or named in the
     // error too.
     QString add(const NameLine& line, const QImage& picture);
+    // Writes the bytes of a file already encoded in the batch's format as the file of line's
+    // name, as above.
+    QString add(const NameLine& line, const QByteArray& file);
 
     // Puts every file added so far on disk. Throws SealWriteError naming the lines whose files
     // could not be put there; the others are.
@@ -78,6 +82,7 @@ public:
     }
 
 private:
+    QString stage(const NameLine& line, const std::function<QString()>& stageFile);
     void commitGroup();
 
     output::FolderWriter writer_;
