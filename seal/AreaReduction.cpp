@@ -1,69 +1,39 @@
 #include "seal/AreaReduction.h"
 
-#include <QtGlobal>
+#include "seal/AreaSumKernels.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <vector>
 
+using area::AxisWeights;
+using area::Channels;
+
 namespace {
-
-constexpr int Channels = 4; // bytes of a pixel, each averaged on its own
-
-// The source pixels under each target pixel along one axis, with their weights. Lengths are
-// counted in units of 1 / (source size × target size) of the axis: a source pixel is `target`
-// units long and a target pixel `source` units, so every overlap is a whole number and the
-// weights of one target pixel add up to the source size.
-struct AxisWeights {
-    std::vector<int> first;  // the first source pixel under each target pixel
-    std::vector<int> offset; // where its weights start in `weight`, and one past the last
-    std::vector<int> weight; // the overlaps, source pixel by source pixel
-
-    AxisWeights(int source, int target) {
-        first.reserve(size_t(target));
-        offset.reserve(size_t(target) + 1);
-        for (int t = 0; t < target; ++t) {
-            const qint64 begin = qint64(t) * source;
-            const qint64 end = begin + source;
-            const int from = int(begin / target);
-            const int to = int((end + target - 1) / target); // one past the last
-            first.push_back(from);
-            offset.push_back(int(weight.size()));
-            for (int i = from; i < to; ++i) {
-                const qint64 lower = std::max(begin, qint64(i) * target);
-                const qint64 upper = std::min(end, qint64(i + 1) * target);
-                weight.push_back(int(upper - lower));
-            }
-        }
-        offset.push_back(int(weight.size()));
-    }
-
-    int count(int t) const { return offset[size_t(t) + 1] - offset[size_t(t)]; }
-    const int* weights(int t) const { return weight.data() + offset[size_t(t)]; }
-};
 
 // Rows of the box as byte rows of `box.width()` pixels, white where the box leaves the source.
 class BoxRows {
 public:
     BoxRows(const QImage& source, const QRect& box)
         : m_source(source), m_box(box), m_inside(box & source.rect()),
-          m_white(size_t(box.width()) * Channels, 0xFF) {
+          m_white(std::size_t(box.width()) * Channels, 0xFF) {
         if (m_inside.width() != box.width())
-            m_padded = m_white;
+            m_padded[0] = m_padded[1] = m_white;
     }
 
-    // Row `y` of the box, counted from its top.
-    const uchar* row(int y) {
+    // Row `y` of the box, counted from its top. A row partly outside the source is copied into
+    // buffer `slot` (0 or 1), and is valid until the next call for that slot.
+    const uchar* row(int y, int slot) {
         const int sourceY = m_box.top() + y;
         if (m_inside.isEmpty() || sourceY < m_inside.top() || sourceY > m_inside.bottom())
             return m_white.data();
-        const uchar* line = m_source.constScanLine(sourceY) + size_t(m_inside.left()) * Channels;
-        if (m_padded.empty())
+        const uchar* line =
+            m_source.constScanLine(sourceY) + std::size_t(m_inside.left()) * Channels;
+        std::vector<uchar>& padded = m_padded[slot];
+        if (padded.empty())
             return line;
-        std::copy_n(line, size_t(m_inside.width()) * Channels,
-                    m_padded.data() + size_t(m_inside.left() - m_box.left()) * Channels);
-        return m_padded.data();
+        std::copy_n(line, std::size_t(m_inside.width()) * Channels,
+                    padded.data() + std::size_t(m_inside.left() - m_box.left()) * Channels);
+        return padded.data();
     }
 
 private:
@@ -71,84 +41,41 @@ private:
     QRect m_box;
     QRect m_inside;
     std::vector<uchar> m_white;
-    std::vector<uchar> m_padded; // a row partly outside the source, white around it
+    std::vector<uchar> m_padded[2]; // rows partly outside the source, white around them
 };
-
-// Adds `weight` × each byte of `row` to `sums`. A plain loop the compiler widens.
-void addWeighted(quint32* sums, const uchar* row, quint32 weight, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        sums[i] += weight * row[i];
-}
-
-// Divides by `divisor` rounding to the nearest whole number: through a multiplication by the
-// reciprocal, then set right by what is left over.
-class Divider {
-public:
-    explicit Divider(quint64 divisor) : m_divisor(divisor), m_reciprocal(1.0 / double(divisor)) {}
-
-    uchar rounded(quint64 sum) const {
-        const quint64 n = sum + m_divisor / 2;
-        auto q = quint64(double(n) * m_reciprocal);
-        if (q * m_divisor > n)
-            --q;
-        else if (n - q * m_divisor >= m_divisor)
-            ++q;
-        return uchar(std::min<quint64>(q, 255));
-    }
-
-private:
-    quint64 m_divisor;
-    double m_reciprocal;
-};
-
-// Sums each byte over the source columns under each target pixel of one row of column sums,
-// and writes the averages.
-template <typename Sum>
-void reduceRow(const quint32* columnSums, const AxisWeights& across, const Divider& divider,
-               uchar* out) {
-    const int width = int(across.first.size());
-    for (int x = 0; x < width; ++x) {
-        Sum sum[Channels] = {};
-        const quint32* column = columnSums + size_t(across.first[size_t(x)]) * Channels;
-        const int* weight = across.weights(x);
-        for (int i = 0, n = across.count(x); i < n; ++i, column += Channels) {
-            for (int c = 0; c < Channels; ++c)
-                sum[c] += Sum(weight[i]) * column[c];
-        }
-        for (int c = 0; c < Channels; ++c)
-            out[size_t(x) * Channels + size_t(c)] = divider.rounded(sum[c]);
-    }
-}
 
 } // namespace
 
-QImage reduceArea(const QImage& source, const QRect& box, const QSize& target) {
+QImage reduceArea(const QImage& source, const QRect& box, const QSize& target, AreaSums sums) {
     Q_ASSERT(source.depth() == 32);
     if (box.isEmpty() || target.isEmpty())
         return {};
+    const area::Kernels& kernels = area::kernelsFor(sums);
     QImage result(target, source.format());
     const AxisWeights across(box.width(), target.width());
     const AxisWeights down(box.height(), target.height());
-    const size_t rowBytes = size_t(box.width()) * Channels;
-    // Every target pixel weighs box width × box height units in all; a byte sums to 255 times
-    // that at most.
-    const quint64 total = quint64(box.width()) * quint64(box.height());
-    const Divider divider(total);
-    const bool narrow = total * 255 <= 0xFFFFFFFFull;
+    const std::size_t rowBytes = std::size_t(box.width()) * Channels;
+    // Every target pixel weighs box width × box height units in all.
+    const double scale = 1.0 / (double(box.width()) * double(box.height()));
 
     BoxRows rows(source, box);
-    std::vector<quint32> columnSums(rowBytes);
+    // Room for the source columns past the box that the last target pixels' weights of 0 reach.
+    std::vector<qint32> columnSums(rowBytes + std::size_t(across.span) * Channels);
     for (int y = 0; y < target.height(); ++y) {
-        std::fill(columnSums.begin(), columnSums.end(), 0u);
-        const int first = down.first[size_t(y)];
+        std::fill(columnSums.begin(), columnSums.end(), 0);
+        const int first = down.first[std::size_t(y)];
         const int* weight = down.weights(y);
-        for (int i = 0, n = down.count(y); i < n; ++i)
-            addWeighted(columnSums.data(), rows.row(first + i), quint32(weight[i]), rowBytes);
-        uchar* out = result.scanLine(y);
-        if (narrow)
-            reduceRow<quint32>(columnSums.data(), across, divider, out);
-        else
-            reduceRow<quint64>(columnSums.data(), across, divider, out);
+        // The rows under the target row, two at a time; an odd one goes with itself, at no
+        // weight. Past them the weights are 0.
+        const int count = std::min(down.span, box.height() - first);
+        for (int i = 0; i < count && weight[i] > 0; i += 2) {
+            const uchar* a = rows.row(first + i, 0);
+            const bool pair = i + 1 < count;
+            const uchar* b = pair ? rows.row(first + i + 1, 1) : a;
+            kernels.addRowPair(columnSums.data(), a, weight[i], b, pair ? weight[i + 1] : 0,
+                               rowBytes);
+        }
+        kernels.reduceRow(columnSums.data(), across, scale, result.scanLine(y));
     }
     return result;
 }

@@ -27,11 +27,16 @@ double referenceValue(const QImage& source, const QRect& box, const QSize& targe
     const double sx = double(box.width()) / target.width();
     const double sy = double(box.height()) / target.height();
     double sum = 0;
-    for (int y = 0; y < box.height(); ++y) {
+    // The source pixels that can share area with the target pixel, and one more each way.
+    const int top = std::max(0, int(ty * sy) - 1);
+    const int bottom = std::min(box.height(), int((ty + 1) * sy) + 2);
+    const int left = std::max(0, int(tx * sx) - 1);
+    const int right = std::min(box.width(), int((tx + 1) * sx) + 2);
+    for (int y = top; y < bottom; ++y) {
         const double wy = std::min(y + 1.0, (ty + 1) * sy) - std::max(double(y), ty * sy);
         if (wy <= 0)
             continue;
-        for (int x = 0; x < box.width(); ++x) {
+        for (int x = left; x < right; ++x) {
             const double wx = std::min(x + 1.0, (tx + 1) * sx) - std::max(double(x), tx * sx);
             if (wx <= 0)
                 continue;
@@ -51,7 +56,9 @@ QImage randomPicture(QRandomGenerator& random, int width, int height, QImage::Fo
     return picture;
 }
 
-TEST(AreaReduction, MatchesThePlainDefinitionOnRandomPicturesAndSizes) {
+class AreaReduction : public testing::TestWithParam<AreaSums> {};
+
+TEST_P(AreaReduction, MatchesThePlainDefinitionOnRandomPicturesAndSizes) {
     QRandomGenerator random(17);
     for (int round = 0; round < 300; ++round) {
         const QImage source = randomPicture(random, random.bounded(1, 40), random.bounded(1, 40),
@@ -61,7 +68,7 @@ TEST(AreaReduction, MatchesThePlainDefinitionOnRandomPicturesAndSizes) {
                         random.bounded(1, 50), random.bounded(1, 50));
         const QSize target(random.bounded(1, round % 5 == 0 ? 70 : box.width() + 1),
                            random.bounded(1, round % 5 == 0 ? 70 : box.height() + 1));
-        const QImage reduced = reduceArea(source, box, target);
+        const QImage reduced = reduceArea(source, box, target, GetParam());
         ASSERT_EQ(reduced.size(), target);
         ASSERT_EQ(reduced.format(), source.format());
         for (int y = 0; y < target.height(); ++y) {
@@ -79,32 +86,57 @@ TEST(AreaReduction, MatchesThePlainDefinitionOnRandomPicturesAndSizes) {
     }
 }
 
-TEST(AreaReduction, AveragesWhatFallsOnEachTargetPixelByItsShare) {
+TEST_P(AreaReduction, MatchesThePlainDefinitionAtTheSizesOfSeals) {
+    // Working pictures of red strokes, and boxes as seals cut out of them, one reaching past the
+    // picture's bottom and sides as a long name's does.
+    QImage working(400, 400, QImage::Format_RGB32);
+    working.fill(Qt::white);
+    QRandomGenerator random(11);
+    for (int i = 0; i < 6000; ++i) {
+        const int paper = random.bounded(256);
+        working.setPixel(random.bounded(400), random.bounded(400), qRgb(255, paper, paper));
+    }
+    for (const QRect box : {QRect(54, 23, 302, 297), QRect(138, 22, 125, 110),
+                            QRect(-20, 100, 440, 339), QRect(100, 20, 180, 180)}) {
+        const QSize target(int(std::lround(box.width() * 90.0 / box.height())), 90);
+        const QImage reduced = reduceArea(working, box, target, GetParam());
+        for (int y = 0; y < target.height(); ++y)
+            for (int x = 0; x < target.width(); ++x)
+                for (int channel = 0; channel < 4; ++channel)
+                    ASSERT_LE(std::abs(byteOf(reduced.pixel(x, y), channel) -
+                                       referenceValue(working, box, target, x, y, channel)),
+                              0.5 + 1e-9)
+                        << box.width() << "×" << box.height() << " at (" << x << ", " << y
+                        << ") byte " << channel;
+    }
+}
+
+TEST_P(AreaReduction, AveragesWhatFallsOnEachTargetPixelByItsShare) {
     // Three pixels onto two: the middle one is split between them.
     QImage source(3, 1, QImage::Format_RGB32);
     source.setPixel(0, 0, qRgb(0, 0, 0));
     source.setPixel(1, 0, qRgb(90, 90, 90));
     source.setPixel(2, 0, qRgb(255, 255, 255));
-    const QImage reduced = reduceArea(source, source.rect(), QSize(2, 1));
+    const QImage reduced = reduceArea(source, source.rect(), QSize(2, 1), GetParam());
     EXPECT_EQ(reduced.pixel(0, 0), qRgb(30, 30, 30));    // (0 + 90 / 2) / 1.5
     EXPECT_EQ(reduced.pixel(1, 0), qRgb(200, 200, 200)); // (90 / 2 + 255) / 1.5
 }
 
-TEST(AreaReduction, AFlatPictureStaysFlat) {
+TEST_P(AreaReduction, AFlatPictureStaysFlat) {
     QRandomGenerator random(3);
     for (int round = 0; round < 50; ++round) {
         const QRgb colour = qRgb(random.bounded(256), random.bounded(256), random.bounded(256));
         QImage source(random.bounded(1, 300), random.bounded(1, 300), QImage::Format_RGB32);
         source.fill(colour);
         const QSize target(random.bounded(1, 100), random.bounded(1, 100));
-        const QImage reduced = reduceArea(source, source.rect(), target);
+        const QImage reduced = reduceArea(source, source.rect(), target, GetParam());
         for (int y = 0; y < target.height(); ++y)
             for (int x = 0; x < target.width(); ++x)
                 ASSERT_EQ(reduced.pixel(x, y), colour) << round << " at " << x << ", " << y;
     }
 }
 
-TEST(AreaReduction, KeepsTheTotalInkWithinRounding) {
+TEST_P(AreaReduction, KeepsTheTotalInkWithinRounding) {
     QRandomGenerator random(5);
     for (int round = 0; round < 40; ++round) {
         // Red strokes on white, as a seal's working picture holds them.
@@ -119,7 +151,7 @@ TEST(AreaReduction, KeepsTheTotalInkWithinRounding) {
         }
         const QSize target(std::max(1, int(std::lround(source.width() * 90.0 / source.height()))),
                            90);
-        const QImage reduced = reduceArea(source, source.rect(), target);
+        const QImage reduced = reduceArea(source, source.rect(), target, GetParam());
         double inkBefore = 0;
         for (int y = 0; y < source.height(); ++y)
             for (int x = 0; x < source.width(); ++x)
@@ -141,25 +173,28 @@ TEST(AreaReduction, KeepsTheTotalInkWithinRounding) {
     }
 }
 
-TEST(AreaReduction, TheBoxOutsideThePictureIsWhite) {
+TEST_P(AreaReduction, TheBoxOutsideThePictureIsWhite) {
     QImage source(10, 10, QImage::Format_RGB32);
     source.fill(qRgb(255, 0, 0));
     // The box's left half lies left of the picture.
-    const QImage reduced = reduceArea(source, QRect(-10, 0, 20, 10), QSize(2, 1));
+    const QImage reduced = reduceArea(source, QRect(-10, 0, 20, 10), QSize(2, 1), GetParam());
     EXPECT_EQ(reduced.pixel(0, 0), qRgb(255, 255, 255));
     EXPECT_EQ(reduced.pixel(1, 0), qRgb(255, 0, 0));
     // A box wholly below it.
-    const QImage below = reduceArea(source, QRect(0, 20, 10, 10), QSize(3, 3));
+    const QImage below = reduceArea(source, QRect(0, 20, 10, 10), QSize(3, 3), GetParam());
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x)
             EXPECT_EQ(below.pixel(x, y), 0xFFFFFFFFu);
 }
 
-TEST(AreaReduction, AnEmptyBoxOrTargetGivesNoPicture) {
+TEST_P(AreaReduction, AnEmptyBoxOrTargetGivesNoPicture) {
     QImage source(10, 10, QImage::Format_RGB32);
     source.fill(Qt::white);
     EXPECT_TRUE(reduceArea(source, QRect(0, 0, 0, 10), QSize(5, 5)).isNull());
     EXPECT_TRUE(reduceArea(source, source.rect(), QSize(0, 5)).isNull());
 }
+
+// The fastest sums on this machine and the plain ones, which every machine has.
+INSTANTIATE_TEST_SUITE_P(Sums, AreaReduction, testing::Values(AreaSums::Fastest, AreaSums::Plain));
 
 } // namespace
