@@ -4,6 +4,7 @@
 #include "platform/Rounding.h"
 #include "seal/AreaReduction.h"
 #include "seal/ColumnFitter.h"
+#include "seal/OvalStroke.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -82,18 +83,13 @@ QImage SealRenderer::render(const QString& name, bool dateFlg, const QDate& toda
                             const QLocale& locale) {
     SealBox box = drawNameToFit(m_nameWriter.layout(name));
 
-    QPainter painter(&m_working);
-    // A box more than twice the seal's height is averaged down by more than
-    // 2 × 2 pixels per seal pixel, which smooths the outline as well as
-    // antialiasing would, at a fraction of the cost.
-    painter.setRenderHint(QPainter::Antialiasing, box.height() < 2 * SealHeight);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(SealRed, OvalPenWidth));
     // The pen runs just inside the box, so the outline touches every edge of
     // the cut-out without being cut by it.
     const qreal inset = OvalPenWidth / 2.0;
-    painter.drawEllipse(QRectF(box.left + inset, box.top + inset, box.width() - OvalPenWidth,
-                               box.height() - OvalPenWidth));
+    strokeEllipse(m_working,
+                  QRectF(box.left + inset, box.top + inset, box.width() - OvalPenWidth,
+                         box.height() - OvalPenWidth),
+                  OvalPenWidth, SealRed.rgba());
     m_dirty |= QRect(box.left, box.top, box.width(), box.height()).adjusted(-1, -1, 1, 1);
 
     if (dateFlg) {
@@ -102,13 +98,13 @@ QImage SealRenderer::render(const QString& name, bool dateFlg, const QDate& toda
         const QString date = sealDateText(today, locale);
         const int w = metrics.horizontalAdvance(date);
         const int x = dateColumnFor(box, w);
+        QPainter painter(&m_working);
         painter.setFont(font);
         painter.setPen(SealRed);
         painter.drawText(QPoint(x, box.bottom + metrics.ascent()), date);
         m_dirty |= QRect(x, box.bottom, w, metrics.height()).adjusted(-2, -2, 2, 2);
         box.bottom += metrics.height();
     }
-    painter.end();
     m_box = box;
 
     const double scale = divideChecked(SealHeight, box.height());
