@@ -134,7 +134,11 @@ public:
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 
+    // One stream of `data`. The compressor starts afresh each time, with the settings it was
+    // made with.
     QByteArray compress(const QByteArray& data) {
+        if (deflateReset(&stream_) != Z_OK)
+            throw std::runtime_error("PNG の圧縮を開始できません");
         if (static_cast<unsigned long long>(data.size()) > UINT_MAX)
             throw std::runtime_error("PNG にするには画像が大きすぎます");
         QByteArray out(
@@ -157,6 +161,13 @@ private:
     z_stream stream_{};
 };
 
+// The compressor of the calling thread, kept from one picture to the next: its buffers of some
+// hundred kilobytes are not made again for every picture, and stay in the processor's cache.
+Deflater& threadDeflater() {
+    thread_local Deflater deflater;
+    return deflater;
+}
+
 qsizetype expectedPngSize(qsizetype streamSize) {
     const qsizetype idatCount = (streamSize + idatChunkSize - 1) / idatChunkSize;
     return 8 + (chunkOverhead + 13) + (chunkOverhead + 6) + idatCount * chunkOverhead + streamSize +
@@ -169,7 +180,7 @@ QByteArray encodePng(const QImage& picture) {
     if (picture.isNull())
         throw std::runtime_error("PNG にする画像がありません");
     const QImage rgb32 = picture.convertToFormat(QImage::Format_RGB32);
-    const QByteArray stream = Deflater().compress(filteredRows(rgb32));
+    const QByteArray stream = threadDeflater().compress(filteredRows(rgb32));
 
     QByteArray png;
     png.reserve(expectedPngSize(stream.size()));

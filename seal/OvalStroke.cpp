@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -28,12 +29,17 @@ QRect strokeEllipse(QImage& image, const QRectF& bounds, qreal penWidth, QRgb co
     // A pixel whose centre lies this far from the outline or further is not touched.
     const double reach = penWidth / 2 + 0.5;
     // The pixels within `reach` of the outline lie where sqrt((x / a)² + (y / b)²) is within
-    // `band` of 1, with room for the distance being estimated.
-    const double band = (reach + 1) / std::min(a, b);
+    // `band` of 1 (it grows by 1 / a to 1 / b a pixel across the outline), with a little room
+    // for the distance being estimated.
+    const double band = (reach + 0.1) / std::min(a, b);
     const double outer = (1 + band) * (1 + band);
     const double inner = band < 1 ? (1 - band) * (1 - band) : 0;
     const double a2 = a * a;
     const double b2 = b * b;
+    const float overA2 = float(1 / a2);
+    const float overA4 = overA2 * overA2;
+    const float reachF = float(reach);
+    std::vector<int> covers(std::size_t(image.width()));
 
     const int top = std::max(0, int(std::floor(cy - b * (1 + band))));
     const int bottom = std::min(image.height() - 1, int(std::ceil(cy + b * (1 + band))));
@@ -53,28 +59,39 @@ QRect strokeEllipse(QImage& image, const QRectF& bounds, qreal penWidth, QRgb co
         const int leftTo = int(std::ceil(cx - innerHalf - 0.5));
         const int rightFrom = std::max(leftTo + 1, int(std::floor(cx + innerHalf - 0.5)));
         const int rightTo = int(std::ceil(cx + outerHalf - 0.5));
+        // A pixel's centre lies `distance` from the outline: s = (x / a)² + (y / b)² less 1,
+        // over how fast s grows across the outline there, twice the length of (x / a², y / b²);
+        // s - 1 is the square of the ellipse's scale less 1, and the factor 1 + (s - 1) / 4
+        // takes it back to the scale less 1 closely enough. The covers of a run of pixels are
+        // found first, in a loop without branches that the compiler widens, then blended.
+        const float restLess1 = float(rest - 1);
+        const float slopeRest = float(py * py / (b2 * b2));
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        bool rowInked = false;
         const auto stroke = [&](int from, int to) {
             from = std::max(from, 0);
             to = std::min(to, image.width() - 1);
-            for (int x = from; x <= to; ++x) {
-                const double px = x + 0.5 - cx;
-                // The distance from the outline: how far sqrt((x / a)² + (y / b)²) is from 1,
-                // over how fast it grows there.
-                const double r = std::sqrt(px * px / a2 + rest);
-                if (r == 0)
-                    continue; // the centre of an ellipse smaller than the pen
-                const double slope = std::sqrt(px * px / (a2 * a2) + py * py / (b2 * b2)) / r;
-                const double distance = std::abs(r - 1) / slope;
-                const double cover = std::clamp(reach - distance, 0.0, 1.0);
-                if (cover <= 0)
+            const int count = to - from + 1;
+            if (count <= 0)
+                return;
+            const float left = float(from + 0.5 - cx);
+            for (int i = 0; i < count; ++i) {
+                const float px = left + float(i);
+                const float px2 = px * px;
+                const float off = px2 * overA2 + restLess1;
+                const float distance =
+                    std::abs(off) * (1 + off / 4) / (2 * std::sqrt(px2 * overA4 + slopeRest));
+                covers[std::size_t(i)] =
+                    int(std::max(0.0f, std::min(reachF - distance, 1.0f)) * 255 + 0.5f);
+            }
+            for (int i = 0; i < count; ++i) {
+                const int cover = covers[std::size_t(i)];
+                if (cover == 0)
                     continue;
-                row[x] = blend(row[x], colour, int(cover * 255 + 0.5));
-                touchedLeft = std::min(touchedLeft, x);
-                touchedRight = std::max(touchedRight, x);
-                if (touchedTop < 0)
-                    touchedTop = y;
-                touchedBottom = y;
+                row[from + i] = blend(row[from + i], colour, cover);
+                touchedLeft = std::min(touchedLeft, from + i);
+                touchedRight = std::max(touchedRight, from + i);
+                rowInked = true;
             }
         };
         if (innerHalf <= 0) {
@@ -83,8 +100,12 @@ QRect strokeEllipse(QImage& image, const QRectF& bounds, qreal penWidth, QRgb co
             stroke(leftFrom, leftTo);
             stroke(rightFrom, rightTo);
         }
+        if (rowInked) {
+            touchedTop = touchedTop < 0 ? y : touchedTop;
+            touchedBottom = y;
+        }
     }
-    if (touchedTop < 0)
+    if (touchedBottom < 0)
         return {};
     return QRect(QPoint(touchedLeft, touchedTop), QPoint(touchedRight, touchedBottom));
 }
