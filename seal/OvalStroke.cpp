@@ -1,23 +1,10 @@
 #include "seal/OvalStroke.h"
 
+#include "seal/InkBlend.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-namespace {
-
-// `colour` (premultiplied) over `pixel` at `cover` (0 to 255).
-QRgb blend(QRgb pixel, QRgb colour, int cover) {
-    const int keep = 255 - (qAlpha(colour) * cover + 127) / 255;
-    const auto mix = [&](int shift) {
-        const int over = int((colour >> shift) & 0xFF) * cover;
-        const int under = int((pixel >> shift) & 0xFF) * keep;
-        return QRgb((over + under + 127) / 255) << shift;
-    };
-    return mix(24) | mix(16) | mix(8) | mix(0);
-}
-
-} // namespace
 
 QRect strokeEllipse(QImage& image, const QRectF& bounds, qreal penWidth, QRgb colour) {
     const double a = bounds.width() / 2;
@@ -88,7 +75,7 @@ QRect strokeEllipse(QImage& image, const QRectF& bounds, qreal penWidth, QRgb co
                 const int cover = covers[std::size_t(i)];
                 if (cover == 0)
                     continue;
-                row[from + i] = blend(row[from + i], colour, cover);
+                row[from + i] = blendInk(row[from + i], colour, cover);
                 touchedLeft = std::min(touchedLeft, from + i);
                 touchedRight = std::max(touchedRight, from + i);
                 rowInked = true;
