@@ -1,8 +1,10 @@
 #include "app/CommandRun.h"
 
 #include "app/ArgumentText.h"
+#include "app/SealFileJobs.h"
 #include "batch/NameList.h"
 #include "batch/SealFileBatch.h"
+#include "batch/SealPipeline.h"
 #include "output/OutputNames.h"
 #include "output/SaveFolder.h"
 #include "output/SealFile.h"
@@ -201,11 +203,14 @@ private:
                 writeText(streams_.out, path + QLatin1Char('\n'));
             checkOutput();
         });
-        batch::NameLine line;
-        while (next(line)) {
+        // Drawn on every core, written in the list's order.
+        batch::SealPipeline seals(sealFileJobs(options_.format, options_.date, options_.style),
+                                  next);
+        batch::DrawnSeal seal;
+        while (seals.next(seal)) {
+            const batch::NameLine& line = seal.line;
             try {
-                files.add(line, output::drawSealFile(renderer_, line.name, options_.date,
-                                                     options_.format, options_.style));
+                files.add(line, seal.file());
             } catch (const batch::SealWriteError& error) {
                 reportWriteError(error);
             } catch (const ZeroDivide&) {

@@ -2,8 +2,10 @@
 #include "app/FmCreateSign.h"
 
 #include "app/FmSplash.h"
+#include "app/SealFileJobs.h"
 #include "batch/NameList.h"
 #include "batch/SealFileBatch.h"
+#include "batch/SealPipeline.h"
 #include "controls/plButton.h"
 #include "output/SignImageWriter.h"
 #include "platform/Dialogs.h"
@@ -135,13 +137,21 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
         if (format)
             files.emplace(dir, format->format);
         batch::NameList::Reader names = list.read();
-        batch::NameLine line;
+        // Drawn on every core, by workers of their own; written in the list's order here.
+        const SealStyle style =
+            format ? m_sealSettings.styleFor(*format) : m_sealSettings.pictureStyle();
+        batch::SealPipeline seals(
+            sealFileJobs(format ? std::optional(format->format) : std::nullopt, false, style),
+            [&names](batch::NameLine& line) { return names.nextName(line); });
+        batch::DrawnSeal seal;
         for (int i = 0; i < n; ++i) {
             StepProgress(QStringLiteral("画像出力中(%1/%2)").arg(i + 1).arg(n));
-            if (m_closeRequested || stopsignals::received() || !names.nextName(line))
+            if (m_closeRequested || stopsignals::received() || !seals.next(seal))
                 break;
+            const batch::NameLine& line = seal.line;
+            QByteArray file;
             try {
-                CreateSign(line.name, false);
+                file = seal.file();
             } catch (const ZeroDivide&) {
                 undrawn.push_back({line.line, line.name, batch::nothingDrawnReason()});
                 continue;
@@ -160,7 +170,17 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
                 throw std::runtime_error(message.toStdString());
             }
             if (files) {
-                files->add(line, previewFile(*format));
+                try {
+                    files->add(line, file);
+                } catch (const batch::SealWriteError&) {
+                    // The run ends here with the seal whose file could not be written shown.
+                    try {
+                        CreateSign(line.name, false);
+                    } catch (const std::exception&) {
+                        // The write error is the one to report.
+                    }
+                    throw;
+                }
                 written.insert(line.name);
             }
         }

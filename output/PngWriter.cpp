@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -89,28 +88,27 @@ void appendIend(QByteArray& png) {
     appendChunk(png, "IEND", nullptr, 0);
 }
 
-// Sum of the absolute values of the filtered bytes read as signed numbers: the smaller, the
-// better the row tends to compress.
-unsigned long filterCost(const unsigned char* bytes, qsizetype size) {
-    unsigned long cost = 0;
-    for (qsizetype i = 0; i < size; ++i)
-        cost += static_cast<unsigned long>(std::abs(static_cast<signed char>(bytes[i])));
-    return cost;
+// |b| of a byte read as a signed number, as an unsigned byte: the smaller of b and -b.
+inline unsigned char magnitude(unsigned char b) {
+    return std::min(b, static_cast<unsigned char>(-b));
 }
 
 // Each row as its filter type byte followed by the red, green and blue bytes of its pixels (and
-// alpha, with `channels` 4), filtered with None or Sub, whichever costs less.
+// alpha, with `channels` 4), filtered with None or Sub, whichever has the smaller sum of the
+// magnitudes of its bytes read as signed numbers (the smaller, the better the row tends to
+// compress). The unfiltered bytes go straight into place; both sums and the Sub bytes come from
+// one plain pass over them that the compiler widens, and the Sub bytes are copied over them when
+// they win.
 QByteArray filteredRows(const QImage& rgb32, int channels) {
     const int width = rgb32.width();
     const qsizetype rowBytes = qsizetype{channels} * width;
-    QByteArray plain(rowBytes, Qt::Uninitialized);
     QByteArray sub(rowBytes, Qt::Uninitialized);
-    auto* plainBytes = reinterpret_cast<unsigned char*>(plain.data());
     auto* subBytes = reinterpret_cast<unsigned char*>(sub.data());
 
-    QByteArray rows;
-    rows.reserve((1 + rowBytes) * rgb32.height());
-    for (int y = 0; y < rgb32.height(); ++y) {
+    QByteArray rows((1 + rowBytes) * rgb32.height(), Qt::Uninitialized);
+    auto* out = reinterpret_cast<unsigned char*>(rows.data());
+    for (int y = 0; y < rgb32.height(); ++y, out += 1 + rowBytes) {
+        unsigned char* plainBytes = out + 1;
         const auto* pixels = reinterpret_cast<const QRgb*>(rgb32.constScanLine(y));
         for (int x = 0; x < width; ++x) {
             unsigned char* pixel = plainBytes + channels * x;
@@ -120,13 +118,23 @@ QByteArray filteredRows(const QImage& rgb32, int channels) {
             if (channels == 4)
                 pixel[3] = static_cast<unsigned char>(qAlpha(pixels[x]));
         }
-        for (qsizetype i = 0; i < rowBytes; ++i)
-            subBytes[i] = static_cast<unsigned char>(
-                plainBytes[i] - (i >= channels ? plainBytes[i - channels] : 0));
-
-        const bool useSub = filterCost(subBytes, rowBytes) < filterCost(plainBytes, rowBytes);
-        rows.append(static_cast<char>(useSub ? RowFilter::Sub : RowFilter::None));
-        rows.append(useSub ? sub : plain);
+        unsigned long plainCost = 0;
+        unsigned long subCost = 0;
+        const qsizetype first = std::min<qsizetype>(channels, rowBytes);
+        for (qsizetype i = 0; i < first; ++i) {
+            subBytes[i] = plainBytes[i];
+            plainCost += magnitude(plainBytes[i]);
+        }
+        subCost = plainCost;
+        for (qsizetype i = first; i < rowBytes; ++i) {
+            subBytes[i] = static_cast<unsigned char>(plainBytes[i] - plainBytes[i - channels]);
+            plainCost += magnitude(plainBytes[i]);
+            subCost += magnitude(subBytes[i]);
+        }
+        const bool useSub = subCost < plainCost;
+        out[0] = static_cast<unsigned char>(useSub ? RowFilter::Sub : RowFilter::None);
+        if (useSub)
+            std::copy_n(subBytes, rowBytes, plainBytes);
     }
     return rows;
 }
@@ -142,7 +150,11 @@ public:
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 
+    // One stream of `data`. The compressor starts afresh each time, with the settings it was
+    // made with.
     QByteArray compress(const QByteArray& data) {
+        if (deflateReset(&stream_) != Z_OK)
+            throw std::runtime_error("PNG の圧縮を開始できません");
         if (static_cast<unsigned long long>(data.size()) > UINT_MAX)
             throw std::runtime_error("PNG にするには画像が大きすぎます");
         QByteArray out(
@@ -165,6 +177,13 @@ private:
     z_stream stream_{};
 };
 
+// The compressor of the calling thread, kept from one picture to the next: its buffers of some
+// hundred kilobytes are not made again for every picture, and stay in the processor's cache.
+Deflater& threadDeflater() {
+    thread_local Deflater deflater;
+    return deflater;
+}
+
 qsizetype expectedPngSize(qsizetype streamSize, const PngOptions& options) {
     const qsizetype idatCount = (streamSize + idatChunkSize - 1) / idatChunkSize;
     const qsizetype phys = options.dotsPerInch > 0 ? chunkOverhead + 9 : 0;
@@ -180,7 +199,7 @@ QByteArray encodePng(const QImage& picture, const PngOptions& options) {
         throw std::runtime_error("PNG にする画像がありません");
     const QImage rgb32 =
         picture.convertToFormat(options.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    const QByteArray stream = Deflater().compress(filteredRows(rgb32, options.alpha ? 4 : 3));
+    const QByteArray stream = threadDeflater().compress(filteredRows(rgb32, options.alpha ? 4 : 3));
 
     QByteArray png;
     png.reserve(expectedPngSize(stream.size(), options));

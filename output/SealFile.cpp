@@ -6,20 +6,21 @@
 namespace output {
 
 QByteArray drawSealFile(SealRenderer& renderer, const QString& name, bool dateFlg,
-                        ImageFormat format, const SealStyle& style) {
+                        ImageFormat format, const SealStyle& style, const QDate& today,
+                        const QLocale& locale) {
     switch (format) {
     case ImageFormat::Svg:
-        return encodeSvg(renderer.drawing(name, dateFlg), style.ink, style.vectorMillimetres(),
-                         name);
+        return encodeSvg(renderer.drawing(name, dateFlg, today, locale), style.ink,
+                         style.vectorMillimetres(), name);
     case ImageFormat::Pdf:
-        return encodePdf(renderer.drawing(name, dateFlg), style.ink, style.vectorMillimetres(),
-                         name);
+        return encodePdf(renderer.drawing(name, dateFlg, today, locale), style.ink,
+                         style.vectorMillimetres(), name);
     case ImageFormat::Png:
     case ImageFormat::Jpeg:
     case ImageFormat::Bmp:
         break;
     }
-    return encodeImage(renderer.render(name, dateFlg, style), format, style);
+    return encodeImage(renderer.render(name, dateFlg, style, today, locale), format, style);
 }
 
 } // namespace output

@@ -2,8 +2,10 @@
 
 #include "platform/Fonts.h"
 #include "platform/Rounding.h"
+#include "seal/AreaReduction.h"
 #include "seal/ColumnFitter.h"
 #include "seal/InkThickening.h"
+#include "seal/OvalStroke.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -21,20 +23,6 @@ QFont dateFont() {
     font.setStyleStrategy(
         QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
     return font;
-}
-
-// Copies `box` of `source` 1:1 into a new white picture; the part of the box
-// outside the source stays white.
-QImage cropWhite(const QImage& source, const QRect& box) {
-    QImage crop(box.size(), QImage::Format_RGB32);
-    crop.fill(Qt::white);
-    const QRect inside = box & source.rect();
-    if (!inside.isEmpty()) {
-        QPainter painter(&crop);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(inside.topLeft() - box.topLeft(), source, inside);
-    }
-    return crop;
 }
 
 // The line along which the oval's pen runs: just inside the box, so the outline touches every
@@ -107,15 +95,8 @@ SealBox SealRenderer::layOut(const QString& name, bool dateFlg, const QDate& tod
     m_column = m_nameWriter.layout(name);
     SealBox box = drawNameToFit(m_column);
 
-    QPainter painter(&m_working);
-    // A box more than twice the seal's height is averaged down by more than
-    // 2 × 2 pixels per seal pixel, which smooths the outline as well as
-    // antialiasing would, at a fraction of the cost.
-    painter.setRenderHint(QPainter::Antialiasing, box.height() < 2 * SealHeight);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(SealRed, OvalPenWidth));
     m_ring = ovalLine(box);
-    painter.drawEllipse(m_ring);
+    strokeEllipse(m_working, m_ring, OvalPenWidth, SealRed.rgba());
     m_dirty |= QRect(box.left, box.top, box.width(), box.height()).adjusted(-1, -1, 1, 1);
 
     m_date = QPainterPath();
@@ -126,6 +107,7 @@ SealBox SealRenderer::layOut(const QString& name, bool dateFlg, const QDate& tod
         const int w = metrics.horizontalAdvance(date);
         const int x = dateColumnFor(box, w);
         const QPoint baseline(x, box.bottom + metrics.ascent());
+        QPainter painter(&m_working);
         painter.setFont(font);
         painter.setPen(SealRed);
         painter.drawText(baseline, date);
@@ -133,7 +115,6 @@ SealBox SealRenderer::layOut(const QString& name, bool dateFlg, const QDate& tod
         m_dirty |= QRect(x, box.bottom, w, metrics.height()).adjusted(-2, -2, 2, 2);
         box.bottom += metrics.height();
     }
-    painter.end();
     m_box = box;
     return box;
 }
@@ -142,10 +123,9 @@ QImage SealRenderer::render(const QString& name, bool dateFlg, const QDate& toda
                             const QLocale& locale) {
     const SealBox box = layOut(name, dateFlg, today, locale);
     const double scale = divideChecked(SealHeight, box.height());
-    const QImage crop = cropWhite(m_working, QRect(box.left, box.top, box.width(), box.height()));
     const QSize target(roundHalfEven(box.width() * scale), roundHalfEven(box.height() * scale));
-    return crop.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_RGB32);
+    // The part of the box outside the working image is paper.
+    return reduceArea(m_working, QRect(box.left, box.top, box.width(), box.height()), target);
 }
 
 QImage SealRenderer::render(const QString& name, bool dateFlg, const SealStyle& style,

@@ -2,12 +2,13 @@
 
 #include "platform/NameText.h"
 #include "seal/InkThickening.h"
+#include "seal/OutlineFill.h"
 
 #include <QColor>
 #include <QImage>
-#include <QPainter>
 #include <QRect>
 #include <QStringList>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +110,6 @@ QRect NameColumnWriter::draw(QImage& image, const NameColumn& column, const Colu
                              const QColor& ink) {
     const qreal cell = plan.cellHeight;
     QRect drawn;
-    QPainter painter;
     for (qsizetype i = 0; i < column.size() && i < plan.glyphs.size(); ++i) {
         const CharacterGlyphs& glyphs = column[i];
         const GlyphPlacement& placement = plan.glyphs[i];
@@ -119,26 +119,16 @@ QRect NameColumnWriter::draw(QImage& image, const NameColumn& column, const Colu
             break;
         if (!glyphs.face || !glyphs.profile.hasInk())
             continue;
-        if (!painter.isActive()) {
-            painter.begin(&image);
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            painter.setRenderHint(QPainter::TextAntialiasing, true);
-            painter.setPen(ink);
-        }
-        painter.save();
-        painter.translate(plan.centreColumn, placement.top);
-        painter.scale(placement.squeeze * cell, cell);
-        painter.setTransform(glyphs.toCell, true);
-        for (const QGlyphRun& run : glyphs.runs)
-            painter.drawGlyphRun(QPointF(0, 0), run);
-        painter.restore();
+        // The outline in cell units, squeezed about the centre line and put in its cell.
+        fillOutline(image, glyphs.outline(),
+                    QTransform::fromScale(placement.squeeze * cell, cell) *
+                        QTransform::fromTranslate(plan.centreColumn, placement.top),
+                    ink.rgba());
         const QRect area = inkArea(glyphs.profile, placement, plan);
         const int reach = int(std::ceil(placement.thickening));
         drawn |= area.adjusted(-reach, -reach, reach, reach);
-        if (placement.thickening > 0) {
-            painter.end();
+        if (placement.thickening > 0)
             thickenInk(image, area, placement.thickening);
-        }
     }
     return drawn & image.rect();
 }

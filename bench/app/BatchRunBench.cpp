@@ -11,7 +11,9 @@
 
 #include "app/CommandLine.h"
 #include "app/FmCreateSign.h"
+#include "app/SealFileJobs.h"
 #include "app/Startup.h"
+#include "batch/SealPipeline.h"
 #include "output/PngWriter.h"
 #include "seal/SealRenderer.h"
 #include "tests/support/RecordingDialogs.h"
@@ -95,6 +97,31 @@ void BM_RenderAndEncode(benchmark::State& state) {
     countNames(state, names);
 }
 
+// The same, drawn and encoded by `state.range(1)` workers of their own, taken in the list's
+// order; each run starts its workers afresh, so their start and the shaping of the characters
+// are counted.
+void BM_RenderAndEncodeOnWorkers(benchmark::State& state) {
+    const QStringList names = distinctNames(static_cast<int>(state.range(0)));
+    const auto workers = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        qsizetype next = 0;
+        batch::SealPipeline pipeline(
+            sealFileJobs(output::ImageFormat::Png, false),
+            [&](batch::NameLine& line) {
+                if (next == names.size())
+                    return false;
+                line = {next + 1, names[next]};
+                ++next;
+                return true;
+            },
+            workers);
+        batch::DrawnSeal seal;
+        while (pipeline.next(seal))
+            benchmark::DoNotOptimize(seal.bytes.constData());
+    }
+    countNames(state, names);
+}
+
 void BM_BatchCommand(benchmark::State& state) {
     const QStringList names = distinctNames(static_cast<int>(state.range(0)));
     Workspace workspace(names);
@@ -151,25 +178,36 @@ void BM_CommandLine(benchmark::State& state, const QStringList& options) {
 BENCHMARK_CAPTURE(BM_CommandLine, png_90px, QStringList{})
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
+    ->MinTime(2)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_CommandLine, png_size_12mm, QStringList{QStringLiteral("--size=12")})
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
+    ->MinTime(2)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_CommandLine, png_size_12mm_alpha,
                   QStringList{QStringLiteral("--size=12"), QStringLiteral("--alpha")})
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
+    ->MinTime(2)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_CommandLine, svg, QStringList{QStringLiteral("--format=svg")})
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
+    ->MinTime(2)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_CommandLine, pdf, QStringList{QStringLiteral("--format=pdf")})
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
+    ->MinTime(2)
+    ->UseRealTime();
 BENCHMARK(BM_RenderAndEncode)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_BatchCommand)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_RenderAndEncodeOnWorkers)
+    ->Args({1000, 1})
+    ->Args({1000, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime();
+BENCHMARK(BM_BatchCommand)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_BatchCommand)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BatchCommand)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -2,6 +2,8 @@
 // lists hold them (decomposed, with a variation sequence), names too long
 // for the working picture, which are drawn in smaller cells, and a mix of
 // the names an office draws, timed per name.
+#include "seal/AreaReduction.h"
+#include "seal/SealGeometry.h"
 #include "seal/SealRenderer.h"
 
 #include <QStringList>
@@ -57,6 +59,46 @@ void CreateSignOfficeMixAtHeight(benchmark::State& state) {
         next = (next + 1) % names.size();
     }
 }
+
+// The last step of a seal alone: the oval's box of the working picture brought down to 90 rows,
+// by our area average and, for comparison, by Qt's smooth scaling of the cut-out box.
+struct ReductionCase {
+    QImage working;
+    QRect box;
+    QSize target;
+
+    explicit ReductionCase(const char* name) {
+        SealRenderer renderer;
+        const QImage seal = renderer.render(QString::fromUtf8(name), false);
+        working = renderer.workingImage();
+        const SealBox& b = renderer.lastBox();
+        box = QRect(b.left, b.top, b.width(), b.height());
+        target = seal.size();
+    }
+};
+
+void ReduceByAreaAverage(benchmark::State& state, const char* name) {
+    const ReductionCase reduction(name);
+    for (auto _ : state) {
+        QImage seal = reduceArea(reduction.working, reduction.box, reduction.target);
+        benchmark::DoNotOptimize(seal.constBits());
+    }
+}
+
+void ReduceByQtSmoothScaling(benchmark::State& state, const char* name) {
+    const ReductionCase reduction(name);
+    for (auto _ : state) {
+        QImage seal =
+            reduction.working.copy(reduction.box)
+                .scaled(reduction.target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(seal.constBits());
+    }
+}
+
+BENCHMARK_CAPTURE(ReduceByAreaAverage, one_character, "森")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReduceByAreaAverage, two_characters, "山田")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReduceByQtSmoothScaling, one_character, "森")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReduceByQtSmoothScaling, two_characters, "山田")->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE(CreateSign, one_character, "森")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(CreateSign, two_characters, "山田")->Unit(benchmark::kMicrosecond);

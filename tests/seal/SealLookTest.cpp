@@ -126,11 +126,12 @@ QPointF middleCharacter(const SealPicture& picture) {
 }
 
 TEST_P(SmallKana, SitsRightOfTheColumnAndHigh) {
-    // Names that begin and end alike get the same oval, so the two pictures
-    // are alike but for the middle character.
+    // Names that begin and end alike get the same oval, give or take the row
+    // of ink that a fraction of a pixel lower in the column can add, so the two
+    // pictures are alike but for the middle character.
     const SealPicture small(seal(GetParam().small));
     const SealPicture full(seal(GetParam().full));
-    ASSERT_EQ(small.width(), full.width());
+    ASSERT_NEAR(small.width(), full.width(), 1);
     ASSERT_GE(small.characterRows().size(), 3u);
     ASSERT_GE(full.characterRows().size(), 3u);
     const QPointF kana = middleCharacter(small);

@@ -1,0 +1,27 @@
+#include "app/SealFileJobs.h"
+
+#include "output/SealFile.h"
+#include "seal/SealRenderer.h"
+
+#include <QDate>
+#include <QLocale>
+
+#include <memory>
+
+batch::SealJobFactory sealFileJobs(std::optional<output::ImageFormat> format, bool dateFlg,
+                                   const SealStyle& style) {
+    // The date and the locale are looked up once for the run, not for every seal: the seals of
+    // one run bear one date.
+    const QDate today = QDate::currentDate();
+    const QLocale locale = QLocale::system();
+    return [format, dateFlg, style, today, locale]() -> batch::SealJob {
+        auto renderer = std::make_shared<SealRenderer>();
+        return [renderer, format, dateFlg, style, today, locale](const QString& name) {
+            if (format)
+                return output::drawSealFile(*renderer, name, dateFlg, *format, style, today,
+                                            locale);
+            renderer->render(name, dateFlg, style, today, locale);
+            return QByteArray();
+        };
+    };
+}

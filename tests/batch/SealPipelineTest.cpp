@@ -1,0 +1,232 @@
+#include "batch/SealPipeline.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+using batch::DrawnSeal;
+using batch::NameLine;
+using batch::SealPipeline;
+
+// Names "0", "1", ... on lines 1, 2, ...: `count` of them. Counts how many were read.
+struct CountingSource {
+    int count;
+    std::atomic<int> read{0};
+
+    batch::NameSource source() {
+        return [this](NameLine& line) {
+            if (read == count)
+                return false;
+            line = {read + 1, QString::number(read.load())};
+            ++read;
+            return true;
+        };
+    }
+};
+
+// Which thread made each job, which threads each job ran on, and where each was destroyed.
+struct ThreadLog {
+    std::mutex mutex;
+    std::set<Qt::HANDLE> madeOn;
+    std::multimap<Qt::HANDLE, Qt::HANDLE> ranOn; // job's thread → thread of a call
+    std::set<Qt::HANDLE> destroyedOn;
+};
+
+struct LoggedJob {
+    ThreadLog* log;
+    Qt::HANDLE home = QThread::currentThreadId();
+    ~LoggedJob() {
+        const std::lock_guard lock(log->mutex);
+        log->destroyedOn.insert(QThread::currentThreadId());
+    }
+};
+
+// Returns the name reversed after a pause that varies from name to name, so that the workers
+// finish out of order.
+batch::SealJobFactory slowJobs(ThreadLog& log) {
+    return [&log]() -> batch::SealJob {
+        {
+            const std::lock_guard lock(log.mutex);
+            log.madeOn.insert(QThread::currentThreadId());
+        }
+        auto job = std::make_shared<LoggedJob>(LoggedJob{&log});
+        return [job, &log](const QString& name) {
+            {
+                const std::lock_guard lock(log.mutex);
+                log.ranOn.emplace(job->home, QThread::currentThreadId());
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds((name.toInt() * 7919) % 900));
+            QString reversed = name;
+            std::reverse(reversed.begin(), reversed.end());
+            return reversed.toUtf8();
+        };
+    };
+}
+
+TEST(SealPipeline, GivesEverySealBackInTheListsOrder) {
+    for (const int workers : {1, 2, 4}) {
+        ThreadLog log;
+        CountingSource names{200};
+        SealPipeline pipeline(slowJobs(log), names.source(), workers);
+        DrawnSeal seal;
+        int taken = 0;
+        while (pipeline.next(seal)) {
+            ASSERT_EQ(seal.line.line, taken + 1);
+            ASSERT_EQ(seal.line.name, QString::number(taken));
+            QString reversed = QString::number(taken);
+            std::reverse(reversed.begin(), reversed.end());
+            ASSERT_EQ(seal.file(), reversed.toUtf8());
+            ++taken;
+        }
+        EXPECT_EQ(taken, 200) << workers << " workers";
+        EXPECT_FALSE(pipeline.next(seal)) << "and stays at the end";
+    }
+}
+
+TEST(SealPipeline, ReadsOnlyAFewNamesAheadPerWorker) {
+    for (const int workers : {1, 3}) {
+        ThreadLog log;
+        CountingSource names{100};
+        SealPipeline pipeline(slowJobs(log), names.source(), workers);
+        DrawnSeal seal;
+        int taken = 0;
+        int mostAhead = 0;
+        while (pipeline.next(seal)) {
+            ++taken;
+            mostAhead = std::max(mostAhead, names.read - taken);
+            // The caller writes slowly; the workers must not run ahead meanwhile.
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        EXPECT_EQ(taken, 100);
+        EXPECT_GT(mostAhead, 0) << "names are drawn ahead";
+        EXPECT_LE(mostAhead, workers * SealPipeline::NamesPerWorker) << workers << " workers";
+    }
+}
+
+TEST(SealPipeline, EachWorkerMakesItsJobAndRunsAndDestroysItOnItsOwnThread) {
+    ThreadLog log;
+    {
+        CountingSource names{60};
+        SealPipeline pipeline(slowJobs(log), names.source(), 3);
+        DrawnSeal seal;
+        while (pipeline.next(seal)) {
+        }
+    }
+    const Qt::HANDLE caller = QThread::currentThreadId();
+    EXPECT_GE(log.madeOn.size(), 1u);
+    EXPECT_LE(log.madeOn.size(), 3u);
+    EXPECT_EQ(log.madeOn.count(caller), 0u) << "no job on the caller's thread";
+    for (const auto& [home, thread] : log.ranOn)
+        EXPECT_EQ(home, thread) << "a job ran on another thread than its own";
+    EXPECT_EQ(log.destroyedOn, log.madeOn);
+}
+
+TEST(SealPipeline, AJobsErrorComesBackWithItsNameAndTheOthersGoOn) {
+    batch::SealJobFactory jobs = [] {
+        return [](const QString& name) -> QByteArray {
+            if (name.toInt() % 10 == 3)
+                throw std::domain_error("nothing drawn: " + name.toStdString());
+            return name.toUtf8();
+        };
+    };
+    CountingSource names{40};
+    SealPipeline pipeline(jobs, names.source(), 2);
+    DrawnSeal seal;
+    int failed = 0;
+    int taken = 0;
+    while (pipeline.next(seal)) {
+        if (seal.line.name.toInt() % 10 == 3) {
+            EXPECT_THROW(
+                {
+                    try {
+                        seal.file();
+                    } catch (const std::domain_error& error) {
+                        EXPECT_EQ(error.what(), "nothing drawn: " + seal.line.name.toStdString());
+                        throw;
+                    }
+                },
+                std::domain_error);
+            ++failed;
+        } else {
+            EXPECT_EQ(seal.file(), seal.line.name.toUtf8());
+        }
+        ++taken;
+    }
+    EXPECT_EQ(taken, 40);
+    EXPECT_EQ(failed, 4);
+}
+
+TEST(SealPipeline, AJobThatCannotBeMadeFailsEachNameOfItsWorker) {
+    batch::SealJobFactory jobs = []() -> batch::SealJob { throw std::runtime_error("no fonts"); };
+    CountingSource names{5};
+    SealPipeline pipeline(jobs, names.source(), 2);
+    DrawnSeal seal;
+    int taken = 0;
+    while (pipeline.next(seal)) {
+        EXPECT_THROW(seal.file(), std::runtime_error);
+        ++taken;
+    }
+    EXPECT_EQ(taken, 5);
+}
+
+TEST(SealPipeline, StoppingMidListWaitsForTheWorkersAndDropsTheRest) {
+    ThreadLog log;
+    CountingSource names{1000};
+    {
+        SealPipeline pipeline(slowJobs(log), names.source(), 2);
+        DrawnSeal seal;
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(pipeline.next(seal));
+        EXPECT_EQ(seal.line.line, 5);
+    }
+    EXPECT_LT(names.read, 5 + 2 * SealPipeline::NamesPerWorker + 1);
+    EXPECT_EQ(log.destroyedOn, log.madeOn) << "every worker has ended";
+}
+
+TEST(SealPipeline, AnEmptyListStartsNoWorkerAndOneNameOnlyOne) {
+    ThreadLog log;
+    {
+        CountingSource none{0};
+        SealPipeline pipeline(slowJobs(log), none.source(), 4);
+        DrawnSeal seal;
+        EXPECT_FALSE(pipeline.next(seal));
+    }
+    EXPECT_TRUE(log.madeOn.empty());
+    {
+        CountingSource one{1};
+        SealPipeline pipeline(slowJobs(log), one.source(), 4);
+        DrawnSeal seal;
+        ASSERT_TRUE(pipeline.next(seal));
+        EXPECT_EQ(seal.file(), QByteArray("0"));
+        EXPECT_FALSE(pipeline.next(seal));
+    }
+    EXPECT_EQ(log.madeOn.size(), 1u);
+}
+
+TEST(SealPipeline, TheSourcesErrorReachesTheCaller) {
+    ThreadLog log;
+    int read = 0;
+    SealPipeline pipeline(
+        slowJobs(log),
+        [&read](NameLine& line) {
+            if (read == 3)
+                throw std::runtime_error("the list changed");
+            line = {++read, QStringLiteral("山田")};
+            return true;
+        },
+        2);
+    DrawnSeal seal;
+    EXPECT_THROW(pipeline.next(seal), std::runtime_error);
+}
+
+} // namespace
