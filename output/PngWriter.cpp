@@ -93,12 +93,14 @@ inline unsigned char magnitude(unsigned char b) {
     return std::min(b, static_cast<unsigned char>(-b));
 }
 
+// How many times smaller Sub must make a row's sum of magnitudes to be chosen over None.
+constexpr unsigned long SubAdvantage = 4;
+
 // Each row as its filter type byte followed by the red, green and blue bytes of its pixels (and
-// alpha, with `channels` 4), filtered with None or Sub, whichever has the smaller sum of the
-// magnitudes of its bytes read as signed numbers (the smaller, the better the row tends to
-// compress). The unfiltered bytes go straight into place; both sums and the Sub bytes come from
-// one plain pass over them that the compiler widens, and the Sub bytes are copied over them when
-// they win.
+// alpha, with `channels` 4), filtered with None or Sub by the sums of the magnitudes of their
+// bytes read as signed numbers (the smaller, the better the row tends to compress). The
+// unfiltered bytes go straight into place; both sums and the Sub bytes come from one plain pass
+// over them that the compiler widens, and the Sub bytes are copied over them when they win.
 QByteArray filteredRows(const QImage& rgb32, int channels) {
     const int width = rgb32.width();
     const qsizetype rowBytes = qsizetype{channels} * width;
@@ -131,7 +133,10 @@ QByteArray filteredRows(const QImage& rgb32, int channels) {
             plainCost += magnitude(plainBytes[i]);
             subCost += magnitude(subBytes[i]);
         }
-        const bool useSub = subCost < plainCost;
+        // Sub only where it makes the bytes much smaller, as on a gradient. A seal's rows are
+        // runs of paper and ink with sharp edges: unfiltered, they stay like the rows above them,
+        // which deflate finds again, and the stream comes out smaller and sooner.
+        const bool useSub = SubAdvantage * subCost < plainCost;
         out[0] = static_cast<unsigned char>(useSub ? RowFilter::Sub : RowFilter::None);
         if (useSub)
             std::copy_n(subBytes, rowBytes, plainBytes);

@@ -9,7 +9,7 @@
 namespace {
 
 // How far a flattened curve may stray from the curve, in pixels.
-constexpr double Tolerance = 1.0 / 32;
+constexpr double Tolerance = 1.0 / 8;
 
 // Signed areas of the outline's edges, cell by cell, over an area of the image: summed along a
 // row from its left, they give how much of each pixel the outline encloses, and which way round.

@@ -1,4 +1,5 @@
 // The files of whole seals: drawn and encoded in one call, in every format and style.
+#include "PngReader.h"
 #include "output/BmpWriter.h"
 #include "output/JpegWriter.h"
 #include "output/PngWriter.h"
@@ -17,6 +18,7 @@
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <map>
 
@@ -71,6 +73,40 @@ TEST(SealFile, TheDefaultStyleWritesTheBytesWrittenBefore) {
         EXPECT_TRUE(fileOf(QString::fromUtf8(name), ImageFormat::Png) == encodePng(seal));
         EXPECT_TRUE(fileOf(QString::fromUtf8(name), ImageFormat::Jpeg) == encodeJpeg(seal));
         EXPECT_TRUE(fileOf(QString::fromUtf8(name), ImageFormat::Bmp) == encodeBmp(seal));
+    }
+}
+
+// The rows of a picture unfiltered, deflated as the writer deflates: about the size of a seal's
+// PNG stream, since a filter that spoils the likeness of a seal's rows costs bytes.
+QByteArray unfilteredStream(const QImage& picture) {
+    QByteArray rows;
+    for (int y = 0; y < picture.height(); ++y) {
+        rows.append('\0');
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            rows.append(char(qRed(pixel)));
+            rows.append(char(qGreen(pixel)));
+            rows.append(char(qBlue(pixel)));
+        }
+    }
+    uLongf size = compressBound(uLong(rows.size()));
+    QByteArray stream(qsizetype(size), Qt::Uninitialized);
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(stream.data()), &size,
+                        reinterpret_cast<const Bytef*>(rows.constData()), uLong(rows.size()), 7),
+              Z_OK);
+    stream.resize(qsizetype(size));
+    return stream;
+}
+
+TEST(SealFile, ASealsPngIsAboutAsSmallAsItsRowsDeflatedUnfiltered) {
+    for (const char* name : Names) {
+        for (const int height : {90, 283}) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(height));
+            const QImage picture = pictureAt(QString::fromUtf8(name), height);
+            const pngreader::Png png = pngreader::read(encodePng(picture));
+            ASSERT_FALSE(png.image.isNull());
+            EXPECT_LE(double(png.stream.size()), 1.02 * double(unfilteredStream(picture).size()));
+        }
     }
 }
 
