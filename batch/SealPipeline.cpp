@@ -24,8 +24,8 @@ SealPipeline::~SealPipeline() {
         m_stopping = true;
     }
     m_work.notify_all();
-    for (const std::unique_ptr<QThread>& worker : m_workers)
-        worker->wait();
+    for (std::thread& worker : m_workers)
+        worker.join();
 }
 
 bool SealPipeline::next(DrawnSeal& seal) {
@@ -63,16 +63,17 @@ void SealPipeline::readAhead() {
             ++m_read;
         }
         m_work.notify_one();
-        if (m_workers.size() < std::size_t(m_workerLimit) && m_workers.size() < m_read)
+        // The first worker draws the first seal alone: what the libraries set up for the whole
+        // process when first used (fontconfig's configuration, HarfBuzz's languages, the time
+        // zone) is then set up once, by one thread, before the others start.
+        if (m_workers.size() < std::size_t(m_workerLimit) && m_workers.size() < m_read &&
+            (m_workers.empty() || m_taken > 0))
             startWorker();
     }
 }
 
 void SealPipeline::startWorker() {
-    std::unique_ptr<QThread> worker(QThread::create([this] { work(); }));
-    worker->setObjectName(QStringLiteral("seal worker %1").arg(m_workers.size() + 1));
-    worker->start();
-    m_workers.push_back(std::move(worker));
+    m_workers.emplace_back([this] { work(); });
 }
 
 void SealPipeline::work() {

@@ -10,9 +10,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
-
-class QThread;
 
 namespace batch {
 
@@ -45,7 +44,7 @@ public:
     static constexpr int NamesPerWorker = 3;
 
     // `workers` threads at most (QThread::idealThreadCount() when 0); each is started when the
-    // names read ahead first need it.
+    // names read ahead first need it, the second one once the first seal has been taken.
     SealPipeline(SealJobFactory jobs, NameSource names, int workers = 0);
     // Waits for the names being drawn and drops the others.
     ~SealPipeline();
@@ -73,7 +72,7 @@ private:
     SealJobFactory m_jobs;
     NameSource m_names;
     int m_workerLimit;
-    std::vector<std::unique_ptr<QThread>> m_workers;
+    std::vector<std::thread> m_workers;
     bool m_sourceDone = false;
 
     std::mutex m_mutex;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -57,6 +58,10 @@ NameColumnWriter::~NameColumnWriter() = default;
 void NameColumnWriter::openFaces() {
     if (m_brush)
         return;
+    // The faces are found through fontconfig, whose first lookups set up state it shares among
+    // threads: the renderers that each worker of a list run has open theirs one at a time.
+    static std::mutex lookup;
+    const std::lock_guard lock(lookup);
     m_brush = std::make_unique<SealFace>(QStringList{SealFaceName}, false);
     m_mincho = std::make_unique<SealFace>(MinchoFace, false);
     m_variants = std::make_unique<SealFace>(VariantFace, true);

@@ -45,6 +45,13 @@ hb_blob_t* referenceTable(hb_face_t*, hb_tag_t tag, void* userData) {
                           table, [](void* data) { delete static_cast<QByteArray*>(data); });
 }
 
+// Japanese, looked up once for every thread: HarfBuzz adds a language to a list it keeps for the
+// whole process the first time it is asked for.
+hb_language_t japanese() {
+    static const hb_language_t language = hb_language_from_string("ja", -1);
+    return language;
+}
+
 // The glyph HarfBuzz gives `code` alone, with `features` on, in `direction`.
 hb_codepoint_t shapeOne(hb_font_t* font, char32_t code, hb_direction_t direction,
                         const hb_feature_t* features, unsigned featureCount) {
@@ -52,7 +59,7 @@ hb_codepoint_t shapeOne(hb_font_t* font, char32_t code, hb_direction_t direction
     const uint32_t text[] = {uint32_t(code)};
     hb_buffer_add_utf32(buffer, text, 1, 0, 1);
     hb_buffer_set_direction(buffer, direction);
-    hb_buffer_set_language(buffer, hb_language_from_string("ja", -1));
+    hb_buffer_set_language(buffer, japanese());
     hb_buffer_guess_segment_properties(buffer);
     hb_shape(font, buffer, features, featureCount);
     unsigned count = 0;

@@ -213,6 +213,39 @@ TEST(SealPipeline, AnEmptyListStartsNoWorkerAndOneNameOnlyOne) {
     EXPECT_EQ(log.madeOn.size(), 1u);
 }
 
+TEST(SealPipeline, TheFirstSealIsDrawnByOneWorkerAloneAndThenEveryWorkerDraws) {
+    // What a library sets up for the whole process on its first use is set up by one thread.
+    std::atomic<int> jobsMade{0};
+    std::atomic<int> jobsMadeAtFirstSeal{-1};
+    std::mutex mutex;
+    std::set<Qt::HANDLE> threads;
+    batch::SealJobFactory jobs = [&]() -> batch::SealJob {
+        ++jobsMade;
+        return [&](const QString& name) {
+            {
+                const std::lock_guard lock(mutex);
+                threads.insert(QThread::currentThreadId());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (name == QStringLiteral("0"))
+                jobsMadeAtFirstSeal = jobsMade.load();
+            return name.toUtf8();
+        };
+    };
+    CountingSource names{60};
+    {
+        SealPipeline pipeline(jobs, names.source(), 3);
+        DrawnSeal seal;
+        int taken = 0;
+        while (pipeline.next(seal))
+            EXPECT_EQ(seal.file(), QByteArray::number(taken++));
+        EXPECT_EQ(taken, 60);
+    }
+    EXPECT_EQ(jobsMadeAtFirstSeal.load(), 1);
+    EXPECT_EQ(jobsMade.load(), 3);
+    EXPECT_EQ(threads.size(), 3u);
+}
+
 TEST(SealPipeline, TheSourcesErrorReachesTheCaller) {
     ThreadLog log;
     int read = 0;
