@@ -21,14 +21,12 @@ build/tsan/tests/batch/test_batch_names --gtest_filter='SealPipeline*'
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# 1,000 distinct names of two characters.
-python3 - "$work/names.txt" <<'PY'
-import sys
-chars = "佐藤鈴木高橋田中伊渡辺山本村小林加吉口松井上清水崎森池石川下島前岡長谷"
-with open(sys.argv[1], "w", encoding="utf-8") as out:
-    for i in range(1000):
-        out.write(chars[i // len(chars) % len(chars)] + chars[i % len(chars)] + "\n")
-PY
+# 1,000 distinct names of two characters (cut by characters, so in a UTF-8 locale).
+export LC_ALL=C.UTF-8
+chars=佐藤鈴木高橋田中伊渡辺山本村小林加吉口松井上清水崎森池石川下島前岡長谷
+for ((i = 0; i < 1000; ++i)); do
+    echo "${chars:i / ${#chars} % ${#chars}:1}${chars:i % ${#chars}:1}"
+done >"$work/names.txt"
 for format in png svg pdf; do
     build/tsan/app/inkan --list "$work/names.txt" -f "$format" --size 12 -o "$work/$format" \
         >/dev/null
