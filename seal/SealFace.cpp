@@ -130,11 +130,12 @@ CharacterGlyphs SealFace::placed(QList<QGlyphRun> runs, qreal advance,
     glyphs.toCell =
         QTransform().translate(-glyphs.advance / 2, 0).scale(narrowing / m_fullWidth, 1 / m_cell) *
         placement;
-    glyphs.profile = GlyphProfile(glyphs.outline());
+    glyphs.cellOutline = glyphs.outlineOfRuns();
+    glyphs.profile = GlyphProfile(glyphs.cellOutline);
     return glyphs;
 }
 
-QPainterPath CharacterGlyphs::outline() const {
+QPainterPath CharacterGlyphs::outlineOfRuns() const {
     QPainterPath path;
     for (const QGlyphRun& run : runs) {
         const QRawFont raw = run.rawFont();

@@ -32,9 +32,14 @@ struct CharacterGlyphs {
     // How far the character moves the column down, in cells.
     qreal advance = 0;
     GlyphProfile profile;
+    // The outlines of the glyphs in cell units, taken from the face once when the character is
+    // placed: every seal that has the character draws them again.
+    QPainterPath cellOutline;
 
     // The outlines of the glyphs in cell units.
-    QPainterPath outline() const;
+    QPainterPath outline() const { return cellOutline.isEmpty() ? outlineOfRuns() : cellOutline; }
+    // The same, taken from the face.
+    QPainterPath outlineOfRuns() const;
 };
 
 // A name ready to be drawn: one entry per character as a user sees it.

@@ -25,6 +25,10 @@ const QStringList VariantFace = {QStringLiteral("IPAmj明朝"), QStringLiteral("
 // Characters shaped and kept at most; a long batch of varied names starts
 // over rather than grow without end.
 constexpr qsizetype ShapedLimit = 8192;
+// Characters kept with their outlines, the first ones met: the names of a list repeat a few
+// hundred characters, and an outline takes some ten kilobytes. The others take theirs from the
+// face each time they are drawn.
+constexpr qsizetype OutlinesKept = 128;
 
 bool isVariationSelector(char32_t code) {
     return (code >= 0xFE00 && code <= 0xFE0F) || (code >= 0xE0100 && code <= 0xE01EF);
@@ -80,8 +84,12 @@ NameColumn NameColumnWriter::layout(const QString& name) {
 
 const CharacterGlyphs& NameColumnWriter::glyphsFor(const QString& character) {
     auto known = m_shaped.constFind(character);
-    if (known == m_shaped.constEnd())
-        known = m_shaped.insert(character, shape(character));
+    if (known == m_shaped.constEnd()) {
+        CharacterGlyphs glyphs = shape(character);
+        if (m_shaped.size() >= OutlinesKept)
+            glyphs.cellOutline = QPainterPath();
+        known = m_shaped.insert(character, std::move(glyphs));
+    }
     return *known;
 }
 
