@@ -25,9 +25,9 @@ const QStringList VariantFace = {QStringLiteral("IPAmj明朝"), QStringLiteral("
 // Characters shaped and kept at most; a long batch of varied names starts
 // over rather than grow without end.
 constexpr qsizetype ShapedLimit = 8192;
-// Characters kept with their outlines, the first ones met: the names of a list repeat a few
-// hundred characters, and an outline takes some ten kilobytes. The others take theirs from the
-// face each time they are drawn.
+// Characters kept with their outlines, the first ones met: a list's commonest characters come
+// early and again and again, and an outline takes some ten kilobytes. The others take theirs
+// from the face each time they are drawn.
 constexpr qsizetype OutlinesKept = 128;
 
 bool isVariationSelector(char32_t code) {
