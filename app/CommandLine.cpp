@@ -17,17 +17,12 @@ namespace commandline {
 namespace {
 
 std::optional<output::ImageFormat> formatNamed(const QString& name) {
-    const QString lower = name.toLower();
-    if (lower == QLatin1String("png"))
-        return output::ImageFormat::Png;
-    if (lower == QLatin1String("jpg"))
-        return output::ImageFormat::Jpeg;
-    if (lower == QLatin1String("bmp"))
-        return output::ImageFormat::Bmp;
-    if (lower == QLatin1String("svg"))
-        return output::ImageFormat::Svg;
-    if (lower == QLatin1String("pdf"))
-        return output::ImageFormat::Pdf;
+    using output::ImageFormat;
+    for (const ImageFormat format : {ImageFormat::Png, ImageFormat::Jpeg, ImageFormat::Bmp,
+                                     ImageFormat::Svg, ImageFormat::Pdf}) {
+        if (name.toLower() == output::extensionOf(format))
+            return format;
+    }
     return std::nullopt;
 }
 

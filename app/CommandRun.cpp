@@ -175,8 +175,9 @@ private:
         if (names.empty())
             return Failure;
         try {
+            SealRenderer renderer;
             const QByteArray bytes = output::drawSealFile(
-                renderer_, names.front().name, options_.date, options_.format, options_.style);
+                renderer, names.front().name, options_.date, options_.format, options_.style);
             std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), streams_.out);
             checkOutput();
         } catch (const ZeroDivide&) {
@@ -315,7 +316,6 @@ private:
 
     const Options& options_;
     const Streams& streams_;
-    SealRenderer renderer_;
     bool failed_ = false;
     bool outputFailed_ = false;
     int stoppedBy_ = 0; // the signal that stopped the run

@@ -123,7 +123,10 @@ void TFm_CreateSign::createFromListFile(const QString& fileName) {
 }
 
 void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& list) {
+    // The format list offers only the formats it names.
     const std::optional<output::ListFormat> format = output::listFormatFor(cmbExt->currentText());
+    if (!format)
+        return;
     BatchRunScope run(*this);
     const auto n = static_cast<int>(list.nameCount());
     ShowProgress(QStringLiteral("画像出力中"), n);
@@ -133,15 +136,11 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
     // The names whose files were written: a name that comes again replaces its file.
     QSet<QString> written;
     {
-        std::optional<batch::SealFileBatch> files;
-        if (format)
-            files.emplace(dir, format->format);
+        batch::SealFileBatch files(dir, format->format);
         batch::NameList::Reader names = list.read();
         // Drawn on every core, by workers of their own; written in the list's order here.
-        const SealStyle style =
-            format ? m_sealSettings.styleFor(*format) : m_sealSettings.pictureStyle();
         batch::SealPipeline seals(
-            sealFileJobs(format ? std::optional(format->format) : std::nullopt, false, style),
+            sealFileJobs(format->format, false, m_sealSettings.styleFor(*format)),
             [&names](batch::NameLine& line) { return names.nextName(line); });
         batch::DrawnSeal seal;
         for (int i = 0; i < n; ++i) {
@@ -162,33 +161,30 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
                         .arg(batch::shownName(line.name), QString::fromUtf8(error.what()));
                 // The files of the names before it are put on disk, or the report says why not.
                 try {
-                    if (files)
-                        files->finish();
+                    files.finish();
                 } catch (const std::exception& writeError) {
                     message += QStringLiteral("\r\n") + QString::fromUtf8(writeError.what());
                 }
                 throw std::runtime_error(message.toStdString());
             }
-            if (files) {
+            try {
+                files.add(line, file);
+            } catch (const batch::SealWriteError&) {
+                // The run ends here with the seal whose file could not be written shown.
                 try {
-                    files->add(line, file);
-                } catch (const batch::SealWriteError&) {
-                    // The run ends here with the seal whose file could not be written shown.
-                    try {
-                        CreateSign(line.name, false);
-                    } catch (const std::exception&) {
-                        // The write error is the one to report.
-                    }
-                    throw;
+                    CreateSign(line.name, false);
+                } catch (const std::exception&) {
+                    // The write error is the one to report.
                 }
-                written.insert(line.name);
+                throw;
             }
+            written.insert(line.name);
         }
         // A stop signal leaves no file that is not finished; a close puts them all on disk.
-        if (files && stopsignals::received())
-            files->abandon();
-        else if (files)
-            files->finish();
+        if (stopsignals::received())
+            files.abandon();
+        else
+            files.finish();
     }
     if (m_closeRequested || stopsignals::received())
         return;

@@ -12,10 +12,6 @@ namespace {
 
 constexpr qsizetype bufferUnits = 64 * 1024;
 
-bool isBlankUnit(char16_t unit) {
-    return QChar::isSpace(unit) || isIgnorableCharacter(unit);
-}
-
 } // namespace
 
 ListLines::ListLines(const QString& text)
@@ -62,7 +58,7 @@ bool ListLines::next(TextLine& line) {
         const qsizetype kept = std::clamp<qsizetype>(keptUnits - line.length, 0, count);
         line.text.append(reinterpret_cast<const QChar*>(begin), kept);
         for (const char16_t* unit = begin + kept; unit != stop; ++unit)
-            line.restBlank = line.restBlank && isBlankUnit(*unit);
+            line.restBlank = line.restBlank && isBlankCharacter(*unit);
         line.length += count;
         position_ += count;
         if (stop != end) {

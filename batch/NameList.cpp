@@ -16,9 +16,8 @@ constexpr qsizetype shownCharacters = 40;
 // Whether the line may be blank: it holds nothing but white space and invisible characters (a
 // name seldom does, and then need not be brought to its composed form to tell).
 bool mayBeBlank(const QString& text) {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c.isSpace() || c.isSurrogate() || isIgnorableCharacter(c.unicode());
-    });
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.isSurrogate() || isBlankCharacter(c.unicode()); });
 }
 
 // What a line is.

@@ -55,8 +55,6 @@ public:
     // Throws what the source throws.
     bool next(DrawnSeal& seal);
 
-    int workerCount() const { return m_workerLimit; }
-
 private:
     struct Slot {
         NameLine line;

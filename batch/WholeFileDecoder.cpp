@@ -4,10 +4,9 @@
 #include "batch/CheckCCode.h"
 #include "batch/CodePageClassifier.h"
 #include "batch/StrictConversion.h"
+#include "batch/TextDecoder.h"
 #include "batch/TextScan.h"
 #include "batch/Utf8Garble.h"
-
-#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -43,17 +42,11 @@ const ByteOrderMark* markOf(Bytes bytes) {
 // character either (a picture's 16-bit numbers can have the zero bytes of UTF-16).
 TextEncoding confirmUtf16(Bytes bytes, qsizetype start, int32_t codePage, bool declared) {
     const Bytes payload = bytes.subspan(static_cast<size_t>(start));
-    const auto units = static_cast<qsizetype>(payload.size() / 2);
     TextScan scan;
+    TextDecoder decoder(bytes, codePage, start);
     std::array<char16_t, 8192> chunk;
-    for (qsizetype done = 0; done < units;) {
-        const qsizetype count = std::min<qsizetype>(units - done, chunk.size());
-        if (codePage == cpUtf16Be)
-            qFromBigEndian<char16_t>(payload.data() + 2 * done, count, chunk.data());
-        else
-            qFromLittleEndian<char16_t>(payload.data() + 2 * done, count, chunk.data());
+    while (const qsizetype count = decoder.read(chunk.data(), chunk.size())) {
         scanUnits(chunk.data(), count, scan);
-        done += count;
         if (scan.firstNul >= 0 || scan.firstLoneSurrogate >= 0 ||
             (!declared && scan.firstControl >= 0))
             break;

@@ -39,12 +39,6 @@ std::optional<ListFormat> listFormatFor(const QString& formatText) {
     return std::nullopt;
 }
 
-std::optional<ImageFormat> imageFormatFor(const QString& formatText) {
-    if (const std::optional<ListFormat> listed = listFormatFor(formatText))
-        return listed->format;
-    return std::nullopt;
-}
-
 bool isVectorFormat(ImageFormat format) {
     return format == ImageFormat::Svg || format == ImageFormat::Pdf;
 }

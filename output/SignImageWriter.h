@@ -27,9 +27,6 @@ QStringList listFormatTexts();
 // The format that a text of the format list names, compared exactly; any other text names none.
 std::optional<ListFormat> listFormatFor(const QString& formatText);
 
-// The file format that a format text names, as listFormatFor() reads it.
-std::optional<ImageFormat> imageFormatFor(const QString& formatText);
-
 // The file extension of a format: "png", "jpg", "bmp", "svg" or "pdf".
 QString extensionOf(ImageFormat format);
 

@@ -145,9 +145,11 @@ bool isIgnorableCharacter(char32_t code) {
     return after != std::begin(IgnorableRanges) && code <= std::prev(after)->last;
 }
 
+bool isBlankCharacter(char32_t code) {
+    return QChar::isSpace(code) || isIgnorableCharacter(code);
+}
+
 bool isBlankName(const QString& name) {
     const QList<uint> codes = normalizedName(name).toUcs4();
-    return std::all_of(codes.cbegin(), codes.cend(), [](char32_t code) {
-        return QChar::isSpace(code) || isIgnorableCharacter(code);
-    });
+    return std::all_of(codes.cbegin(), codes.cend(), isBlankCharacter);
 }

@@ -32,6 +32,10 @@ qsizetype nameLength(const QString& name);
 // variation selectors, the bidirectional controls and their kin.
 bool isIgnorableCharacter(char32_t code);
 
+// True for a character a blank name may hold: white space (space, tab, U+3000 and the others) or
+// an ignorable character.
+bool isBlankCharacter(char32_t code);
+
 // True when `name` is empty or holds only blanks: white space (space, tab,
 // U+3000 and the others), ignorable characters (zero-width space U+200B, word
 // joiner U+2060, ...) and lone surrogates, none of which draws anything.

@@ -169,22 +169,14 @@ SealDrawing SealRenderer::drawing(const QString& name, bool dateFlg, const QDate
 
 SealDrawing SealRenderer::lastDrawing() const {
     SealDrawing drawing;
-    const qreal cell = m_plan.cellHeight;
-    for (qsizetype i = 0; i < m_column.size() && i < m_plan.glyphs.size(); ++i) {
-        const CharacterGlyphs& glyphs = m_column[i];
-        const GlyphPlacement& placement = m_plan.glyphs[i];
-        // As the writer draws them: what starts below the working image is not drawn.
-        if (placement.top > WorkingSize)
-            break;
-        if (!glyphs.face || !glyphs.profile.hasInk())
-            continue;
-        QPainterPath outline = QTransform()
-                                   .translate(m_plan.centreColumn, placement.top)
-                                   .scale(placement.squeeze * cell, cell)
-                                   .map(glyphs.outline());
-        outline.setFillRule(Qt::WindingFill);
-        drawing.glyphs.append({outline, placement.thickening});
-    }
+    NameColumnWriter::forEachDrawn(m_column, m_plan, m_working.height(),
+                                   [&drawing](const CharacterGlyphs& glyphs,
+                                              const GlyphPlacement& placement,
+                                              const QTransform& toImage) {
+                                       QPainterPath outline = toImage.map(glyphs.outline());
+                                       outline.setFillRule(Qt::WindingFill);
+                                       drawing.glyphs.append({outline, placement.thickening});
+                                   });
     drawing.ring = m_ring;
     drawing.penWidth = OvalPenWidth;
     drawing.date = m_date;

@@ -1,6 +1,7 @@
 #include "seal/SealStyle.h"
 
 #include "platform/Rounding.h"
+#include "seal/InkBlend.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -22,15 +23,6 @@ std::optional<QRgb> inkNamed(const QString& text) {
     return std::nullopt;
 }
 
-namespace {
-
-// white × (255 − a) + ink × a, over 255, rounded.
-int mixed(int ink, int cover) {
-    return (255 * (255 - cover) + ink * cover + 127) / 255;
-}
-
-} // namespace
-
 QImage inkedSeal(QImage redOnWhite, QRgb ink, bool alpha) {
     ink |= 0xFF000000u;
     if (ink == SealStyle::Red && !alpha)
@@ -42,9 +34,7 @@ QImage inkedSeal(QImage redOnWhite, QRgb ink, bool alpha) {
         auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
         for (int x = 0; x < picture.width(); ++x) {
             const int cover = 255 - qGreen(row[x]);
-            row[x] = alpha ? clearInk | (QRgb(cover) << 24)
-                           : qRgb(mixed(qRed(ink), cover), mixed(qGreen(ink), cover),
-                                  mixed(qBlue(ink), cover));
+            row[x] = alpha ? clearInk | (QRgb(cover) << 24) : blendInk(0xFFFFFFFFu, ink, cover);
         }
     }
     if (alpha)

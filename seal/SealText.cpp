@@ -76,8 +76,14 @@ NameColumn NameColumnWriter::layout(const QString& name) {
         m_shaped.clear();
     NameColumn column;
     for (const QString& character : nameCharacters(normalizedName(name))) {
-        if (!showsNothing(character))
-            column.append(glyphsFor(character));
+        if (showsNothing(character))
+            continue;
+        CharacterGlyphs glyphs = glyphsFor(character);
+        // A character kept without its outline takes it from the face once for the name, which
+        // may be drawn more than once.
+        if (glyphs.cellOutline.isEmpty())
+            glyphs.cellOutline = glyphs.outlineOfRuns();
+        column.append(std::move(glyphs));
     }
     return column;
 }
@@ -119,29 +125,39 @@ CharacterGlyphs NameColumnWriter::shape(const QString& character) {
     return {};
 }
 
-QRect NameColumnWriter::draw(QImage& image, const NameColumn& column, const ColumnPlan& plan,
-                             const QColor& ink) {
+void NameColumnWriter::forEachDrawn(
+    const NameColumn& column, const ColumnPlan& plan, int height,
+    const std::function<void(const CharacterGlyphs&, const GlyphPlacement&, const QTransform&)>&
+        visit) {
     const qreal cell = plan.cellHeight;
-    QRect drawn;
     for (qsizetype i = 0; i < column.size() && i < plan.glyphs.size(); ++i) {
         const CharacterGlyphs& glyphs = column[i];
         const GlyphPlacement& placement = plan.glyphs[i];
         // Characters below the picture are cut anyway; not drawing them keeps
         // a name too long for it cheap.
-        if (placement.top > image.height())
+        if (placement.top > height)
             break;
         if (!glyphs.face || !glyphs.profile.hasInk())
             continue;
         // The outline in cell units, squeezed about the centre line and put in its cell.
-        fillOutline(image, glyphs.outline(),
-                    QTransform::fromScale(placement.squeeze * cell, cell) *
-                        QTransform::fromTranslate(plan.centreColumn, placement.top),
-                    ink.rgba());
-        const QRect area = inkArea(glyphs.profile, placement, plan);
-        const int reach = int(std::ceil(placement.thickening));
-        drawn |= area.adjusted(-reach, -reach, reach, reach);
-        if (placement.thickening > 0)
-            thickenInk(image, area, placement.thickening);
+        visit(glyphs, placement,
+              QTransform::fromScale(placement.squeeze * cell, cell) *
+                  QTransform::fromTranslate(plan.centreColumn, placement.top));
     }
+}
+
+QRect NameColumnWriter::draw(QImage& image, const NameColumn& column, const ColumnPlan& plan,
+                             const QColor& ink) {
+    QRect drawn;
+    forEachDrawn(column, plan, image.height(),
+                 [&](const CharacterGlyphs& glyphs, const GlyphPlacement& placement,
+                     const QTransform& toImage) {
+                     fillOutline(image, glyphs.outline(), toImage, ink.rgba());
+                     const QRect area = inkArea(glyphs.profile, placement, plan);
+                     const int reach = int(std::ceil(placement.thickening));
+                     drawn |= area.adjusted(-reach, -reach, reach, reach);
+                     if (placement.thickening > 0)
+                         thickenInk(image, area, placement.thickening);
+                 });
     return drawn & image.rect();
 }

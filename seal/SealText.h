@@ -7,11 +7,13 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QColor;
 class QImage;
 class QRect;
+class QTransform;
 
 // Face the name is written in.
 inline const QString SealFaceName = QStringLiteral("HGS行書体");
@@ -40,6 +42,12 @@ public:
     // drew.
     static QRect draw(QImage& image, const NameColumn& column, const ColumnPlan& plan,
                       const QColor& ink);
+
+    // Calls `visit` for each character that draw() inks on a picture `height` rows high, with
+    // its glyphs, its placement and the mapping of its outline from cell units onto the picture.
+    static void forEachDrawn(const NameColumn& column, const ColumnPlan& plan, int height,
+                             const std::function<void(const CharacterGlyphs&, const GlyphPlacement&,
+                                                      const QTransform&)>& visit);
 
 private:
     const CharacterGlyphs& glyphsFor(const QString& character);
