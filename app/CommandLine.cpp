@@ -115,9 +115,11 @@ Parsed parseArguments(const QStringList& arguments) {
     const QCommandLineOption dpi(QStringLiteral("dpi"), {}, QStringLiteral("n"));
     const QCommandLineOption color(QStringLiteral("color"), {}, QStringLiteral("colour"));
     const QCommandLineOption alpha(QStringLiteral("alpha"));
+    const QCommandLineOption force(QStringLiteral("force"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("V"), QStringLiteral("version")});
-    parser.addOptions({format, output, list, date, height, size, dpi, color, alpha, help, version});
+    parser.addOptions(
+        {format, output, list, date, height, size, dpi, color, alpha, force, help, version});
     if (!parser.parse(QStringList{programName()} + arguments))
         return {std::nullopt, parser.errorText()};
 
@@ -147,6 +149,7 @@ Parsed parseArguments(const QStringList& arguments) {
     options.names = parser.positionalArguments();
     options.listFile = parser.value(list);
     options.date = parser.isSet(date);
+    options.force = parser.isSet(force);
     if (parser.isSet(format)) {
         const std::optional<output::ImageFormat> named = formatNamed(parser.value(format));
         if (!named)
@@ -208,6 +211,8 @@ QString helpText() {
         "                            standard output\n"
         "      --list FILE           read the names from FILE, one a line, in any encoding\n"
         "                            the window reads; blank lines are skipped\n"
+        "      --force               write a list even when most of its lines do not look\n"
+        "                            like names (program text, addresses, numbers)\n"
         "      --date                write today's date under the seal\n"
         "      --height PX           the picture's height in pixels, 16 to 4000 (default 90);\n"
         "                            the seal is drawn at that size, not enlarged\n"
@@ -231,8 +236,12 @@ QString helpText() {
         "Example, seals 12 mm high for print, clean over any background:\n"
         "  inkan --list staff.txt --size 12 --alpha -o seals\n"
         "\n"
-        "Exit status: 0 when every name was written; 1 when the list could not be read or\n"
-        "a name was skipped or failed (the others are still written); 2 for a usage error;\n"
+        "A list of which a quarter of the lines or more do not look like names is not\n"
+        "written without --force: the first of those lines are reported.\n"
+        "\n"
+        "Exit status: 0 when every name was written; 1 when the list could not be read, did\n"
+        "not look like names, or a name was skipped or failed (the others are still\n"
+        "written); 2 for a usage error;\n"
         "130 or 143 when Ctrl-C or SIGTERM stopped it (the files written before stay, the\n"
         "name at hand finishes, and no half-written file is left).\n");
 }
