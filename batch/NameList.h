@@ -76,11 +76,11 @@ public:
     static constexpr std::size_t maxOddKept = 5;
     qsizetype oddCount() const { return oddCount_; }
     const std::vector<NameLine>& odd() const { return odd_; }
-    // Whether the list is asked about before it is written: a quarter of its names or more do
-    // not look like names. Real lists of any length have hardly any such line; lists that are
+    // Whether the list is asked about before it is written: most of its lines (names and
+    // refused lines) do not look like names. Real lists of any length have hardly any such line; lists that are
     // no names (source code, CSV exports, addresses, a novel's text, numbers) have mostly them.
     bool looksLikeNoNames() const {
-        return oddCount_ > 0 && 4 * oddCount_ >= nameCount_ + refusedCount_;
+        return 2 * oddCount_ > nameCount_ + refusedCount_;
     }
 
     // The lines from the first on, one by one.

@@ -1,5 +1,5 @@
-// Lists that are no names are told from real name lists of any length: the rule that a quarter
-// of the lines or more do not look like names, on real lists made of names the name model was
+// Lists that are no names are told from real name lists of any length: the rule that most lines
+// do not look like names, on real lists made of names the name model was
 // not made from, and on junk of the kinds picked by mistake.
 
 #include "batch/NameList.h"
