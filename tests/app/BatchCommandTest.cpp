@@ -164,8 +164,11 @@ TEST_F(BatchCommand, WritesOneFilePerNameWithProgressThenReportsTheFolder) {
 TEST_F(BatchCommand, ALongListPaintsItsProgressLessOftenThanItSteps) {
     form.setProgressRefreshInterval(std::chrono::hours(1));
     QStringList names;
+    // Distinct names, each of three kanji that names are written in: a list of numbered names
+    // would not look like names.
+    const QString kanji = QStringLiteral("山田中村小林佐藤鈴木高橋井上森");
     for (int i = 0; i < 20; ++i)
-        names.push_back(QStringLiteral("山田%1").arg(i));
+        names.push_back(QString(kanji[i % 15]) + kanji[i / 15 % 15] + kanji[i / 225 % 15]);
     runBatch(listFile(names.join(QStringLiteral("\r\n")).toUtf8()));
     EXPECT_EQ(outputEntries().size(), 20);
     // The opening text and the first step; the last text shows once the report is up.

@@ -377,8 +377,11 @@ TEST(ArgumentText, BytesThatAreNoUtf8CharacterAreKeptAndShown) {
 // files it has not finished, says what it wrote and ends with 128 + the signal's number.
 TEST_F(CommandLine, AStopSignalEndsTheRunWithoutHalfWrittenFiles) {
     QStringList names;
+    // Distinct names, each of three kanji that names are written in: a list of numbered names
+    // would not look like names.
+    const QString kanji = QStringLiteral("山田中村小林佐藤鈴木高橋井上森");
     for (int i = 0; i < 3000; ++i)
-        names.push_back(QStringLiteral("山田%1").arg(i));
+        names.push_back(QString(kanji[i % 15]) + kanji[i / 15 % 15] + kanji[i / 225 % 15]);
     const QString list = listFile((names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     const QString out = path(QStringLiteral("out"));
     const auto staging = [&out] {
