@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,9 +24,6 @@ std::optional<output::ImageFormat> formatNamed(const QString& name) {
     }
     return std::nullopt;
 }
-
-constexpr double MostMillimetres = 1000;
-constexpr int MostDotsPerInch = 9600;
 
 QString refusedValue(const QString& option, const QString& value, const QString& wanted) {
     return QStringLiteral("%1 の値「%2」は使えません。%3を指定してください。")
@@ -53,18 +49,21 @@ QString readStyle(const QCommandLineParser& parser, const QCommandLineOption& he
     if (parser.isSet(size)) {
         bool ok = false;
         style.millimetres = parser.value(size).toDouble(&ok);
-        if (!ok || !std::isfinite(style.millimetres) || style.millimetres <= 0 ||
-            style.millimetres > MostMillimetres)
-            return refusedValue(
-                QStringLiteral("--size"), parser.value(size),
-                QStringLiteral("0 より大きく %1 以下の数 (ミリメートル)").arg(MostMillimetres));
+        if (!ok || !millimetresAllowed(style.millimetres, vector))
+            return refusedValue(QStringLiteral("--size"), parser.value(size),
+                                vector ? QStringLiteral("%1 以上 %2 以下の数 (ミリメートル)")
+                                             .arg(SealStyle::LeastVectorMillimetres)
+                                             .arg(SealStyle::MostMillimetres)
+                                       : QStringLiteral("0 より大きく %1 以下の数 (ミリメートル)")
+                                             .arg(SealStyle::MostMillimetres));
     }
     if (parser.isSet(dpi)) {
         bool ok = false;
         style.dotsPerInch = parser.value(dpi).toInt(&ok);
-        if (!ok || style.dotsPerInch < 1 || style.dotsPerInch > MostDotsPerInch)
-            return refusedValue(QStringLiteral("--dpi"), parser.value(dpi),
-                                QStringLiteral("1 から %1 までの整数").arg(MostDotsPerInch));
+        if (!ok || !dotsPerInchAllowed(style.dotsPerInch))
+            return refusedValue(
+                QStringLiteral("--dpi"), parser.value(dpi),
+                QStringLiteral("1 から %1 までの整数").arg(SealStyle::MostDotsPerInch));
     }
     if (parser.isSet(height) && parser.isSet(size))
         return QStringLiteral("--height と --size は一緒に指定できません。");
@@ -218,7 +217,7 @@ QString helpText() {
         "                            the seal is drawn at that size, not enlarged\n"
         "      --size MM             the seal's height in millimetres, for print: drawn at\n"
         "                            --dpi (default 600) and recorded in the file;\n"
-        "                            svg and pdf are this high (default 12)\n"
+        "                            svg and pdf are this high (default 12, at least 2)\n"
         "      --dpi N               the resolution recorded in png, jpg and bmp files; with\n"
         "                            --size the pixels are MM / 25.4 x N, without it the\n"
         "                            picture stays 90 pixels high\n"

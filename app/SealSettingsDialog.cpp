@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr double LeastMillimetres = 1;
+// The settings serve SVG and PDF too: no smaller than a vector seal can be.
+constexpr double LeastMillimetres = SealStyle::LeastVectorMillimetres;
 constexpr double MostMillimetres = 200;
 constexpr int LeastDotsPerInch = 72;
 constexpr int MostDotsPerInch = 4800;

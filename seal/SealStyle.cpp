@@ -10,6 +10,16 @@ int pixelHeightFor(double millimetres, int dotsPerInch) {
     return roundHalfEven(millimetres / 25.4 * dotsPerInch);
 }
 
+bool millimetresAllowed(double millimetres, bool vector) {
+    // Written so that NaN fails every comparison and is refused.
+    return millimetres > 0 && millimetres <= SealStyle::MostMillimetres &&
+           (!vector || millimetres >= SealStyle::LeastVectorMillimetres);
+}
+
+bool dotsPerInchAllowed(int dotsPerInch) {
+    return dotsPerInch >= 1 && dotsPerInch <= SealStyle::MostDotsPerInch;
+}
+
 std::optional<QRgb> inkNamed(const QString& text) {
     const QString lower = text.toLower();
     if (lower == QLatin1String("red") || text == QStringLiteral("赤"))

@@ -18,6 +18,11 @@ struct SealStyle {
     static constexpr int DefaultDotsPerInch = 600;
     // The height of a vector seal when no size is given.
     static constexpr double DefaultVectorMillimetres = 12;
+    // The least height of a vector seal: below it the page is too small to show the seal.
+    static constexpr double LeastVectorMillimetres = 2;
+    // The most millimetres and dots per inch a seal is drawn at.
+    static constexpr double MostMillimetres = 1000;
+    static constexpr int MostDotsPerInch = 9600;
     static constexpr QRgb Red = 0xFFFF0000;
     // Seal vermilion (朱): #E34234.
     static constexpr QRgb Vermilion = 0xFFE34234;
@@ -38,6 +43,12 @@ struct SealStyle {
 
 // Pixels of a seal `millimetres` high at `dotsPerInch`: round(mm ÷ 25.4 × dpi), half to even.
 int pixelHeightFor(double millimetres, int dotsPerInch);
+
+// Whether a seal can be `millimetres` high: a finite number above 0 and at most
+// MostMillimetres, and for a vector seal at least LeastVectorMillimetres.
+bool millimetresAllowed(double millimetres, bool vector);
+// Whether a picture can record `dotsPerInch`: 1 to MostDotsPerInch.
+bool dotsPerInchAllowed(int dotsPerInch);
 
 // The ink a colour text names: "#RRGGBB" (either case), "red" or "赤", "vermilion" or "朱"
 // (Latin names in either case); nothing for any other text.

@@ -165,6 +165,13 @@ TEST_F(CommandLine, VectorSealsAreWrittenAtTheirSize) {
     EXPECT_TRUE(svg.contains("height=\"15mm\"")) << svg.left(600).toStdString();
     EXPECT_FALSE(svg.contains("<image"));
 
+    // The least size.
+    const Result least =
+        run({QStringLiteral("山田"), QStringLiteral("-f"), QStringLiteral("svg"),
+             QStringLiteral("--size=2"), QStringLiteral("-o"), QStringLiteral("-")});
+    ASSERT_EQ(least.status, 0) << least.err.toStdString();
+    EXPECT_TRUE(least.out.contains("height=\"2mm\"")) << least.out.left(600).toStdString();
+
     const Result pdf = run({QStringLiteral("山田"), QStringLiteral("--format"),
                             QStringLiteral("PDF"), QStringLiteral("--color"), QStringLiteral("朱"),
                             QStringLiteral("-o"), QStringLiteral("-")});
@@ -206,6 +213,19 @@ TEST_F(CommandLine, WrongStyleValuesAreUsageErrorsNamingTheOption) {
          QStringLiteral("--height")},
         {{QStringLiteral("-f"), QStringLiteral("pdf"), QStringLiteral("--dpi=300")},
          QStringLiteral("--dpi")},
+        // A vector seal below 2 mm is too small for its page.
+        {{QStringLiteral("-f"), QStringLiteral("pdf"), QStringLiteral("--size=0.1")},
+         QStringLiteral("--size")},
+        {{QStringLiteral("-f"), QStringLiteral("svg"), QStringLiteral("--size=0.000001")},
+         QStringLiteral("--size")},
+        {{QStringLiteral("-f"), QStringLiteral("pdf"), QStringLiteral("--size=0.5")},
+         QStringLiteral("--size")},
+        {{QStringLiteral("-f"), QStringLiteral("svg"), QStringLiteral("--size=1.99")},
+         QStringLiteral("--size")},
+        {{QStringLiteral("-f"), QStringLiteral("pdf"), QStringLiteral("--size=inf")},
+         QStringLiteral("--size")},
+        {{QStringLiteral("-f"), QStringLiteral("svg"), QStringLiteral("--size=1000.5")},
+         QStringLiteral("--size")},
     };
     for (const Wrong& wrong : wrongs) {
         const QStringList arguments =

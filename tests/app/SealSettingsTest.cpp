@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTimer>
@@ -183,6 +184,33 @@ TEST_F(SealSettingsWindow, ASizeThatGivesNoPictureCannotBeAccepted) {
             EXPECT_TRUE(ok->isEnabled());
         },
         false));
+}
+
+// The settings serve SVG and PDF too: a height below the least vector seal is not taken.
+TEST_F(SealSettingsWindow, AHeightTooSmallForAVectorSealCannotBeChosen) {
+    ASSERT_TRUE(setSealSettings([](SealSettingsDialog& dialog) {
+        dialog.givenSize->click();
+        dialog.millimetres->setFocus();
+        dialog.millimetres->selectAll();
+        QTest::keyClicks(dialog.millimetres, QStringLiteral("0.5"));
+        QTest::keyClick(dialog.millimetres, Qt::Key_Tab);
+        EXPECT_GE(dialog.millimetres->value(), SealStyle::LeastVectorMillimetres);
+        dialog.millimetres->selectAll();
+        QTest::keyClicks(dialog.millimetres, QStringLiteral("1.5"));
+        QTest::keyClick(dialog.millimetres, Qt::Key_Down);
+        EXPECT_GE(dialog.millimetres->value(), SealStyle::LeastVectorMillimetres);
+    }));
+    EXPECT_TRUE(owner->sealSettings().sized);
+    EXPECT_GE(owner->sealSettings().millimetres, SealStyle::LeastVectorMillimetres);
+    chooseFormat(QStringLiteral("SVG"));
+    makeSeal(QStringLiteral("山田"));
+    save();
+    const QByteArray svg =
+        testfiles::contentsOf(home.outputFolder() + QStringLiteral("/印鑑_山田.svg"));
+    const QRegularExpression height(QStringLiteral("height=\"([0-9.]+)mm\""));
+    const QRegularExpressionMatch match = height.match(QString::fromUtf8(svg));
+    ASSERT_TRUE(match.hasMatch()) << svg.left(400).toStdString();
+    EXPECT_GE(match.captured(1).toDouble(), SealStyle::LeastVectorMillimetres);
 }
 
 TEST_F(SealSettingsWindow, SavesTheNewFormatsAndNamesTheFileWritten) {

@@ -4,9 +4,11 @@
 #include "output/JpegWriter.h"
 #include "output/PngWriter.h"
 #include "output/SealFile.h"
+#include "output/VectorWriter.h"
 #include "platform/Rounding.h"
 #include "seal/SealRenderer.h"
 #include "tests/support/SealCoverage.h"
+#include "tests/support/TestFiles.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -274,7 +276,7 @@ PdfFacts readPdf(const QByteArray& pdf) {
     return facts;
 }
 
-TEST(SealFile, APdfPageIsTheSealsBoxInPointsWithNoPictureInside) {
+TEST(SealFile, APdfPageIsTheSealsExactBoxWithNoPictureInside) {
     for (const double millimetres : {0.0, 15.0}) {
         SCOPED_TRACE(millimetres);
         const QByteArray pdf = vectorFile(QStringLiteral("五十嵐"), ImageFormat::Pdf, millimetres);
@@ -285,12 +287,48 @@ TEST(SealFile, APdfPageIsTheSealsBoxInPointsWithNoPictureInside) {
         ASSERT_EQ(facts.mediaBox.size(), 4);
         EXPECT_EQ(facts.mediaBox[0], 0);
         EXPECT_EQ(facts.mediaBox[1], 0);
-        // Whole points, as the page is laid out.
-        EXPECT_NEAR(facts.mediaBox[3], points, 0.5);
-        EXPECT_NEAR(facts.mediaBox[2], points * box.width() / box.height(), 0.5 + 0.5);
+        EXPECT_NEAR(facts.mediaBox[3], points, 1e-5);
+        EXPECT_NEAR(facts.mediaBox[2], points * box.width() / box.height(), 1e-5);
         EXPECT_EQ(facts.pages, 1);
         EXPECT_FALSE(facts.images);
         EXPECT_FALSE(facts.fonts) << "the date and the name are outlines";
+    }
+}
+
+// From the least size up, an SVG or PDF seal is as high as asked and its box has the seal's
+// proportions; below it no file is made.
+TEST(SealFile, VectorSizesFromTheLeastAreExactAndUndistortedAndSmallerOnesRefused) {
+    for (const char* name : {"森", "五十嵐二郎"}) {
+        const SealBox box = boxOf(QString::fromUtf8(name));
+        const double proportion = double(box.width()) / box.height();
+        for (const double millimetres : {2.0, 2.37, 12.0, 61.5}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(millimetres));
+            const SvgFacts svg =
+                readSvg(vectorFile(QString::fromUtf8(name), ImageFormat::Svg, millimetres));
+            // To the hundredth of a millimetre that the file's units are.
+            EXPECT_NEAR(millimetresOf(svg.height), millimetres, 0.005);
+            EXPECT_NEAR(millimetresOf(svg.width), millimetres * proportion, 0.01);
+            const QStringList viewBox = svg.viewBox.split(QLatin1Char(' '));
+            ASSERT_EQ(viewBox.size(), 4) << svg.viewBox.toStdString();
+            EXPECT_NEAR(viewBox[2].toDouble(), millimetres * proportion * 100, 0.5);
+            EXPECT_NEAR(viewBox[3].toDouble(), millimetres * 100, 0.5);
+
+            const PdfFacts pdf =
+                readPdf(vectorFile(QString::fromUtf8(name), ImageFormat::Pdf, millimetres));
+            const double points = millimetres / 25.4 * 72;
+            ASSERT_EQ(pdf.mediaBox.size(), 4);
+            EXPECT_EQ(pdf.mediaBox[0], 0);
+            EXPECT_EQ(pdf.mediaBox[1], 0);
+            EXPECT_NEAR(pdf.mediaBox[2], points * proportion, 1e-5);
+            EXPECT_NEAR(pdf.mediaBox[3], points, 1e-5);
+        }
+        for (const double millimetres : {1.99, 0.5, 0.1, 0.000001}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(millimetres));
+            EXPECT_THROW(vectorFile(QString::fromUtf8(name), ImageFormat::Svg, millimetres),
+                         std::runtime_error);
+            EXPECT_THROW(vectorFile(QString::fromUtf8(name), ImageFormat::Pdf, millimetres),
+                         std::runtime_error);
+        }
     }
 }
 
@@ -298,10 +336,7 @@ TEST(SealFile, APdfPageIsTheSealsBoxInPointsWithNoPictureInside) {
 QImage renderedPdf(const QString& pdftoppm, const QByteArray& pdf, const QSize& size) {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("seal.pdf"));
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size())
-        return {};
-    out.close();
+    testfiles::writeBytes(file, pdf);
     QProcess render;
     render.start(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-singlefile"),
                             QStringLiteral("-scale-to-x"), QString::number(size.width()),
@@ -334,6 +369,91 @@ TEST(SealFile, APdfRenderedBackMatchesThePictureSeal) {
         EXPECT_NEAR(match.inkRatio, 1.0, 0.07);
         EXPECT_LT(match.meanDifference, 0.06);
     }
+    // The least size, whose page is furthest from whole points, shows the whole seal as well.
+    const QImage large = pictureAt(QStringLiteral("山田"), 360);
+    const QImage back = renderedPdf(
+        pdftoppm, vectorFile(QStringLiteral("山田"), ImageFormat::Pdf, 2), large.size());
+    ASSERT_EQ(back.size(), large.size());
+    const sealcoverage::InkMatch match = sealcoverage::compare(large, back);
+    EXPECT_NEAR(match.inkRatio, 1.0, 0.07);
+    EXPECT_LT(match.meanDifference, 0.06);
+}
+
+// The title an SVG file gives, read by an XML parser that accepts only well-formed XML.
+QString svgTitle(const QByteArray& svg) {
+    QXmlStreamReader xml(svg);
+    QString title;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QLatin1String("title"))
+            title = xml.readElementText();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return title;
+}
+
+// pdfinfo's reading of a PDF file's title, and of its XMP metadata when it has any.
+struct PdfInfo {
+    QString title;
+    QByteArray metadata;
+};
+
+PdfInfo pdfInfo(const QString& pdfinfo, const QByteArray& pdf) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("seal.pdf"));
+    testfiles::writeBytes(file, pdf);
+    PdfInfo info;
+    for (const bool meta : {false, true}) {
+        QProcess read;
+        read.start(pdfinfo,
+                   meta ? QStringList{QStringLiteral("-meta"), file}
+                        : QStringList{QStringLiteral("-enc"), QStringLiteral("UTF-8"), file});
+        if (!read.waitForFinished(30000) || read.exitCode() != 0)
+            return {};
+        const QByteArray output = read.readAllStandardOutput();
+        if (meta) {
+            info.metadata = output;
+            continue;
+        }
+        for (const QString& line : QString::fromUtf8(output).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("Title:")))
+                info.title = line.mid(6).trimmed();
+        }
+    }
+    return info;
+}
+
+// Names that are file names, with the characters that mean something in XML and in PDF strings:
+// each is the title of its SVG and PDF file, as given.
+TEST(SealFile, ANameIsTheTitleOfItsVectorFileAsGiven) {
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    for (const char* name : {"山&田", "田'中", "森]]&", "&amp;", "佐(藤)", "&#x5C71;"}) {
+        SCOPED_TRACE(name);
+        const QByteArray svg = fileOf(QString::fromUtf8(name), ImageFormat::Svg);
+        EXPECT_EQ(svgTitle(svg), QString::fromUtf8(name));
+        EXPECT_TRUE(QSvgRenderer(svg).isValid());
+        if (pdfinfo.isEmpty())
+            continue;
+        const PdfInfo info = pdfInfo(pdfinfo, fileOf(QString::fromUtf8(name), ImageFormat::Pdf));
+        EXPECT_EQ(info.title, QString::fromUtf8(name));
+        // Metadata in XML, should the file hold any, is XML too.
+        if (!info.metadata.trimmed().isEmpty()) {
+            QXmlStreamReader xml(info.metadata);
+            while (!xml.atEnd())
+                xml.readNext();
+            EXPECT_FALSE(xml.hasError()) << info.metadata.toStdString();
+        }
+    }
+    if (pdfinfo.isEmpty())
+        GTEST_SKIP() << "no pdfinfo to read the PDF's title";
+}
+
+TEST(SealFile, AnSvgTitleKeepsWhatXmlAllowsAndEscapesMarkup) {
+    SealRenderer renderer;
+    const SealDrawing seal = renderer.drawing(QStringLiteral("山田"), false, Today, Japan);
+    const QString title = QStringLiteral("<田> \"山\" & '森' ]]> \u0001\uFFFF𠮷");
+    const QByteArray svg = encodeSvg(seal, SealStyle::Red, 12, title);
+    EXPECT_EQ(svgTitle(svg), QStringLiteral("<田> \"山\" & '森' ]]> 𠮷"));
 }
 
 TEST(SealFile, ANameThatDrawsNothingGivesNoFileInAnyFormat) {
