@@ -54,18 +54,20 @@ void UserSettings::setListFolder(const QString& folder) {
 }
 
 SealSettings UserSettings::sealSettings() const {
+    // Each value is checked as the command line checks its option (the size as a vector seal's,
+    // since the settings serve every format); one it would refuse falls back to the standard.
     SealSettings settings;
     bool ok = false;
     const double millimetres = value(MillimetresKey).toDouble(&ok);
-    if (ok && millimetres > 0)
+    if (ok && millimetresAllowed(millimetres, true))
         settings.millimetres = millimetres;
     const int dotsPerInch = value(DotsPerInchKey).toInt(&ok);
-    if (ok && dotsPerInch > 0)
+    if (ok && dotsPerInchAllowed(dotsPerInch))
         settings.dotsPerInch = dotsPerInch;
     settings.sized = value(SizedKey).toBool();
-    if (!settings.sizeDrawable()) {
+    // A size the picture cannot be drawn at, as --size with --dpi would be refused.
+    if (!settings.sizeDrawable())
         settings = SealSettings();
-    }
     if (const std::optional<QRgb> ink = inkNamed(value(InkKey).toString()))
         settings.ink = *ink;
     return settings;

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,63 @@ TEST(UserSettingsFile, AConfigFolderThatCannotBeWrittenOnlyMeansNothingIsRemembe
         settings.setOutputFormat(QStringLiteral("PNG"));
     }
     EXPECT_TRUE(UserSettings().outputFormat().isEmpty());
+}
+
+// 印影の設定 as the file holds it, each value written by hand or by another program: one that the
+// command line would refuse for its option gives the standard value, the others are kept.
+TEST(UserSettingsFile, EachSealValueIsCheckedAsTheCommandLineChecksItsOption) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("inkan.conf"));
+    struct Case {
+        const char* key;
+        const char* value;
+        double millimetres;
+        int dotsPerInch;
+        QRgb ink;
+    };
+    // The file's values when it is right: sized=true, millimetres=15, dpi=300, ink=#112233.
+    const QRgb ink = qRgb(0x11, 0x22, 0x33);
+    const Case cases[] = {
+        {"millimetres", "inf", 12, 300, ink},
+        {"millimetres", "-inf", 12, 300, ink},
+        {"millimetres", "nan", 12, 300, ink},
+        {"millimetres", "1e308", 12, 300, ink},
+        {"millimetres", "1000.5", 12, 300, ink},
+        {"millimetres", "0", 12, 300, ink},
+        {"millimetres", "-15", 12, 300, ink},
+        {"millimetres", "1.5", 12, 300, ink}, // too small for an SVG or PDF seal
+        {"millimetres", "15mm", 12, 300, ink},
+        {"millimetres", "2", 2, 300, ink},
+        {"dpi", "0", 15, 600, ink},
+        {"dpi", "-300", 15, 600, ink},
+        {"dpi", "9601", 15, 600, ink},
+        {"dpi", "2147483648", 15, 600, ink},
+        {"dpi", "1e9", 15, 600, ink},
+        {"dpi", "300.5", 15, 600, ink},
+        {"dpi", "inf", 15, 600, ink},
+        {"dpi", "150", 15, 150, ink},
+        {"ink", "purple", 15, 300, SealStyle::Red},
+        {"ink", "#12345", 15, 300, SealStyle::Red},
+        {"ink", "朱", 15, 300, SealStyle::Vermilion},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        QFile::remove(file);
+        {
+            QSettings written(file, QSettings::IniFormat);
+            written.setValue(QStringLiteral("seal/sized"), true);
+            written.setValue(QStringLiteral("seal/millimetres"), QStringLiteral("15"));
+            written.setValue(QStringLiteral("seal/dpi"), QStringLiteral("300"));
+            written.setValue(QStringLiteral("seal/ink"), QStringLiteral("#112233"));
+            written.setValue(QStringLiteral("seal/") + QLatin1String(c.key),
+                             QString::fromUtf8(c.value));
+        }
+        const SealSettings read = UserSettings(file).sealSettings();
+        EXPECT_TRUE(read.sized);
+        EXPECT_EQ(read.millimetres, c.millimetres);
+        EXPECT_EQ(read.dotsPerInch, c.dotsPerInch);
+        EXPECT_EQ(read.ink, c.ink);
+    }
 }
 
 } // namespace
