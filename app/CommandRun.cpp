@@ -214,7 +214,7 @@ private:
         });
         // Drawn on every core, written in the list's order.
         batch::SealPipeline seals(sealFileJobs(options_.format, options_.date, options_.style),
-                                  next);
+                                  next, 0, sealDrawingBytes(options_.format, options_.style));
         batch::DrawnSeal seal;
         while (seals.next(seal)) {
             const batch::NameLine& line = seal.line;

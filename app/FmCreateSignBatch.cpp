@@ -144,9 +144,11 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
         batch::SealFileBatch files(dir, format->format);
         batch::NameList::Reader names = list.read();
         // Drawn on every core, by workers of their own; written in the list's order here.
+        const SealStyle style = m_sealSettings.styleFor(*format);
         batch::SealPipeline seals(
-            sealFileJobs(format->format, false, m_sealSettings.styleFor(*format)),
-            [&names](batch::NameLine& line) { return names.nextName(line); });
+            sealFileJobs(format->format, false, style),
+            [&names](batch::NameLine& line) { return names.nextName(line); }, 0,
+            sealDrawingBytes(format->format, style));
         batch::DrawnSeal seal;
         for (int i = 0; i < n; ++i) {
             StepProgress(QStringLiteral("画像出力中(%1/%2)").arg(i + 1).arg(n));

@@ -25,3 +25,10 @@ batch::SealJobFactory sealFileJobs(std::optional<output::ImageFormat> format, bo
         };
     };
 }
+
+qint64 sealDrawingBytes(std::optional<output::ImageFormat> format, const SealStyle& style) {
+    if (format && output::isVectorFormat(*format))
+        return 0;
+    const qint64 pictureBytes = qint64(style.height) * style.height * 4;
+    return 3 * pictureBytes;
+}

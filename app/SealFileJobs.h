@@ -11,3 +11,9 @@
 // format.
 batch::SealJobFactory sealFileJobs(std::optional<output::ImageFormat> format, bool dateFlg,
                                    const SealStyle& style = {});
+
+// What drawing one seal in `style` as a file of `format` holds at its most, for the pipeline's
+// byte budget: about three pictures no wider than high (the picture, the copy that the ink or the
+// encoder makes of it, and the file), as measured at 4,000 pixels; 0 for SVG and PDF, whose
+// outlines are drawn from the renderer's own working image.
+qint64 sealDrawingBytes(std::optional<output::ImageFormat> format, const SealStyle& style);

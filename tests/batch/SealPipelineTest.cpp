@@ -73,6 +73,13 @@ batch::SealJobFactory slowJobs(ThreadLog& log) {
     };
 }
 
+// Raises `most` to `value` when it is larger.
+void raiseTo(std::atomic<int>& most, int value) {
+    int seen = most;
+    while (value > seen && !most.compare_exchange_weak(seen, value)) {
+    }
+}
+
 TEST(SealPipeline, GivesEverySealBackInTheListsOrder) {
     for (const int workers : {1, 2, 4}) {
         ThreadLog log;
@@ -244,6 +251,83 @@ TEST(SealPipeline, TheFirstSealIsDrawnByOneWorkerAloneAndThenEveryWorkerDraws) {
     EXPECT_EQ(jobsMadeAtFirstSeal.load(), 1);
     EXPECT_EQ(jobsMade.load(), 3);
     EXPECT_EQ(threads.size(), 3u);
+}
+
+// Seals of a megabyte under byte budgets: the seals alive (begun and not yet done with by the
+// caller, the one it writes included) never outgrow what the budget holds plus the one being
+// written, however many workers; no more workers draw than the budget lets draw at once; and a
+// seal larger than the whole budget is still drawn, alone.
+TEST(SealPipeline, TheSealsInFlightStayWithinTheByteBudget) {
+    constexpr qint64 megabyte = 1024 * 1024;
+    struct Case {
+        int workers;
+        qint64 budget;
+        int mostInPipeline; // seals the budget holds
+    };
+    for (const Case c :
+         {Case{4, 3 * megabyte, 3}, Case{8, 3 * megabyte, 3}, Case{8, megabyte / 2, 1}}) {
+        SCOPED_TRACE(std::to_string(c.workers) + " workers, " + std::to_string(c.budget));
+        std::atomic<int> begun{0};
+        std::atomic<int> done{0};
+        std::atomic<int> mostAlive{0};
+        std::mutex mutex;
+        std::set<Qt::HANDLE> threads;
+        batch::SealJobFactory jobs = [&]() -> batch::SealJob {
+            return [&](const QString& name) {
+                raiseTo(mostAlive, ++begun - done);
+                {
+                    const std::lock_guard lock(mutex);
+                    threads.insert(QThread::currentThreadId());
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                QByteArray seal(megabyte, 'x');
+                seal.replace(0, name.toUtf8().size(), name.toUtf8());
+                return seal;
+            };
+        };
+        CountingSource names{60};
+        SealPipeline pipeline(jobs, names.source(), c.workers, 0, c.budget);
+        DrawnSeal seal;
+        int taken = 0;
+        while (pipeline.next(seal)) {
+            ASSERT_TRUE(seal.file().startsWith(QByteArray::number(taken)));
+            ++taken;
+            // The caller writes the seal, then is done with it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            seal = DrawnSeal();
+            ++done;
+        }
+        EXPECT_EQ(taken, 60);
+        EXPECT_LE(mostAlive.load(), c.mostInPipeline + 1);
+        EXPECT_LE(threads.size(), std::size_t(c.mostInPipeline));
+        if (c.mostInPipeline > 1) {
+            EXPECT_GT(mostAlive.load(), 2) << "seals are still drawn ahead";
+        }
+    }
+}
+
+// What the caller says drawing a seal holds counts for each seal being drawn: a budget of two
+// such seals has at most two workers drawing, though the files are small.
+TEST(SealPipeline, TheBytesADrawingHoldsCountForTheSealsBeingDrawn) {
+    std::atomic<int> drawing{0};
+    std::atomic<int> mostDrawing{0};
+    batch::SealJobFactory jobs = [&]() -> batch::SealJob {
+        return [&](const QString& name) {
+            raiseTo(mostDrawing, ++drawing);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            --drawing;
+            return name.toUtf8();
+        };
+    };
+    CountingSource names{60};
+    SealPipeline pipeline(jobs, names.source(), 8, 10 * 1024 * 1024, 20 * 1024 * 1024);
+    DrawnSeal seal;
+    int taken = 0;
+    while (pipeline.next(seal))
+        EXPECT_EQ(seal.file(), QByteArray::number(taken++));
+    EXPECT_EQ(taken, 60);
+    EXPECT_LE(mostDrawing.load(), 2);
+    EXPECT_EQ(mostDrawing.load(), 2) << "the budget's room is used";
 }
 
 TEST(SealPipeline, TheSourcesErrorReachesTheCaller) {
