@@ -56,21 +56,25 @@ QStringList reportsOf(const std::vector<FailedLine>& failures,
 
 } // namespace
 
-SealWriteError::SealWriteError(std::vector<FailedLine> failures)
+SealWriteError::SealWriteError(std::vector<FailedLine> failures, QString unconfirmed)
     : std::runtime_error(
-          reportsOf(failures, lineText, QStringLiteral(" の画像を保存できません。"), maxReports)
+          (reportsOf(failures, lineText, QStringLiteral(" の画像を保存できません。"), maxReports) +
+           (unconfirmed.isEmpty() ? QStringList() : QStringList{unconfirmed}))
               .join(QStringLiteral("\r\n"))
               .toStdString()),
-      failures_(std::move(failures)) {}
+      failures_(std::move(failures)), unconfirmed_(std::move(unconfirmed)) {}
 
 QStringList SealWriteError::reports(const std::function<QString(const NameLine&)>& lineText,
                                     const QString& then, std::size_t most) const {
-    return reportsOf(failures_, lineText, then, most);
+    QStringList reports = reportsOf(failures_, lineText, then, most);
+    if (!unconfirmed_.isEmpty())
+        reports.push_back(unconfirmed_);
+    return reports;
 }
 
 SealFileBatch::SealFileBatch(const QString& dir, output::ImageFormat format,
-                             output::WriteFunction write)
-    : writer_(dir, std::move(write)), format_(format) {}
+                             output::WriteFunction write, output::SyncFunction sync)
+    : writer_(dir, std::move(write), std::move(sync)), format_(format) {}
 
 SealFileBatch::~SealFileBatch() {
     try {
@@ -151,7 +155,7 @@ void SealFileBatch::commitGroup() {
         written_ += done.size();
         if (onWritten_ && !done.empty())
             onWritten_(done);
-        throw SealWriteError(std::move(failures));
+        throw SealWriteError(std::move(failures), error.unconfirmed());
     }
     written_ += static_cast<qsizetype>(group.size());
     if (onWritten_)

@@ -21,23 +21,29 @@ struct FailedLine {
     QString reason;
 };
 
-// Files of the batch that could not be written: which lines' files, and why. what() says both,
-// as the window reports it.
+// Files of the batch that could not be written: which lines' files, and why; or files that were
+// written but could not be confirmed on the disk. what() says all of it, as the window reports
+// it.
 class SealWriteError : public std::runtime_error {
 public:
-    explicit SealWriteError(std::vector<FailedLine> failures);
+    // `unconfirmed`: empty, or the report that files which took their names could not be
+    // confirmed on the disk.
+    explicit SealWriteError(std::vector<FailedLine> failures, QString unconfirmed = {});
 
     // In list order.
     const std::vector<FailedLine>& failures() const { return failures_; }
+    const QString& unconfirmed() const { return unconfirmed_; }
 
     // One report per stretch of lines that failed one after the other for the same reason:
     // "<first> から <last> まで" or "<line>", followed by `then` and the reason, with each line
     // written as lineText writes it. At most `most` reports; the last then counts the others.
+    // The report of the unconfirmed files follows them.
     QStringList reports(const std::function<QString(const NameLine&)>& lineText,
                         const QString& then, std::size_t most) const;
 
 private:
     std::vector<FailedLine> failures_;
+    QString unconfirmed_;
 };
 
 // Writes the seals of a name list into one folder, as the files "印鑑_" + name + "." +
@@ -47,7 +53,8 @@ private:
 // returned.
 class SealFileBatch {
 public:
-    SealFileBatch(const QString& dir, output::ImageFormat format, output::WriteFunction write = {});
+    SealFileBatch(const QString& dir, output::ImageFormat format, output::WriteFunction write = {},
+                  output::SyncFunction sync = {});
     // Puts what was added on disk, quietly: the files of the names before an error keep their
     // files however the run ends.
     ~SealFileBatch();

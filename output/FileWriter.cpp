@@ -12,7 +12,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +22,6 @@ namespace {
 
 constexpr int temporaryNameAttempts = 100;
 constexpr auto staleTemporaryAge = std::chrono::minutes(1);
-const QLatin1StringView temporaryPrefix(".inkan-");
 const QLatin1StringView temporarySuffix(".tmp");
 
 QString cannotCreate(const QString& path, const QString& reason) {
@@ -42,11 +40,11 @@ QString cannotWrite(const QString& path, const QString& reason) {
     throw std::runtime_error(cannotWrite(path, reason).toStdString());
 }
 
-// Creates a new temporary file in dir; sets path and returns the open descriptor, or -1 with
-// errno set.
-int createTemporary(const QString& dir, QByteArray& path) {
+// Creates a new temporary file in dir whose name begins with `prefix`; sets path and returns the
+// open descriptor, or -1 with errno set.
+int createTemporary(const QString& dir, const QString& prefix, QByteArray& path) {
     for (int attempt = 0; attempt < temporaryNameAttempts; ++attempt) {
-        path = QFile::encodeName(dir + QLatin1Char('/') + temporaryPrefix +
+        path = QFile::encodeName(dir + QLatin1Char('/') + prefix +
                                  QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8,
                                                           16, QLatin1Char('0')) +
                                  temporarySuffix);
@@ -76,30 +74,41 @@ void writeAll(int fd, const QByteArray& bytes, const WriteFunction& write,
 }
 
 // Flushes what was written to one file, or -1 with errno set.
-int flushFile(const QByteArray& path) {
+int flushFile(const QByteArray& path, const SyncFunction& sync) {
     FileDescriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid() || ::fsync(fd.get()) != 0)
+    if (!fd.valid() || sync(fd.get()) != 0)
         return -1;
     return 0;
+}
+
+QString cannotConfirm(const QString& dir, std::size_t count, const QString& reason) {
+    return QStringLiteral("ファイル %1 件を %2 に保存しましたが、ディスクに書き込まれたことを確認で"
+                          "きません。%3")
+        .arg(count)
+        .arg(shownFileName(dir), reason);
 }
 
 } // namespace
 
 namespace {
 
-std::string joinedMessages(const std::vector<CommitError::Failure>& failures) {
+std::string joinedMessages(const std::vector<CommitError::Failure>& failures,
+                           const QString& unconfirmed) {
     QStringList messages;
     for (const CommitError::Failure& failure : failures) {
         if (!messages.contains(failure.message))
             messages.push_back(failure.message);
     }
+    if (!unconfirmed.isEmpty())
+        messages.push_back(unconfirmed);
     return messages.join(QStringLiteral("\r\n")).toStdString();
 }
 
 } // namespace
 
-CommitError::CommitError(std::vector<Failure> failures)
-    : std::runtime_error(joinedMessages(failures)), failures_(std::move(failures)) {}
+CommitError::CommitError(std::vector<Failure> failures, QString unconfirmed)
+    : std::runtime_error(joinedMessages(failures, unconfirmed)), failures_(std::move(failures)),
+      unconfirmed_(std::move(unconfirmed)) {}
 
 CommitError CommitError::all(std::size_t count, const QString& message) {
     std::vector<Failure> failures;
@@ -109,9 +118,10 @@ CommitError CommitError::all(std::size_t count, const QString& message) {
     return CommitError(std::move(failures));
 }
 
-FolderWriter::FolderWriter(const QString& dir, WriteFunction write)
-    : dir_(dir), write_(write ? std::move(write) : WriteFunction(::write)) {
-    removeStaleTemporaries();
+FolderWriter::FolderWriter(const QString& dir, WriteFunction write, SyncFunction sync)
+    : dir_(dir), write_(write ? std::move(write) : WriteFunction(::write)),
+      sync_(sync ? std::move(sync) : SyncFunction(::fsync)) {
+    StagingLock::sweep(dir_, staleTemporaryAge);
 }
 
 FolderWriter::~FolderWriter() {
@@ -144,10 +154,18 @@ QString FolderWriter::stage(const QString& fileName, const QByteArray& bytes) {
     if (exists && S_ISDIR(existing.st_mode))
         throwCannotCreate(targetPath, systemReason(EISDIR));
 
-    Staged file{{}, targetPath};
-    FileDescriptor fd(createTemporary(dir_, file.temporaryPath));
-    if (!fd.valid())
+    // The lock that keeps this writer's temporary files from other writers' sweeps, taken before
+    // the first of them is made.
+    if (!lock_.taken() && !lock_.take(dir_))
         throwCannotCreate(targetPath, systemReason(errno));
+    Staged file{{}, targetPath};
+    FileDescriptor fd(createTemporary(dir_, lock_.temporaryPrefix(), file.temporaryPath));
+    if (!fd.valid()) {
+        const int error = errno;
+        if (staged_.empty())
+            lock_.release();
+        throwCannotCreate(targetPath, systemReason(error));
+    }
     try {
         if (replacing && ::fchmod(fd.get(), existing.st_mode & 07777) != 0)
             throwCannotCreate(targetPath, systemReason(errno));
@@ -159,6 +177,8 @@ QString FolderWriter::stage(const QString& fileName, const QByteArray& bytes) {
         staged_.push_back(file);
     } catch (...) {
         ::unlink(file.temporaryPath.constData());
+        if (staged_.empty())
+            lock_.release();
         throw;
     }
     stagedBytes_ += bytes.size();
@@ -179,8 +199,8 @@ void FolderWriter::commit() {
 
     // One file is flushed on its own; a group with one flush of the whole file system, which
     // costs about as much as flushing a single file.
-    const int flushed =
-        staged_.size() == 1 ? flushFile(staged_.front().temporaryPath) : ::syncfs(folder.get());
+    const int flushed = staged_.size() == 1 ? flushFile(staged_.front().temporaryPath, sync_)
+                                            : ::syncfs(folder.get());
     if (flushed != 0) {
         const int error = errno;
         const QString target = staged_.front().targetPath;
@@ -201,10 +221,17 @@ void FolderWriter::commit() {
     }
     staged_.clear();
     stagedBytes_ = 0;
+    lock_.release();
 
-    // The renames are on disk once the folder is.
-    if (::fsync(folder.get()) != 0)
-        throw CommitError::all(count, cannotWrite(dir_, systemReason(errno)));
+    // The renames are on disk once the folder is. Should its flush fail, the files that took
+    // their names are there all the same; only a crash could still lose them.
+    if (sync_(folder.get()) != 0) {
+        const int error = errno;
+        const std::size_t renamed = count - failures.size();
+        throw CommitError(std::move(failures),
+                          renamed > 0 ? cannotConfirm(dir_, renamed, systemReason(error))
+                                      : QString());
+    }
     if (!failures.empty())
         throw CommitError(std::move(failures));
 }
@@ -214,34 +241,12 @@ void FolderWriter::discard() {
         ::unlink(file.temporaryPath.constData());
     staged_.clear();
     stagedBytes_ = 0;
-}
-
-void FolderWriter::removeStaleTemporaries() {
-    if (dir_.isEmpty())
-        return;
-    const QByteArray folderPath = QFile::encodeName(dir_);
-    DIR* folder = ::opendir(folderPath.constData());
-    if (folder == nullptr)
-        return;
-    const auto staleBefore = std::chrono::system_clock::now() - staleTemporaryAge;
-    while (const dirent* entry = ::readdir(folder)) {
-        const QLatin1StringView name(entry->d_name);
-        if (!name.startsWith(temporaryPrefix) || !name.endsWith(temporarySuffix))
-            continue;
-        struct stat status {};
-        if (::fstatat(::dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(status.st_mode))
-            continue;
-        const auto modified = std::chrono::system_clock::from_time_t(status.st_mtim.tv_sec);
-        if (modified < staleBefore)
-            ::unlinkat(::dirfd(folder), entry->d_name, 0);
-    }
-    ::closedir(folder);
+    lock_.release();
 }
 
 void writeFileReplacing(const QString& dir, const QString& fileName, const QByteArray& bytes,
-                        const WriteFunction& write) {
-    FolderWriter writer(dir, write);
+                        const WriteFunction& write, const SyncFunction& sync) {
+    FolderWriter writer(dir, write, sync);
     writer.stage(fileName, bytes);
     writer.commit();
 }

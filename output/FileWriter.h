@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/StagingLock.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,24 +17,33 @@ namespace output {
 // The call that puts bytes into an open file, with the contract of write(2). ::write unless a
 // caller (a test) puts in its own.
 using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
+// The call that flushes an open file or folder to the disk, with the contract of fsync(2).
+// ::fsync unless a caller (a test) puts in its own.
+using SyncFunction = std::function<int(int fd)>;
 
 // A commit that failed: which of the staged files, by their places in the order staged, did not
-// take their names, and why. The others are on disk. When the flush of the files or of the
-// folder fails, none is counted as on disk and every one is named.
+// take their names, and why. The others took theirs. When the flush of the files fails, none is
+// renamed and every one is named. When the flush of the folder fails after the renames, the
+// files that took their names are under them, but whether they would outlive a crash is not
+// known: unconfirmed() says so.
 class CommitError : public std::runtime_error {
 public:
     struct Failure {
         std::size_t index;
         QString message; // names the target's full path and the reason
     };
-    explicit CommitError(std::vector<Failure> failures);
+    explicit CommitError(std::vector<Failure> failures, QString unconfirmed = {});
     // Every one of `count` staged files failed for the same reason.
     static CommitError all(std::size_t count, const QString& message);
 
     const std::vector<Failure>& failures() const { return failures_; }
+    // Empty, or the report that the files not in failures() took their names but could not be
+    // confirmed on the disk: how many, the folder and the reason.
+    const QString& unconfirmed() const { return unconfirmed_; }
 
 private:
     std::vector<Failure> failures_;
+    QString unconfirmed_;
 };
 
 // Writes files into one folder so that each file either replaces its target whole or leaves
@@ -47,13 +58,15 @@ private:
 // "..", too long, or holds a character refused in file names, fails like a file that cannot be
 // created. A file the user may not write is not replaced; a replaced file keeps its permissions.
 //
-// Temporary files left behind by a writer that was killed between staging and renaming are
-// removed by the next writer for the same folder once they are older than a minute.
+// While it has files staged, a writer holds a StagingLock in the folder that marks its temporary
+// files as its own. Temporary files left behind by a writer that was killed between staging and
+// renaming are removed by the next writer for the same folder once they are older than a minute;
+// those of a writer that is only paused, however long, are not.
 //
 // Errors are std::runtime_error naming the full path of the target and the reason.
 class FolderWriter {
 public:
-    explicit FolderWriter(const QString& dir, WriteFunction write = {});
+    explicit FolderWriter(const QString& dir, WriteFunction write = {}, SyncFunction sync = {});
     // Removes the temporary files of a group that was not committed.
     ~FolderWriter();
     FolderWriter(const FolderWriter&) = delete;
@@ -69,7 +82,8 @@ public:
     // Makes the staged files durable and renames them over their targets. A file that cannot take
     // its name is removed and the others still take theirs; then CommitError names it. When the
     // flush fails, nothing is renamed, every staged file is removed and CommitError names them
-    // all.
+    // all. When the folder's flush fails after the renames, CommitError says that the renamed
+    // files could not be confirmed on the disk.
     void commit();
 
     // Removes the staged files without renaming them.
@@ -86,10 +100,10 @@ private:
         QString targetPath;
     };
 
-    void removeStaleTemporaries();
-
     QString dir_;
     WriteFunction write_;
+    SyncFunction sync_;
+    StagingLock lock_;
     std::vector<Staged> staged_;
     qint64 stagedBytes_ = 0;
     std::chrono::steady_clock::time_point firstStaged_;
@@ -98,6 +112,6 @@ private:
 // Writes bytes as the file dir + "/" + fileName, creating it or replacing an existing one, and
 // returns when the file is on disk: a FolderWriter with one staged file, committed.
 void writeFileReplacing(const QString& dir, const QString& fileName, const QByteArray& bytes,
-                        const WriteFunction& write = {});
+                        const WriteFunction& write = {}, const SyncFunction& sync = {});
 
 } // namespace output

@@ -20,12 +20,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <functional>
 #include <utility>
 #include <vector>
 
 #include <signal.h>
 #include <unistd.h>
+#include <utime.h>
 
 namespace {
 
@@ -373,6 +375,39 @@ TEST(ArgumentText, BytesThatAreNoUtf8CharacterAreKeptAndShown) {
     }
 }
 
+// `count` distinct names, each of three kanji that names are written in: a list of numbered
+// names would not look like names.
+QStringList distinctNames(int count) {
+    const QString kanji = QStringLiteral("山田中村小林佐藤鈴木高橋井上森");
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names.push_back(QString(kanji[i % 15]) + kanji[i / 15 % 15] + kanji[i / 225 % 15]);
+    return names;
+}
+
+// Stops (SIGSTOP) the run of `process` once it has files staged in `folder`, waiting for new files
+// to be staged should a group be put on disk in between, and returns how many are staged; 0 when
+// the run ended first.
+qsizetype pauseWithFilesStaged(QProcess& process, const QString& folder) {
+    const auto pid = static_cast<pid_t>(process.processId());
+    const auto staged = [&folder] {
+        return testfiles::entriesOf(folder)
+            .filter(QRegularExpression(QStringLiteral("^\\.inkan-.*\\.tmp$")))
+            .size();
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000 && process.state() == QProcess::Running) {
+        if (staged() > 0 && ::kill(pid, SIGSTOP) == 0) {
+            if (const qsizetype count = staged())
+                return count;
+            ::kill(pid, SIGCONT);
+        }
+        QThread::msleep(1);
+    }
+    return 0;
+}
+
 // Ctrl-C or SIGTERM while a list is written: the run stops after the name at hand, removes the
 // files it has not finished, says what it wrote and ends with 128 + the signal's number.
 TEST_F(CommandLine, AStopSignalEndsTheRunWithoutHalfWrittenFiles) {
@@ -426,6 +461,36 @@ TEST_F(CommandLine, AStopSignalEndsTheRunWithoutHalfWrittenFiles) {
             QStringLiteral("を受けて中断しました: %1 件の画像を書き込み").arg(written.size())))
             << result.err.toStdString();
     }
+}
+
+// A run paused for minutes (SIGSTOP, a laptop asleep) while another run writes into the same
+// folder: the other's sweep of old temporary files leaves the paused run's staged files alone,
+// and the paused run writes every name once it goes on.
+TEST_F(CommandLine, APausedRunsStagedFilesSurviveAnotherRunIntoTheSameFolder) {
+    const QStringList names = distinctNames(1500);
+    const QString list = listFile(names.join(QLatin1Char('\n')).toUtf8());
+    const QString out = path(QStringLiteral("out"));
+    qsizetype stagedWhilePaused = 0;
+    Result other;
+    const Result paused =
+        run({QStringLiteral("--list"), list, QStringLiteral("-o"), QStringLiteral("out")}, {},
+            [&](QProcess& process) {
+                stagedWhilePaused = pauseWithFilesStaged(process, out);
+                // Ten minutes later, as far as the files' times tell.
+                const std::time_t then = std::time(nullptr) - 10 * 60;
+                const utimbuf times{then, then};
+                for (const QString& name : testfiles::entriesOf(out).filter(
+                         QRegularExpression(QStringLiteral("^\\.inkan-"))))
+                    ::utime(QFile::encodeName(out + QLatin1Char('/') + name).constData(), &times);
+                other = run({QStringLiteral("佐藤"), QStringLiteral("-o"), QStringLiteral("out")});
+                ::kill(static_cast<pid_t>(process.processId()), SIGCONT);
+            });
+    ASSERT_GT(stagedWhilePaused, 0) << "the run was never paused with files staged";
+    EXPECT_EQ(other.status, 0) << other.err.toStdString();
+    EXPECT_EQ(paused.status, 0) << paused.err.toStdString();
+    const QStringList written = testfiles::entriesOf(out);
+    EXPECT_EQ(written.size(), names.size() + 1) << paused.err.toStdString();
+    EXPECT_TRUE(written.filter(QStringLiteral(".inkan-")).isEmpty());
 }
 
 TEST(CommandLineArguments, ANameMayStartWithADashAfterTheEndOfOptions) {

@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace batch;
@@ -99,6 +101,44 @@ TEST_F(SealFileBatchTest, AbandoningRemovesTheFilesNotYetOnDiskAndKeepsTheOthers
     files.finish();
     EXPECT_EQ(files.written(), 1);
     EXPECT_EQ(reported, QStringList{pathOf(QStringLiteral("山田"))});
+}
+
+// The folder's flush fails (EIO) once the files have taken their names: the files are there, so
+// they count as written, and the report says that the disk did not confirm them.
+TEST_F(SealFileBatchTest,
+       AFolderFlushThatFailsAfterTheRenamesReportsTheFilesWrittenButUnconfirmed) {
+    const output::SyncFunction folderFails = [](int fd) {
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fsync(fd);
+    };
+    QStringList reported;
+    SealFileBatch files(dir, output::ImageFormat::Png, {}, folderFails);
+    files.setOnWritten([&](const QStringList& paths) { reported += paths; });
+    for (int i = 1; i <= 40; ++i)
+        files.add({i, QStringLiteral("山田%1").arg(i)}, sealOf(i % 6));
+    try {
+        files.finish();
+        ADD_FAILURE() << "the failed flush went unnoticed";
+    } catch (const SealWriteError& error) {
+        EXPECT_TRUE(error.failures().empty()) << "every file took its name";
+        const QStringList reports =
+            error.reports([](const NameLine& line) { return QString::number(line.line); },
+                          QStringLiteral(": "), 10);
+        ASSERT_EQ(reports.size(), 1);
+        for (const QString& said :
+             {QStringLiteral("40 件"), dir, QString::fromLocal8Bit(std::strerror(EIO)),
+              QStringLiteral("保存しましたが")})
+            EXPECT_TRUE(reports[0].contains(said)) << reports[0].toStdString();
+        EXPECT_EQ(QString::fromUtf8(error.what()), reports[0]);
+    }
+    EXPECT_EQ(files.written(), 40);
+    EXPECT_EQ(reported.size(), 40);
+    QStringList onDisk = testfiles::entriesOf(dir).filter(QStringLiteral("印鑑_"));
+    EXPECT_EQ(onDisk.size(), 40);
 }
 
 TEST_F(SealFileBatchTest, AFileThatCannotTakeItsNameIsReportedAndTheOthersAreWritten) {

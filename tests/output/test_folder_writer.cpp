@@ -3,15 +3,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <stdexcept>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 
 using namespace output;
@@ -25,6 +29,21 @@ protected:
 
     QString pathOf(const QString& name) const { return dir + QLatin1Char('/') + name; }
     QStringList entries() const { return testfiles::entriesOf(dir); }
+    QStringList temporaries() const {
+        return entries().filter(QRegularExpression(QStringLiteral("^\\.inkan-.*\\.tmp$")));
+    }
+
+    // Dates every hidden file of the writers in the folder `secondsAgo` back, as if they had
+    // waited that long.
+    void ageWritersFiles(int secondsAgo) const {
+        const std::time_t then = std::time(nullptr) - secondsAgo;
+        const utimbuf times{then, then};
+        for (const QString& name :
+             entries().filter(QRegularExpression(QStringLiteral("^\\.inkan-")))) {
+            if (::utime(QFile::encodeName(pathOf(name)).constData(), &times) != 0)
+                throw std::runtime_error("test set-up cannot date " + name.toStdString());
+        }
+    }
 
     // Leaves a temporary file as a writer killed before its rename would, last changed
     // `secondsAgo` ago.
@@ -51,7 +70,7 @@ TEST_F(FolderWriterTest, StagedFilesTakeTheirNamesOnlyAtTheCommit) {
     // Until then the targets are as they were, and the bytes wait in hidden files.
     EXPECT_FALSE(QFile::exists(pathOf(QStringLiteral("a"))));
     EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("b"))), "old b");
-    EXPECT_EQ(entries().size(), 4);
+    EXPECT_EQ(temporaries().size(), 3);
 
     writer.commit();
     EXPECT_EQ(entries(),
@@ -140,6 +159,87 @@ TEST_F(FolderWriterTest, LeftoversOlderThanAMinuteAreRemovedByTheNextWriter) {
     const QString user = leftover(QStringLiteral("inkan-notes.tmp"), 120);
     writeFileReplacing(dir, QStringLiteral("印鑑_山田.png"), "png");
     EXPECT_EQ(entries(), (QStringList{fresh, other, user, QStringLiteral("印鑑_山田.png")}));
+}
+
+// A writer paused for minutes (stopped, a laptop asleep, a slow network folder) while another
+// writes into the same folder: the other's sweep leaves its staged files alone. The two writers
+// open the lock file each for itself, as two programs would.
+TEST_F(FolderWriterTest, APausedWritersStagedFilesSurviveAnotherWritersSweep) {
+    FolderWriter paused(dir);
+    paused.stage(QStringLiteral("a"), "new a");
+    paused.stage(QStringLiteral("b"), "new b");
+    ageWritersFiles(10 * 60);
+    writeFileReplacing(dir, QStringLiteral("c"), "new c");
+    EXPECT_EQ(temporaries().size(), 2);
+    paused.commit();
+    EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("a"))), "new a");
+    EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("b"))), "new b");
+    EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("c"))), "new c");
+}
+
+// A writer killed between staging and renaming (here a child process that ends at once, with no
+// clean-up) leaves its temporary files and its lock file; the next writer removes them once they
+// are a minute old, and not before.
+TEST_F(FolderWriterTest, AKilledWritersFilesAreRemovedByTheNextWriterOnceAMinuteOld) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto* writer = new FolderWriter(dir); // never destroyed: the process ends as if killed
+        writer->stage(QStringLiteral("a"), "new a");
+        writer->stage(QStringLiteral("b"), "new b");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QStringList left = entries();
+    EXPECT_EQ(temporaries().size(), 2);
+    EXPECT_EQ(left.size(), 3) << "and its lock file";
+
+    writeFileReplacing(dir, QStringLiteral("c"), "new c");
+    EXPECT_EQ(entries(), left + QStringList{QStringLiteral("c")}) << "too young to be removed";
+    ageWritersFiles(2 * 60);
+    writeFileReplacing(dir, QStringLiteral("d"), "new d");
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("c"), QStringLiteral("d")}));
+}
+
+// The folder's flush fails (EIO) after the renames: the files are under their names, and the
+// error says that they are, and that the disk did not confirm them.
+TEST_F(FolderWriterTest, AFolderFlushThatFailsAfterTheRenamesSaysTheFilesAreThereUnconfirmed) {
+    const SyncFunction folderFails = [](int fd) {
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fsync(fd);
+    };
+    FolderWriter writer(dir, {}, folderFails);
+    writer.stage(QStringLiteral("a"), "new a");
+    writer.stage(QStringLiteral("b"), "new b");
+    writer.stage(QStringLiteral("c"), "new c");
+    try {
+        writer.commit();
+        ADD_FAILURE() << "the failed flush went unnoticed";
+    } catch (const CommitError& error) {
+        EXPECT_TRUE(error.failures().empty());
+        for (const QString& said :
+             {QStringLiteral("3 件"), dir, QString::fromLocal8Bit(std::strerror(EIO))})
+            EXPECT_TRUE(error.unconfirmed().contains(said)) << error.what();
+    }
+    EXPECT_EQ(entries(),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+
+    // A single file, as the save command writes it, says the same.
+    try {
+        writeFileReplacing(dir, QStringLiteral("印鑑_山田.png"), "png", {}, folderFails);
+        ADD_FAILURE() << "the failed flush went unnoticed";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("1 件"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(std::strerror(EIO)), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("印鑑_山田.png"))), "png");
 }
 
 TEST_F(FolderWriterTest, ASingleFileTakesItsNameAndLeavesNoTemporary) {
