@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -54,6 +55,10 @@ void keepToolkitQuiet(QtMsgType type, const QMessageLogContext&, const QString& 
 // platform, so that no display is needed.
 int runCommandLine(int argc, char** argv) {
     commandline::reserveStandardStreams();
+    // A reader that goes away (inkan --list names.txt | head -1) makes the writes to standard
+    // output fail, which the run reports while it writes the rest of the files, rather than end
+    // the program halfway through the list.
+    std::signal(SIGPIPE, SIG_IGN);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(keepToolkitQuiet);
     int qtArgc = 1;

@@ -463,6 +463,37 @@ TEST_F(CommandLine, AStopSignalEndsTheRunWithoutHalfWrittenFiles) {
     }
 }
 
+// A reader of the paths that goes away (inkan --list ... | head -1): writing to standard output
+// fails, which is reported, and every file is still written.
+TEST_F(CommandLine, AClosedPipeOnStandardOutputIsReportedAndEveryFileIsWritten) {
+    const QStringList names = distinctNames(30);
+    const QString list = listFile(names.join(QLatin1Char('\n')).toUtf8());
+    // Standard output is a pipe whose reading end is closed before the program starts.
+    const auto closedPipe = [](QProcess& process) {
+        process.setChildProcessModifier([] {
+            int fds[2];
+            if (::pipe(fds) != 0)
+                ::_exit(99);
+            ::close(fds[0]);
+            ::dup2(fds[1], STDOUT_FILENO);
+            ::close(fds[1]);
+        });
+    };
+    const Result result = run(
+        {QStringLiteral("--list"), list, QStringLiteral("-o"), QStringLiteral("out")}, closedPipe);
+    EXPECT_EQ(result.status, 1) << "not killed by SIGPIPE: " << result.err.toStdString();
+    EXPECT_EQ(result.err.count(QStringLiteral("標準出力に書き込めません")), 1)
+        << result.err.toStdString();
+    EXPECT_EQ(testfiles::entriesOf(path(QStringLiteral("out"))).size(), names.size());
+
+    // The picture itself, sent down the closed pipe.
+    const Result picture =
+        run({QStringLiteral("山田"), QStringLiteral("-o"), QStringLiteral("-")}, closedPipe);
+    EXPECT_EQ(picture.status, 1);
+    EXPECT_TRUE(picture.err.contains(QStringLiteral("標準出力に書き込めません")))
+        << picture.err.toStdString();
+}
+
 // A run paused for minutes (SIGSTOP, a laptop asleep) while another run writes into the same
 // folder: the other's sweep of old temporary files leaves the paused run's staged files alone,
 // and the paused run writes every name once it goes on.
