@@ -240,9 +240,9 @@ QString helpText() {
         "\n"
         "Exit status: 0 when every name was written; 1 when the list could not be read, did\n"
         "not look like names, or a name was skipped or failed (the others are still\n"
-        "written); 2 for a usage error;\n"
-        "130 or 143 when Ctrl-C or SIGTERM stopped it (the files written before stay, the\n"
-        "name at hand finishes, and no half-written file is left).\n");
+        "written) or standard output could not take the paths; 2 for a usage error; 130 or\n"
+        "143 when Ctrl-C or SIGTERM stopped it (the name at hand finishes, every file\n"
+        "written is kept, and no half-written file is left).\n");
 }
 
 int run(const QStringList& arguments, const Streams& streams) {

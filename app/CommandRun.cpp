@@ -233,8 +233,17 @@ private:
             if (stopsignals::received())
                 break;
         }
-        if (const int signal = stopsignals::received()) {
-            files.abandon();
+        // A stop keeps every file written whole: they are put on disk like a group's.
+        const int signal = stopsignals::received();
+        try {
+            if (signal != 0)
+                files.stop();
+            else
+                files.finish();
+        } catch (const batch::SealWriteError& error) {
+            reportWriteError(error);
+        }
+        if (signal != 0) {
             stoppedBy_ = signal;
             report(QStringLiteral("%1 を受けて中断しました: %2 件の画像を書き込み、残りの %3 "
                                   "件は書き込んでいません")
@@ -242,11 +251,6 @@ private:
                        .arg(files.written())
                        .arg(total_ - files.written()));
             return;
-        }
-        try {
-            files.finish();
-        } catch (const batch::SealWriteError& error) {
-            reportWriteError(error);
         }
         showProgress(true);
     }

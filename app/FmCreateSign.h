@@ -135,6 +135,9 @@ private:
     void createFromListFile(const QString& fileName);
     // The batch command's run once the list is read: progress, one file per name, the report.
     void writeNameList(const QString& dir, const batch::NameList& list);
+    // Whether the batch under way is to stop after the name at hand, keeping the files written:
+    // the window is closing, or a stop signal came.
+    bool batchStopRequested() const;
     // Shows `dir` in the desktop's file manager, or says that it cannot.
     void openFolder(const QString& dir);
     // Create, save, copy, batch, the name edit and the format list.

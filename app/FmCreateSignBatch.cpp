@@ -152,7 +152,7 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
         batch::DrawnSeal seal;
         for (int i = 0; i < n; ++i) {
             StepProgress(QStringLiteral("画像出力中(%1/%2)").arg(i + 1).arg(n));
-            if (m_closeRequested || stopsignals::received() || !seals.next(seal))
+            if (batchStopRequested() || !seals.next(seal))
                 break;
             const batch::NameLine& line = seal.line;
             QByteArray file;
@@ -187,13 +187,13 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
             }
             written.insert(line.name);
         }
-        // A stop signal leaves no file that is not finished; a close puts them all on disk.
-        if (stopsignals::received())
-            files.abandon();
+        // A stop keeps every file written, whole; only the seals still being drawn get none.
+        if (batchStopRequested())
+            files.stop();
         else
             files.finish();
     }
-    if (m_closeRequested || stopsignals::received())
+    if (batchStopRequested())
         return;
     clearPreview();
     const QString report =
@@ -202,6 +202,10 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
         skippedLinesReport(list, undrawn);
     if (m_dialogs.showInformationWithAction(report, QStringLiteral("フォルダーを開く")))
         openFolder(dir);
+}
+
+bool TFm_CreateSign::batchStopRequested() const {
+    return m_closeRequested || stopsignals::received() != 0;
 }
 
 void TFm_CreateSign::openFolder(const QString& dir) {

@@ -13,12 +13,12 @@ namespace batch {
 namespace {
 
 // A group is put on disk once it holds this many files or bytes, or its first file has waited
-// this long, so files keep appearing during a long run and a crash loses little work. A
-// group's flush also writes out whatever else waits for the same disk, so groups are not made
-// smaller than they need to be.
+// this long, so files keep appearing during a long run and a crash (SIGKILL, a power loss) loses
+// at most about a second of finished work. A group's flush also writes out whatever else waits
+// for the same disk, so groups are not made smaller than that needs.
 constexpr std::size_t maxGroupFiles = 2000;
 constexpr qint64 maxGroupBytes = 64 * 1024 * 1024;
-constexpr auto maxGroupAge = std::chrono::seconds(5);
+constexpr auto maxGroupAge = std::chrono::seconds(1);
 
 QString lineText(const NameLine& line) {
     return QStringLiteral("%1 行目「%2」").arg(line.line).arg(shownName(line.name));
@@ -95,6 +95,8 @@ QString SealFileBatch::add(const NameLine& line, const QImage& picture) {
 }
 
 QString SealFileBatch::add(const NameLine& line, const QByteArray& fileBytes) {
+    if (stopped_)
+        throw std::logic_error("the batch was stopped");
     QString path;
     try {
         path =
@@ -124,10 +126,9 @@ void SealFileBatch::finish() {
     commitGroup();
 }
 
-void SealFileBatch::abandon() {
-    group_.clear();
-    groupPaths_.clear();
-    writer_.discard();
+void SealFileBatch::stop() {
+    stopped_ = true;
+    commitGroup();
 }
 
 void SealFileBatch::commitGroup() {

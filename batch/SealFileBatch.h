@@ -49,8 +49,9 @@ private:
 // Writes the seals of a name list into one folder, as the files "印鑑_" + name + "." +
 // extension. Files are written in groups: the files of a group are flushed to disk together,
 // then take their names, so a list costs a few device flushes rather than one per name, and an
-// existing file is replaced whole or not at all. Every file added is on disk once finish() has
-// returned.
+// existing file is replaced whole or not at all. A group is put on disk at the latest a second
+// after its first file was added, so a crash loses at most about a second of finished work.
+// Every file added is on disk once finish() or stop() has returned.
 class SealFileBatch {
 public:
     SealFileBatch(const QString& dir, output::ImageFormat format, output::WriteFunction write = {},
@@ -63,7 +64,7 @@ public:
 
     // Writes picture as the file of line's name, and returns its path. Throws SealWriteError
     // when it cannot be written; the files added before it are on disk by then, or named in the
-    // error too.
+    // error too. Throws std::logic_error after stop().
     QString add(const NameLine& line, const QImage& picture);
     // Writes `fileBytes`, the file of line's seal in the batch's format, as add() writes a
     // picture.
@@ -73,10 +74,13 @@ public:
     // could not be put there; the others are.
     void finish();
 
-    // Removes the files added since the last group was put on disk, without putting them there:
-    // a run that is told to stop leaves no file it has not finished. The files of the groups
-    // before stay.
-    void abandon();
+    // Stops the run here and keeps what is whole: every file added so far is complete, so they
+    // are put on disk as at the end of a group, and the batch takes no file after them. The
+    // window and the command line call it when they are told to stop (a closed window, a stop
+    // signal, the stop key); a seal still being drawn then gets no file. Throws SealWriteError as
+    // finish() does. Calling it again does nothing.
+    void stop();
+    bool stopped() const { return stopped_; }
 
     // Files put on disk so far.
     qsizetype written() const { return written_; }
@@ -97,6 +101,7 @@ private:
     std::vector<NameLine> group_; // the lines staged in writer_ and not yet committed
     QStringList groupPaths_;      // their files' paths
     qsizetype written_ = 0;
+    bool stopped_ = false;
     std::function<void(const QStringList&)> onWritten_;
 };
 

@@ -388,8 +388,8 @@ TEST_F(BatchCommand, ClosingTheWindowMidRunStopsAfterTheCurrentNameAndCloses) {
 }
 
 // Ctrl-C or SIGTERM (a session that ends) while the window writes a list: the run stops after the
-// name at hand and leaves no file it has not finished, not even a temporary one.
-TEST_F(BatchCommand, AStopSignalMidRunLeavesNoUnfinishedFile) {
+// name at hand, keeps the files it has written and leaves no other, not even a temporary one.
+TEST_F(BatchCommand, AStopSignalMidRunKeepsTheFilesWrittenAndNoOther) {
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
         stopsignals::install();
@@ -401,7 +401,7 @@ TEST_F(BatchCommand, AStopSignalMidRunLeavesNoUnfinishedFile) {
         runBatch(listFile(QStringLiteral("山田\r\n佐藤\r\n鈴木\r\n").toUtf8()));
         EXPECT_EQ(stopsignals::received(), signal);
         stopsignals::uninstall();
-        EXPECT_EQ(outputEntries(), QStringList{}) << "the first name's file was not finished";
+        EXPECT_EQ(outputEntries(), QStringList{QStringLiteral("印鑑_山田.jpg")});
         EXPECT_TRUE(boxes().empty()) << "no report";
         EXPECT_TRUE(Fm_Splash.isNull());
         EXPECT_FALSE(form.isRunningBatch());

@@ -408,49 +408,42 @@ qsizetype pauseWithFilesStaged(QProcess& process, const QString& folder) {
     return 0;
 }
 
-// Ctrl-C or SIGTERM while a list is written: the run stops after the name at hand, removes the
-// files it has not finished, says what it wrote and ends with 128 + the signal's number.
-TEST_F(CommandLine, AStopSignalEndsTheRunWithoutHalfWrittenFiles) {
-    QStringList names;
-    // Distinct names, each of three kanji that names are written in: a list of numbered names
-    // would not look like names.
-    const QString kanji = QStringLiteral("山田中村小林佐藤鈴木高橋井上森");
-    for (int i = 0; i < 3000; ++i)
-        names.push_back(QString(kanji[i % 15]) + kanji[i / 15 % 15] + kanji[i / 225 % 15]);
+// Ctrl-C or SIGTERM while a list is written: the run stops after the name at hand, keeps every
+// file it has written whole (those waiting for their group's flush too), leaves no temporary
+// file, says how many it wrote and ends with 128 + the signal's number.
+TEST_F(CommandLine, AStopSignalKeepsTheFilesWrittenAndLeavesNoHalfWrittenOne) {
+    const QStringList names = distinctNames(3000);
     const QString list = listFile((names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     const QString out = path(QStringLiteral("out"));
-    const auto staging = [&out] {
-        return !testfiles::entriesOf(out).filter(QStringLiteral(".inkan-")).isEmpty();
-    };
-    // At once, while the first files wait, half-written, for their group to be put on disk; and
-    // once a group is on disk and the next one waits.
+    // At once, while the first files wait for their group to be put on disk; and once a group is
+    // on disk and the next one waits.
     for (const auto& stop : {std::pair{SIGINT, false}, std::pair{SIGTERM, true}}) {
         const int signal = stop.first;
         const bool afterAGroup = stop.second;
         SCOPED_TRACE(signal);
         QDir(out).removeRecursively();
-        bool sent = false;
+        qsizetype stagedAtTheSignal = 0;
         const Result result =
             run({QStringLiteral("--list"), list, QStringLiteral("-o"), QStringLiteral("out")}, {},
                 [&](QProcess& process) {
                     if (afterAGroup)
                         process.waitForReadyRead(60000);
-                    QElapsedTimer clock;
-                    clock.start();
-                    while (!staging() && clock.elapsed() < 60000 &&
-                           process.state() == QProcess::Running)
-                        QThread::msleep(2);
-                    sent =
-                        staging() && ::kill(static_cast<pid_t>(process.processId()), signal) == 0;
+                    // Counted while the run is held still, then stopped.
+                    stagedAtTheSignal = pauseWithFilesStaged(process, out);
+                    const auto pid = static_cast<pid_t>(process.processId());
+                    ::kill(pid, signal);
+                    ::kill(pid, SIGCONT);
                 });
-        ASSERT_TRUE(sent) << "the run never staged a file";
+        ASSERT_GT(stagedAtTheSignal, 0) << "the run never staged a file";
         EXPECT_EQ(result.status, 128 + signal) << result.err.toStdString();
         const QStringList written = testfiles::entriesOf(out);
-        EXPECT_TRUE(written.filter(QStringLiteral(".inkan-")).isEmpty()) << "temporary files left";
+        EXPECT_TRUE(written.filter(QStringLiteral(".inkan-")).isEmpty())
+            << "temporary or lock files left";
         EXPECT_LT(written.size(), names.size());
-        if (afterAGroup) {
-            EXPECT_GT(written.size(), 0);
-        }
+        // The staged files were kept, and every file is whole.
+        EXPECT_GE(written.size(), stagedAtTheSignal);
+        for (const QString& file : written)
+            ASSERT_FALSE(QImage(out + QLatin1Char('/') + file).isNull()) << file.toStdString();
         // What is on disk is what the paths said, and the report counts it.
         QStringList printed = lines(result.out).replaceInStrings(QStringLiteral("out/"), QString());
         printed.sort();

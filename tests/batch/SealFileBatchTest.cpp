@@ -87,20 +87,38 @@ TEST_F(SealFileBatchTest, FilesAddedBeforeTheRunEndsOtherwiseAreStillWritten) {
               (QStringList{QStringLiteral("印鑑_佐藤.bmp"), QStringLiteral("印鑑_山田.bmp")}));
 }
 
-TEST_F(SealFileBatchTest, AbandoningRemovesTheFilesNotYetOnDiskAndKeepsTheOthers) {
+// A stop (a closed window, a stop signal) at a fixed point: every file added is whole, so every
+// one is kept, and nothing is taken after it.
+TEST_F(SealFileBatchTest, AStopPutsEveryFileAddedOnDiskAndTakesNoMore) {
     QStringList reported;
-    SealFileBatch files(dir, output::ImageFormat::Png);
-    files.setOnWritten([&](const QStringList& paths) { reported += paths; });
-    files.add({1, QStringLiteral("山田")}, sealOf(1));
-    files.finish();
-    files.add({2, QStringLiteral("佐藤")}, sealOf(2));
-    files.add({3, QStringLiteral("鈴木")}, sealOf(3));
-    files.abandon();
-    EXPECT_EQ(testfiles::entriesOf(dir), QStringList{QStringLiteral("印鑑_山田.png")})
-        << "no temporary file is left";
-    files.finish();
-    EXPECT_EQ(files.written(), 1);
-    EXPECT_EQ(reported, QStringList{pathOf(QStringLiteral("山田"))});
+    {
+        SealFileBatch files(dir, output::ImageFormat::Png);
+        files.setOnWritten([&](const QStringList& paths) { reported += paths; });
+        files.add({1, QStringLiteral("山田")}, sealOf(1));
+        files.finish();
+        files.add({2, QStringLiteral("佐藤")}, sealOf(2));
+        files.add({3, QStringLiteral("鈴木")}, sealOf(3));
+        EXPECT_FALSE(QFileInfo::exists(pathOf(QStringLiteral("佐藤")))) << "still staged";
+        files.stop();
+        EXPECT_TRUE(files.stopped());
+        EXPECT_EQ(files.written(), 3);
+        EXPECT_THROW(files.add({4, QStringLiteral("田中")}, sealOf(4)), std::logic_error);
+        files.stop();
+        files.finish();
+        EXPECT_EQ(files.written(), 3);
+    }
+    EXPECT_EQ(testfiles::entriesOf(dir),
+              (QStringList{QStringLiteral("印鑑_佐藤.png"), QStringLiteral("印鑑_山田.png"),
+                           QStringLiteral("印鑑_鈴木.png")}))
+        << "no temporary file is left, and nothing of the name after the stop";
+    EXPECT_EQ(reported, (QStringList{pathOf(QStringLiteral("山田")), pathOf(QStringLiteral("佐藤")),
+                                     pathOf(QStringLiteral("鈴木"))}));
+    for (int n = 1; n <= 3; ++n) {
+        const QString name = QStringList{QStringLiteral("山田"), QStringLiteral("佐藤"),
+                                         QStringLiteral("鈴木")}[n - 1];
+        EXPECT_EQ(QImage(pathOf(name)).pixel(0, 0) & RGB_MASK, sealOf(n).pixel(0, 0) & RGB_MASK)
+            << name.toStdString();
+    }
 }
 
 // The folder's flush fails (EIO) once the files have taken their names: the files are there, so
