@@ -13,6 +13,7 @@
 #include "platform/Rounding.h"
 #include "platform/StopSignals.h"
 #include "seal/SealRenderer.h"
+#include "seal/TextDoesNotFit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -183,6 +184,10 @@ private:
         } catch (const ZeroDivide&) {
             reportNothingDrawn(names.front());
             return Failure;
+        } catch (const TextDoesNotFit& error) {
+            report(nameText(names.front()) + QStringLiteral("の印鑑画像を作成できません: ") +
+                   QString::fromUtf8(error.what()));
+            return Failure;
         } catch (const std::exception& error) {
             report(QString::fromUtf8(error.what()));
             return Failure;
@@ -197,7 +202,7 @@ private:
         clock_.start();
         // From the first file on, Ctrl-C and SIGTERM stop the run after the name at hand.
         stopsignals::install();
-        batch::SealFileBatch files(dir, options_.format);
+        batch::SealFileBatch files(dir, options_.format, {}, options_.style.design.kind);
         files.setOnWritten([this](const QStringList& paths) {
             clearProgress();
             for (const QString& path : paths)

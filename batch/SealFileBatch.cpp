@@ -69,8 +69,8 @@ QStringList SealWriteError::reports(const std::function<QString(const NameLine&)
 }
 
 SealFileBatch::SealFileBatch(const QString& dir, output::ImageFormat format,
-                             output::WriteFunction write)
-    : writer_(dir, std::move(write)), format_(format) {}
+                             output::WriteFunction write, SealKind kind)
+    : writer_(dir, std::move(write)), format_(format), kind_(kind) {}
 
 SealFileBatch::~SealFileBatch() {
     try {
@@ -93,8 +93,8 @@ QString SealFileBatch::add(const NameLine& line, const QImage& picture) {
 QString SealFileBatch::add(const NameLine& line, const QByteArray& fileBytes) {
     QString path;
     try {
-        path =
-            writer_.stage(output::signFileName(line.name, output::extensionOf(format_)), fileBytes);
+        path = writer_.stage(output::signFileName(line.name, output::extensionOf(format_), kind_),
+                             fileBytes);
     } catch (const std::exception& error) {
         failWith(line, messageOf(error));
     }
