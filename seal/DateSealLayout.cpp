@@ -71,6 +71,7 @@ SealDrawing DateSealLayout::layOut(const QString& name, const QString& date,
     const NameColumn dateLine = writer.line(date);
     const NameColumn topLine = writer.line(design.top);
     const NameColumn nameLine = writer.line(name);
+    requireInk(nameLine);
 
     const qreal lineEdge = lineWidth / 2 + paper;
     const Fit dateFit =

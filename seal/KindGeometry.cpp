@@ -1,7 +1,10 @@
 #include "seal/KindGeometry.h"
 
+#include "platform/Rounding.h"
+
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kindgeometry {
@@ -16,6 +19,12 @@ SealDrawing emptySeal(qreal width) {
 SealDrawing::Rim ring(QPointF centre, qreal radius, qreal width) {
     return {SealDrawing::Rim::Shape::Ellipse,
             QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), width};
+}
+
+void requireInk(const NameColumn& name) {
+    if (std::none_of(name.cbegin(), name.cend(),
+                     [](const CharacterGlyphs& glyphs) { return glyphs.profile.hasInk(); }))
+        throw ZeroDivide();
 }
 
 qreal halfChord(qreal radius, qreal offset) {

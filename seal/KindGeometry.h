@@ -1,6 +1,7 @@
 #pragma once
 
 #include "seal/SealDrawing.h"
+#include "seal/SealFace.h"
 
 #include <QRectF>
 
@@ -18,6 +19,10 @@ SealDrawing emptySeal(qreal width = SealUnits);
 
 // A ring: the circle about `centre` whose pen, `width` wide, runs along radius `radius`.
 SealDrawing::Rim ring(QPointF centre, qreal radius, qreal width);
+
+// Throws ZeroDivide when no character of `name` has ink: a name that draws nothing gives no seal,
+// as a 認印 of it gives none.
+void requireInk(const NameColumn& name);
 
 // Half the width of the chord at `offset` from the middle of a circle of radius `radius`; 0
 // beyond it.

@@ -21,9 +21,15 @@ void Lettering::add(const CharacterGlyphs& glyphs, qreal width, qreal height,
     const GlyphProfile& profile = glyphs.profile;
     const qreal grow = (m_weight - profile.thinStroke() * scale) / 2;
     const qreal room = GapShare * profile.narrowGap() * scale / 2;
-    QPainterPath outline = (QTransform::fromScale(width, height) * place).map(glyphs.outline());
+    const QTransform toSeal = QTransform::fromScale(width, height) * place;
+    QPainterPath outline = toSeal.map(glyphs.outline());
     outline.setFillRule(Qt::WindingFill);
-    m_drawing.glyphs.append({outline, std::max<qreal>(0, std::min(grow, room))});
+    // The ink's box as the profile measured it, a hair wider for the bands' rounding: cheaper
+    // than the outline's own.
+    const qreal half = profile.widest() + 0.5 / GlyphProfile::BandsPerCell;
+    const QRectF ink(-half, profile.inkTop(), 2 * half, profile.inkBottom() - profile.inkTop());
+    m_drawing.glyphs.append(
+        {outline, std::max<qreal>(0, std::min(grow, room)), toSeal.mapRect(ink)});
     m_drawing.smallestLetter =
         m_drawing.smallestLetter > 0 ? std::min(m_drawing.smallestLetter, scale) : scale;
 }

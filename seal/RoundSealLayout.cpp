@@ -50,6 +50,7 @@ SealDrawing RoundSealLayout::layOut(const QString& name, const SealDesign& desig
 
     // The name round the band between the rings.
     const NameColumn characters = writer.line(name);
+    requireInk(characters);
     const qsizetype count = characters.size();
     const QRectF extent = Lettering::inkExtentOf(characters);
     const qreal aspect = extent.isEmpty() ? 1 : extent.width() / extent.height();

@@ -19,6 +19,9 @@ struct SealDrawing {
     struct Glyph {
         QPainterPath outline;
         qreal thickening = 0; // by which its ink grows on every side
+        QRectF bounds;        // holds the outline; none: the outline's own bounding rectangle
+
+        QRectF inkBounds() const { return bounds.isNull() ? outline.boundingRect() : bounds; }
     };
 
     // A rim or a line, stroked with a pen `width` wide centred on it.

@@ -154,7 +154,8 @@ QImage SealRenderer::render(const QString& name, bool dateFlg, const SealStyle& 
     if (style.height == SealHeight)
         return inkedSeal(render(name, dateFlg, today, locale), style.ink, style.alpha);
     layOut(name, dateFlg, today, locale);
-    return inkedSeal(paintDrawing(lastDrawing(), style.height), style.ink, style.alpha);
+    return inkedSeal(paintDrawing(lastDrawing(), style.height, Rasterizer::Painter), style.ink,
+                     style.alpha);
 }
 
 QImage SealRenderer::paintedOnPaper(SealDrawing outlines, int height) {
@@ -199,11 +200,6 @@ SealDrawing SealRenderer::drawing(const QString& name, bool dateFlg, const SealD
         outlines = RoundSealLayout::layOut(name, design, writer);
         break;
     }
-    // A name of characters that draw nothing gives no seal, as a 認印 of it gives none.
-    const NameColumn characters = writer.line(name);
-    if (std::none_of(characters.cbegin(), characters.cend(),
-                     [](const CharacterGlyphs& glyphs) { return glyphs.profile.hasInk(); }))
-        throw ZeroDivide();
     return outlines;
 }
 
@@ -237,7 +233,7 @@ SealDrawing SealRenderer::lastDrawing() const {
                                               const QTransform& toImage) {
                                        QPainterPath outline = toImage.map(glyphs.outline());
                                        outline.setFillRule(Qt::WindingFill);
-                                       drawing.glyphs.append({outline, placement.thickening});
+                                       drawing.glyphs.append({outline, placement.thickening, {}});
                                    });
     drawing.rims.append({SealDrawing::Rim::Shape::Ellipse, m_ring, qreal(OvalPenWidth)});
     drawing.fills = m_date;

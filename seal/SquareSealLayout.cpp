@@ -59,6 +59,7 @@ SealDrawing SquareSealLayout::layOut(const QString& name, const SealDesign& desi
                          rim});
 
     NameColumn characters = writer.layout(name);
+    requireInk(characters);
     const Grid grid = gridFor(characters.size(), design.filler);
     if (grid.columns == 0)
         return drawing;

@@ -10,7 +10,8 @@ class NameColumnWriter;
 // 角印: a square frame and the company's name in an even grid of columns, read from the right
 // column to the left, each from the top down. Where the name leaves the grid short, the filler
 // 印 or 之印 ends it (unless the design turns it off); where no even grid takes the characters, the
-// last column holds fewer, spread over its height.
+// last column holds fewer, spread over its height. Throws ZeroDivide when the name draws nothing,
+// TextDoesNotFit when its cells would be too small.
 class SquareSealLayout {
 public:
     struct Grid {
