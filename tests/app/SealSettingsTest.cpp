@@ -385,4 +385,30 @@ TEST_F(SealSettingsWindow, TheKindAndItsTextsAreRememberedAndWrongValuesFallBack
     EXPECT_EQ(owner->Label1->text(), QStringLiteral("苗字"));
 }
 
+TEST_F(SealSettingsWindow, TheListCommandMakesSealsOfTheKindAndSkipsNamesThatCannotFit) {
+    ASSERT_TRUE(setSealSettings([](SealSettingsDialog& dialog) {
+        chooseKind(dialog, SealKind::Round);
+        dialog.titleText->setText(QStringLiteral("代表者印"));
+    }));
+    chooseFormat(QStringLiteral("PNG"));
+    const QString tooLong(60, QChar(u'社'));
+    dialogs.queueOpenFileAnswer(
+        listFile((QStringLiteral("株式会社山田商事\n") + tooLong + QStringLiteral("\n山田工業\n"))
+                     .toUtf8()));
+    form.plbCreateFromFileClick(nullptr);
+    for (const char* name : {"株式会社山田商事", "山田工業"}) {
+        const QImage seal(home.outputFolder() + QStringLiteral("/丸印_") + QString::fromUtf8(name) +
+                          QStringLiteral(".png"));
+        EXPECT_FALSE(seal.isNull()) << name;
+        EXPECT_EQ(seal.width(), seal.height()) << name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(home.outputFolder() + QStringLiteral("/丸印_") + tooLong +
+                                   QStringLiteral(".png")));
+    const auto reports = recorded(Kind::Information);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_TRUE(reports.back().text.contains(QStringLiteral("印影に収まらない名前の行 1 行")))
+        << reports.back().text.toStdString();
+    EXPECT_TRUE(reports.back().text.contains(QStringLiteral("2 行目")));
+}
+
 } // namespace
