@@ -37,9 +37,10 @@ Parsed parseArguments(const QStringList& arguments) {
                                     QStringLiteral("dir"));
     const QCommandLineOption list(QStringLiteral("list"), {}, QStringLiteral("file"));
     const SealOptions seal;
+    const QCommandLineOption force(QStringLiteral("force"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("V"), QStringLiteral("version")});
-    parser.addOptions({format, output, list, help, version});
+    parser.addOptions({format, output, list, force, help, version});
     seal.addTo(parser);
     if (!parser.parse(QStringList{programName()} + arguments))
         return {std::nullopt, parser.errorText()};
@@ -70,6 +71,7 @@ Parsed parseArguments(const QStringList& arguments) {
 
     options.names = parser.positionalArguments();
     options.listFile = parser.value(list);
+    options.force = parser.isSet(force);
     if (parser.isSet(format)) {
         const std::optional<output::ImageFormat> named = formatNamed(parser.value(format));
         if (!named)
@@ -131,7 +133,9 @@ QString helpText() {
                "                            desktop); \"-\" with one NAME writes the image to\n"
                "                            standard output\n"
                "      --list FILE           read the names from FILE, one a line, in any encoding\n"
-               "                            the window reads; blank lines are skipped\n") +
+               "                            the window reads; blank lines are skipped\n"
+               "      --force               write a list even when most of its lines do not look\n"
+               "                            like names (program text, addresses, numbers)\n") +
            SealOptions::helpText() +
            QStringLiteral(
                "  -h, --help                show this help\n"
@@ -152,10 +156,16 @@ QString helpText() {
                "  inkan --kind round --title 代表者印 --size 18 株式会社山田商事\n"
                "                                                    丸印_株式会社山田商事.png\n"
                "\n"
-               "Exit status: 0 when every name was written; 1 when the list could not be read or\n"
-               "a name was skipped or failed (the others are still written); 2 for a usage\n"
-               "error; 130 or 143 when Ctrl-C or SIGTERM stopped it (the files written before\n"
-               "stay, the name at hand finishes, and no half-written file is left).\n");
+               "A list most of whose lines do not look like names is not written without\n"
+               "--force: the first of those lines are reported. Lists of company names for 角印\n"
+               "and 丸印 are not asked about.\n"
+               "\n"
+               "Exit status: 0 when every name was written; 1 when the list could not be read, "
+               "did\n"
+               "not look like names, or a name was skipped or failed (the others are still\n"
+               "written); 2 for a usage error;\n"
+               "130 or 143 when Ctrl-C or SIGTERM stopped it (the files written before stay, the\n"
+               "name at hand finishes, and no half-written file is left).\n");
 }
 
 int run(const QStringList& arguments, const Streams& streams) {

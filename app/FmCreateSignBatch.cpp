@@ -123,6 +123,12 @@ void TFm_CreateSign::createFromListFile(const QString& fileName) {
                             QString::fromUtf8(error.what()));
         return;
     }
+    // The name model knows people's names: a list of companies is not asked about.
+    if (!m_sealSettings.namesCompany() && list.looksLikeNoNames() &&
+        !m_dialogs.askQuestion(
+            QStringLiteral("名前に見えない行が %1 行あります。続けますか?").arg(list.oddCount()),
+            batch::oddLinesText(list)))
+        return;
     writeNameList(dir, list);
 }
 

@@ -9,7 +9,7 @@ constexpr int SurnameLimit = 5;
 } // namespace
 
 bool SealSettings::namesCompany() const {
-    return design.kind == SealKind::Square || design.kind == SealKind::Round;
+    return ::namesCompany(design.kind);
 }
 
 int SealSettings::nameLimit() const {

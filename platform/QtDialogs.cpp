@@ -89,6 +89,18 @@ bool QtDialogs::showInformationWithAction(const QString& text, const QString& ac
     return clicked && box->buttonRole(clicked) == QMessageBox::ActionRole;
 }
 
+bool QtDialogs::askQuestion(const QString& text, const QString& details) {
+    const auto box = makeMessageBox(BoxKind::Information, text, m_parent, details);
+    box->setIcon(QMessageBox::Question);
+    box->setWindowTitle(QStringLiteral("確認"));
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    return box->exec() == QMessageBox::Yes;
+}
+
 void QtDialogs::showPlain(const QString& text, const QString& details) {
     show(BoxKind::Plain, text, details);
 }

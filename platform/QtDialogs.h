@@ -41,6 +41,7 @@ public:
     void showError(const QString& text) override;
     void showInformation(const QString& text) override;
     bool showInformationWithAction(const QString& text, const QString& action) override;
+    bool askQuestion(const QString& text, const QString& details) override;
     void showPlain(const QString& text, const QString& details = QString()) override;
     void showDefaultError(const QString& text) override;
     QString getOpenFileName(const QString& filter, const QString& folder) override;

@@ -21,6 +21,8 @@ packages=(
   xvfb xdotool imagemagick x11-utils xclip
   # PDF seals rendered back in the tests; the date seals' dates read back
   poppler-utils tesseract-ocr tesseract-ocr-eng
+  # person names the name model was not made from, read by the list tests
+  ipadic-common
   # install and package tests: the desktop entry's validator, the Debian package's
   # dependencies (dpkg-shlibdeps), the manual page's formatter
   desktop-file-utils dpkg-dev groff-base

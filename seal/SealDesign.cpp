@@ -54,6 +54,10 @@ template <typename T, std::size_t N> QString nameIn(const std::array<Named<T>, N
 
 } // namespace
 
+bool namesCompany(SealKind kind) {
+    return kind == SealKind::Square || kind == SealKind::Round;
+}
+
 SealTypeface defaultFaceOf(SealKind kind) {
     switch (kind) {
     case SealKind::Mitome:

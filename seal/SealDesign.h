@@ -54,6 +54,9 @@ struct SealDesign {
     bool operator==(const SealDesign&) const = default;
 };
 
+// Whether a kind's name is a company's (角印, 丸印) rather than a surname (認印, 日付印).
+bool namesCompany(SealKind kind);
+
 // The kind's own face: the brush for 認印; 楷書 for the others, whose even strokes read best at
 // their sizes (a date seal's digits among them).
 SealTypeface defaultFaceOf(SealKind kind);

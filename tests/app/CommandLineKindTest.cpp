@@ -86,13 +86,23 @@ TEST_F(CommandLine, TheDefaultKindFaceAndRimNamedChangeNothing) {
 }
 
 TEST_F(CommandLine, AListMakesOneSealOfTheKindPerLine) {
-    const QString list = listFile(QStringLiteral("山田商事\r\n\r\n株式会社佐藤工業\r\n").toUtf8());
+    // Company names do not look like people's: a list of them is written all the same.
+    const QStringList companies = {
+        QStringLiteral("山田商事"),         QStringLiteral("株式会社佐藤工業"),
+        QStringLiteral("有限会社鈴木建設"), QStringLiteral("高橋電機株式会社"),
+        QStringLiteral("田中運輸"),         QStringLiteral("合同会社渡辺開発"),
+        QStringLiteral("伊藤印刷所"),       QStringLiteral("中村不動産"),
+    };
+    const QString list =
+        listFile((companies.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n")).toUtf8());
     const Result result =
         run({QStringLiteral("--list"), list, QStringLiteral("--kind"), QStringLiteral("square"),
              QStringLiteral("-o"), QStringLiteral("out")});
     ASSERT_EQ(result.status, 1) << "the blank line is reported";
-    EXPECT_EQ(lines(result.out), (QStringList{QStringLiteral("out/角印_山田商事.png"),
-                                              QStringLiteral("out/角印_株式会社佐藤工業.png")}));
+    QStringList expected;
+    for (const QString& company : companies)
+        expected.append(QStringLiteral("out/角印_") + company + QStringLiteral(".png"));
+    EXPECT_EQ(lines(result.out), expected) << result.err.toStdString();
     const QImage seal =
         QImage::fromData(testfiles::contentsOf(path(QStringLiteral("out/角印_山田商事.png"))));
     EXPECT_EQ(seal.width(), seal.height());

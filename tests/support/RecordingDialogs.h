@@ -12,7 +12,7 @@
 // queue (empty answer = cancelled), and URLs are recorded instead of opened.
 class RecordingDialogs : public Dialogs {
 public:
-    enum class Kind { Error, Information, Plain, DefaultError, OpenFile, OpenUrl, Color };
+    enum class Kind { Error, Information, Question, Plain, DefaultError, OpenFile, OpenUrl, Color };
 
     struct Entry {
         Kind kind;
@@ -26,6 +26,10 @@ public:
     void showError(const QString& text) override { record({Kind::Error, text}); }
     void showInformation(const QString& text) override { record({Kind::Information, text}); }
     bool showInformationWithAction(const QString& text, const QString& action) override;
+    bool askQuestion(const QString& text, const QString& details) override {
+        record({Kind::Question, text, details});
+        return m_answersYes;
+    }
     void showPlain(const QString& text, const QString& details = QString()) override {
         record({Kind::Plain, text, details});
     }
@@ -40,6 +44,8 @@ public:
     void queueColorAnswer(const QColor& colour) { m_colorAnswers.push_back(colour); }
     // Whether a box with a second button is answered with it (default: with OK).
     void setChoosesAction(bool choose) { m_choosesAction = choose; }
+    // Whether a question is answered はい (default: いいえ).
+    void setAnswersYes(bool yes) { m_answersYes = yes; }
     // What openUrl answers (default: the URL was opened).
     void setOpensUrls(bool opens) { m_opensUrls = opens; }
     // Called after each box is recorded, while the box would be open.
@@ -55,6 +61,7 @@ private:
     std::deque<QString> m_fileAnswers;
     std::deque<QColor> m_colorAnswers;
     bool m_choosesAction = false;
+    bool m_answersYes = false;
     bool m_opensUrls = true;
     std::function<void(const Entry&)> m_onBox;
 };
