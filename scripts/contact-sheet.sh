@@ -62,7 +62,7 @@ if ((kinds)); then
       if [[ $face == own ]]; then
         # shellcheck disable=SC2086
         QT_QPA_PLATFORM=offscreen "$inkan" $options -o - "$name" >"$work/$n.png"
-        tiles+=(-label "$label (90px)" "$work/$n.png")
+        tiles+=(-label "$label 90px" "$work/$n.png")
       else
         # shellcheck disable=SC2086
         QT_QPA_PLATFORM=offscreen "$inkan" $options --face "$face" --size "$size" --dpi "$dpi" \
