@@ -4,9 +4,11 @@
 
 #include "app/SealSettingsDialog.h"
 #include "platform/ImageView.h"
+#include "tests/support/AccessibilityRecorder.h"
 #include "tests/support/TypeText.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -309,6 +311,10 @@ TEST_F(SealSettingsWindow, TheKindChosenShowsItsOwnFieldsAlone) {
             EXPECT_TRUE(dialog.faceList->itemText(0).contains(
                 c.kind == SealKind::Mitome ? QStringLiteral("行書") : QStringLiteral("楷書")));
         }
+        // Assistive technology names the fields by their labels.
+        EXPECT_EQ(dialog.kindList->accessibleName(), QStringLiteral("種類"));
+        EXPECT_EQ(dialog.topText->accessibleName(), QStringLiteral("上段の文字"));
+        EXPECT_EQ(dialog.titleText->accessibleName(), QStringLiteral("中央の文字"));
         // The date is the day the seal is made unless another is chosen.
         chooseKind(dialog, SealKind::Date);
         EXPECT_TRUE(dialog.todayCheck->isChecked());
@@ -322,11 +328,13 @@ TEST_F(SealSettingsWindow, TheKindChosenShowsItsOwnFieldsAlone) {
 }
 
 TEST_F(SealSettingsWindow, ACompanySealTakesTheCompanysNameAndSavesUnderItsKind) {
+    const AccessibilityRecorder listener;
     ASSERT_TRUE(setSealSettings([](SealSettingsDialog& dialog) {
         chooseKind(dialog, SealKind::Square);
         dialog.fillerCheck->setChecked(false);
     }));
     EXPECT_EQ(form.Label1->text(), QStringLiteral("会社名"));
+    EXPECT_EQ(accessibleOf(form.Edt_Name)->text(QAccessible::Name), QStringLiteral("会社名"));
     EXPECT_TRUE(form.Label1->geometry().width() >= form.Label1->sizeHint().width());
     const QString company = QStringLiteral("株式会社山田エンジニアリング");
     makeSeal(company);
@@ -345,6 +353,7 @@ TEST_F(SealSettingsWindow, ACompanySealTakesTheCompanysNameAndSavesUnderItsKind)
     ASSERT_TRUE(
         setSealSettings([](SealSettingsDialog& dialog) { chooseKind(dialog, SealKind::Mitome); }));
     EXPECT_EQ(form.Label1->text(), QStringLiteral("苗字"));
+    EXPECT_EQ(accessibleOf(form.Edt_Name)->text(QAccessible::Name), QStringLiteral("苗字"));
     EXPECT_EQ(form.Edt_Name->text(), QStringLiteral("株式会社山"));
     EXPECT_FALSE(form.IM2->hasImage()) << "the preview was another name's";
 }
