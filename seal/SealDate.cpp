@@ -28,6 +28,10 @@ QString japaneseEraYear(const QDate& date, bool kanji) {
     calendar->set(UCAL_MONTH, date.month() - 1);
     calendar->set(UCAL_DATE, date.day());
     const UDate when = calendar->getTime(status);
+    calendar->setTime(when, status);
+    const int year = calendar->get(UCAL_YEAR, status);
+    if (U_FAILURE(status))
+        throw std::runtime_error("和暦を使えません");
     const icu::UnicodeString pattern(kanji ? u"GGGGy" : u"GGGGG");
     icu::SimpleDateFormat format(pattern, icu::UnicodeString(u"y=jpanyear"), japanese, status);
     if (U_FAILURE(status))
@@ -38,12 +42,6 @@ QString japaneseEraYear(const QDate& date, bool kanji) {
     if (kanji)
         return fromIcu(text);
     // The initial alone; the year in digits, since only long forms write 元.
-    std::unique_ptr<icu::Calendar> years(
-        icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), japanese, status));
-    years->setTime(when, status);
-    const int year = years->get(UCAL_YEAR, status);
-    if (U_FAILURE(status))
-        throw std::runtime_error("和暦を使えません");
     return fromIcu(text) + QString::number(year);
 }
 
