@@ -2,6 +2,7 @@
 
 #include "app/ArgumentText.h"
 #include "app/CommandRun.h"
+#include "app/SealOptions.h"
 
 #include <QCommandLineParser>
 
@@ -25,80 +26,6 @@ std::optional<output::ImageFormat> formatNamed(const QString& name) {
     return std::nullopt;
 }
 
-QString refusedValue(const QString& option, const QString& value, const QString& wanted) {
-    return QStringLiteral("%1 の値「%2」は使えません。%3を指定してください。")
-        .arg(option, value, wanted);
-}
-
-// The size, resolution, ink and paper that the options ask for, or why they cannot be had.
-QString readStyle(const QCommandLineParser& parser, const QCommandLineOption& height,
-                  const QCommandLineOption& size, const QCommandLineOption& dpi,
-                  const QCommandLineOption& color, const QCommandLineOption& alpha,
-                  Options& options) {
-    SealStyle& style = options.style;
-    const bool vector = output::isVectorFormat(options.format);
-    if (parser.isSet(height)) {
-        bool ok = false;
-        style.height = parser.value(height).toInt(&ok);
-        if (!ok || style.height < SealStyle::LeastHeight || style.height > SealStyle::MostHeight)
-            return refusedValue(QStringLiteral("--height"), parser.value(height),
-                                QStringLiteral("%1 から %2 までの整数 (画素)")
-                                    .arg(SealStyle::LeastHeight)
-                                    .arg(SealStyle::MostHeight));
-    }
-    if (parser.isSet(size)) {
-        bool ok = false;
-        style.millimetres = parser.value(size).toDouble(&ok);
-        if (!ok || !millimetresAllowed(style.millimetres, vector))
-            return refusedValue(QStringLiteral("--size"), parser.value(size),
-                                vector ? QStringLiteral("%1 以上 %2 以下の数 (ミリメートル)")
-                                             .arg(SealStyle::LeastVectorMillimetres)
-                                             .arg(SealStyle::MostMillimetres)
-                                       : QStringLiteral("0 より大きく %1 以下の数 (ミリメートル)")
-                                             .arg(SealStyle::MostMillimetres));
-    }
-    if (parser.isSet(dpi)) {
-        bool ok = false;
-        style.dotsPerInch = parser.value(dpi).toInt(&ok);
-        if (!ok || !dotsPerInchAllowed(style.dotsPerInch))
-            return refusedValue(
-                QStringLiteral("--dpi"), parser.value(dpi),
-                QStringLiteral("1 から %1 までの整数").arg(SealStyle::MostDotsPerInch));
-    }
-    if (parser.isSet(height) && parser.isSet(size))
-        return QStringLiteral("--height と --size は一緒に指定できません。");
-    if (vector && (parser.isSet(height) || parser.isSet(dpi)))
-        return QStringLiteral("--height と --dpi は画素の画像 (png、jpg、bmp) のためのものです。"
-                              "svg と pdf の大きさは --size で指定してください。");
-    if (parser.isSet(size) && !vector) {
-        if (style.dotsPerInch == 0)
-            style.dotsPerInch = SealStyle::DefaultDotsPerInch;
-        style.height = pixelHeightFor(style.millimetres, style.dotsPerInch);
-        if (style.height < SealStyle::LeastHeight || style.height > SealStyle::MostHeight)
-            return QStringLiteral(
-                       "--size %1 mm を %2 dpi で描くと高さが %3 画素になります。"
-                       "%4 から %5 画素になるように --size か --dpi を指定してください。")
-                .arg(parser.value(size))
-                .arg(style.dotsPerInch)
-                .arg(style.height)
-                .arg(SealStyle::LeastHeight)
-                .arg(SealStyle::MostHeight);
-    }
-    if (parser.isSet(color)) {
-        const std::optional<QRgb> ink = inkNamed(parser.value(color));
-        if (!ink)
-            return refusedValue(QStringLiteral("--color"), parser.value(color),
-                                QStringLiteral("#RRGGBB、red (赤)、vermilion (朱) のどれか"));
-        style.ink = *ink;
-    }
-    style.alpha = parser.isSet(alpha);
-    if (style.alpha &&
-        (options.format == output::ImageFormat::Jpeg || options.format == output::ImageFormat::Bmp))
-        return QStringLiteral("--alpha は png、svg、pdf でだけ使えます (jpg と bmp には透明な"
-                              "地がありません)。");
-    return {};
-}
-
 } // namespace
 
 Parsed parseArguments(const QStringList& arguments) {
@@ -108,17 +35,12 @@ Parsed parseArguments(const QStringList& arguments) {
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, {},
                                     QStringLiteral("dir"));
     const QCommandLineOption list(QStringLiteral("list"), {}, QStringLiteral("file"));
-    const QCommandLineOption date(QStringLiteral("date"));
-    const QCommandLineOption height(QStringLiteral("height"), {}, QStringLiteral("px"));
-    const QCommandLineOption size(QStringLiteral("size"), {}, QStringLiteral("mm"));
-    const QCommandLineOption dpi(QStringLiteral("dpi"), {}, QStringLiteral("n"));
-    const QCommandLineOption color(QStringLiteral("color"), {}, QStringLiteral("colour"));
-    const QCommandLineOption alpha(QStringLiteral("alpha"));
+    const SealOptions seal;
     const QCommandLineOption force(QStringLiteral("force"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("V"), QStringLiteral("version")});
-    parser.addOptions(
-        {format, output, list, date, height, size, dpi, color, alpha, force, help, version});
+    parser.addOptions({format, output, list, force, help, version});
+    seal.addTo(parser);
     if (!parser.parse(QStringList{programName()} + arguments))
         return {std::nullopt, parser.errorText()};
 
@@ -129,7 +51,8 @@ Parsed parseArguments(const QStringList& arguments) {
         return {options, {}};
 
     // An option's value that is not text cannot name a file or a format.
-    for (const QCommandLineOption& option : {format, output, list, height, size, dpi, color}) {
+    for (const QCommandLineOption& option :
+         QList<QCommandLineOption>{format, output, list} + seal.valueOptions()) {
         const QString value = parser.value(option);
         if (!holdsUndecodableBytes(value))
             continue;
@@ -147,7 +70,6 @@ Parsed parseArguments(const QStringList& arguments) {
 
     options.names = parser.positionalArguments();
     options.listFile = parser.value(list);
-    options.date = parser.isSet(date);
     options.force = parser.isSet(force);
     if (parser.isSet(format)) {
         const std::optional<output::ImageFormat> named = formatNamed(parser.value(format));
@@ -159,7 +81,7 @@ Parsed parseArguments(const QStringList& arguments) {
                     .arg(parser.value(format))};
         options.format = *named;
     }
-    if (const QString refused = readStyle(parser, height, size, dpi, color, alpha, options);
+    if (const QString refused = seal.read(parser, options.format, options.style, options.date);
         !refused.isEmpty())
         return {std::nullopt, refused};
     const QString dir = parser.value(output);
@@ -196,53 +118,53 @@ void reserveStandardStreams() {
 
 QString helpText() {
     return QStringLiteral(
-        "Usage: inkan                          the window\n"
-        "       inkan NAME... [options]        one seal per name\n"
-        "       inkan --list FILE [options]    one seal per name of a name list\n"
-        "\n"
-        "Draws the seal (印鑑) of each surname and writes it as 印鑑_<name>.<ext>, as the\n"
-        "window does, printing the path of each file written.\n"
-        "\n"
-        "Options:\n"
-        "  -f, --format FORMAT       png, jpg, bmp, svg or pdf (default png)\n"
-        "  -o, --output DIR          the folder to write to (default: 印鑑画像 on the\n"
-        "                            desktop); \"-\" with one NAME writes the image to\n"
-        "                            standard output\n"
-        "      --list FILE           read the names from FILE, one a line, in any encoding\n"
-        "                            the window reads; blank lines are skipped\n"
-        "      --force               write a list even when most of its lines do not look\n"
-        "                            like names (program text, addresses, numbers)\n"
-        "      --date                write today's date under the seal\n"
-        "      --height PX           the picture's height in pixels, 16 to 4000 (default 90);\n"
-        "                            the seal is drawn at that size, not enlarged\n"
-        "      --size MM             the seal's height in millimetres, for print: drawn at\n"
-        "                            --dpi (default 600) and recorded in the file;\n"
-        "                            svg and pdf are this high (default 12, at least 2)\n"
-        "      --dpi N               the resolution recorded in png, jpg and bmp files; with\n"
-        "                            --size the pixels are MM / 25.4 x N, without it the\n"
-        "                            picture stays 90 pixels high\n"
-        "      --alpha               png with an alpha channel: the ink's colour, its\n"
-        "                            coverage as alpha, clear paper\n"
-        "      --color COLOUR        the ink: #RRGGBB, red or 赤 (#FF0000, the default),\n"
-        "                            vermilion or 朱 (#E34234)\n"
-        "  -h, --help                show this help\n"
-        "  -V, --version             show the version\n"
-        "\n"
-        "svg and pdf hold the seal's outlines, no picture, on a clear ground; the pdf's page\n"
-        "is the seal's box. --height and --size cannot be given together; --alpha is for\n"
-        "png (svg and pdf are always clear); --height and --dpi are not for svg and pdf.\n"
-        "\n"
-        "Example, seals 12 mm high for print, clean over any background:\n"
-        "  inkan --list staff.txt --size 12 --alpha -o seals\n"
-        "\n"
-        "A list most of whose lines do not look like names is not written without\n"
-        "--force: the first of those lines are reported.\n"
-        "\n"
-        "Exit status: 0 when every name was written; 1 when the list could not be read, did\n"
-        "not look like names, or a name was skipped or failed (the others are still\n"
-        "written) or standard output could not take the paths; 2 for a usage error; 130 or\n"
-        "143 when Ctrl-C or SIGTERM stopped it (the name at hand finishes, every file\n"
-        "written is kept, and no half-written file is left).\n");
+               "Usage: inkan                          the window\n"
+               "       inkan NAME... [options]        one seal per name\n"
+               "       inkan --list FILE [options]    one seal per name of a name list\n"
+               "\n"
+               "Draws the seal (印鑑) of each name and writes it as 印鑑_<name>.<ext>, as the\n"
+               "window does, printing the path of each file written; the other kinds as\n"
+               "日付印_<name>, 角印_<name> and 丸印_<name>.\n"
+               "\n"
+               "Options:\n"
+               "  -f, --format FORMAT       png, jpg, bmp, svg or pdf (default png)\n"
+               "  -o, --output DIR          the folder to write to (default: 印鑑画像 on the\n"
+               "                            desktop); \"-\" with one NAME writes the image to\n"
+               "                            standard output\n"
+               "      --list FILE           read the names from FILE, one a line, in any encoding\n"
+               "                            the window reads; blank lines are skipped\n"
+               "      --force               write a list even when most of its lines do not look\n"
+               "                            like names (program text, addresses, numbers)\n") +
+           SealOptions::helpText() +
+           QStringLiteral(
+               "  -h, --help                show this help\n"
+               "  -V, --version             show the version\n"
+               "\n"
+               "svg and pdf hold the seal's outlines, no picture, on a clear ground; the pdf's\n"
+               "page is the seal's box. --height and --size cannot be given together; --alpha is\n"
+               "for png (svg and pdf are always clear); --height and --dpi are not for svg and\n"
+               "pdf. An option of one kind (--top, --title, ...) given for another is an error.\n"
+               "\n"
+               "Examples:\n"
+               "  inkan 山田                                       認印 (印鑑_山田.png)\n"
+               "  inkan --list staff.txt --size 12 --alpha -o seals  for print, clear paper\n"
+               "  inkan --kind date --top 受付 --date-style era --size 18 山田\n"
+               "                                                    日付印_山田.png\n"
+               "  inkan --kind square --size 21 -f pdf 株式会社山田商事\n"
+               "                                                    角印_株式会社山田商事.pdf\n"
+               "  inkan --kind round --title 代表者印 --size 18 株式会社山田商事\n"
+               "                                                    丸印_株式会社山田商事.png\n"
+               "\n"
+               "A list most of whose lines do not look like names is not written without\n"
+               "--force: the first of those lines are reported. Lists of company names for 角印\n"
+               "and 丸印 are not asked about.\n"
+               "\n"
+               "Exit status: 0 when every name was written; 1 when the list could not be read, "
+               "did\n"
+               "not look like names, or a name was skipped or failed (the others are still\n"
+               "written) or standard output could not take the paths; 2 for a usage error; 130 or\n"
+               "143 when Ctrl-C or SIGTERM stopped it (the name at hand finishes, every file\n"
+               "written is kept, and no half-written file is left).\n");
 }
 
 int run(const QStringList& arguments, const Streams& streams) {

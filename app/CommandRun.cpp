@@ -13,6 +13,7 @@
 #include "platform/Rounding.h"
 #include "platform/StopSignals.h"
 #include "seal/SealRenderer.h"
+#include "seal/TextDoesNotFit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -84,7 +85,9 @@ private:
             report(QString::fromUtf8(error.what()));
             return Failure;
         }
-        if (list.looksLikeNoNames() && !options_.force) {
+        // The name model knows people's names: a list of companies is not asked about.
+        if (!namesCompany(options_.style.design.kind) && list.looksLikeNoNames() &&
+            !options_.force) {
             report(QStringLiteral("名前に見えない行が %1 行あります (名前 %2 行のうち)。名前の"
                                   "リストなら --force を付けてください:\n")
                        .arg(list.oddCount())
@@ -191,6 +194,10 @@ private:
         } catch (const ZeroDivide&) {
             reportNothingDrawn(names.front());
             return Failure;
+        } catch (const TextDoesNotFit& error) {
+            report(nameText(names.front()) + QStringLiteral("の印鑑画像を作成できません: ") +
+                   QString::fromUtf8(error.what()));
+            return Failure;
         } catch (const std::exception& error) {
             report(QString::fromUtf8(error.what()));
             return Failure;
@@ -205,7 +212,7 @@ private:
         clock_.start();
         // From the first file on, Ctrl-C and SIGTERM stop the run after the name at hand.
         stopsignals::install();
-        batch::SealFileBatch files(dir, options_.format);
+        batch::SealFileBatch files(dir, options_.format, options_.style.design.kind);
         files.setOnWritten([this](const QStringList& paths) {
             clearProgress();
             for (const QString& path : paths)

@@ -149,8 +149,10 @@ void TFm_CreateSign::createControls() {
     Edt_Name = new QLineEdit(this);
     Edt_Name->setGeometry(102, 69, 165, 29);
     Edt_Name->setFont(fontWithCharHeight(QStringLiteral("メイリオ"), 15));
-    // Five characters as a user sees them, however many UTF-16 units they take.
-    Edt_Name->setValidator(new NameLengthValidator(5, Edt_Name));
+    // Five characters as a user sees them, however many UTF-16 units they take; a company's name
+    // more.
+    m_nameLength = new NameLengthValidator(m_sealSettings.nameLimit(), Edt_Name);
+    Edt_Name->setValidator(m_nameLength);
     Edt_Name->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #7a7a7a; "
                                            "background: white; color: black; }"));
 
@@ -188,9 +190,8 @@ void TFm_CreateSign::createControls() {
 
     // The commands' own keys. The menu's item is also the window's, so its key works while the
     // menu is closed.
-    // Enter in the name edit creates; the keypad's key bears the name users know.
-    plb_IMCreate->setToolTip(
-        withKey(QStringLiteral("苗字の印鑑画像を作成します"), QKeySequence(Qt::Key_Enter)));
+    // Enter in the name edit creates; the keypad's key bears the name users know. Its tooltip
+    // names the kind (showKind()).
     plb_Save->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     plb_Save->setToolTip(
         withKey(QStringLiteral("印鑑画像をファイルに保存します"), plb_Save->Shortcut()));
@@ -211,6 +212,25 @@ void TFm_CreateSign::createControls() {
     // Tab moves between the name edit and the format list only.
     setTabOrder(Edt_Name, cmbExt);
     Edt_Name->setFocus(Qt::OtherFocusReason);
+    showKind();
+}
+
+void TFm_CreateSign::showKind() {
+    // The label keeps its place; a company's is wider.
+    const bool company = m_sealSettings.namesCompany();
+    Label1->setText(company ? QStringLiteral("会社名") : QStringLiteral("苗字"));
+    Label1->resize(company ? 60 : 30, Label1->height());
+    m_nameLength->setMaxCharacters(m_sealSettings.nameLimit());
+    // A company's name kept for a surname is cut to the surname's length.
+    const QStringList characters = nameCharacters(Edt_Name->text());
+    if (characters.size() > m_sealSettings.nameLimit())
+        Edt_Name->setText(characters.mid(0, m_sealSettings.nameLimit()).join(QString()));
+    plb_IMCreate->setToolTip(
+        withKey(QStringLiteral("%1の%2を作成します")
+                    .arg(Label1->text(), m_sealSettings.design.kind == SealKind::Mitome
+                                             ? QStringLiteral("印鑑画像")
+                                             : japaneseNameOf(m_sealSettings.design.kind)),
+                QKeySequence(Qt::Key_Enter)));
 }
 
 void TFm_CreateSign::wireEvents() {
@@ -378,7 +398,7 @@ void TFm_CreateSign::Edt_NameKeyPress(QObject*, QChar& Key) {
 void TFm_CreateSign::plb_IMCreateClick(QObject*) {
     // A name of blanks only draws nothing: it is as good as no name.
     if (isBlankName(Edt_Name->text())) {
-        m_dialogs.showError(QStringLiteral("苗字を入力してください。"));
+        m_dialogs.showError(Label1->text() + QStringLiteral("を入力してください。"));
         return;
     }
     clearPreview();
@@ -412,6 +432,13 @@ void TFm_CreateSign::SealSettingsClick(QObject*) {
         return;
     m_sealSettings = dialog.settings();
     m_settings.setSealSettings(m_sealSettings);
+    const bool sameName = typedName() == m_previewName;
+    showKind();
+    // A name cut to the kind's length is another name: its seal is not the preview's.
+    if (!sameName || typedName() != m_previewName) {
+        clearPreview();
+        return;
+    }
     // What save and copy take is the preview: it shows the seal as it is now made.
     if (IM2->hasImage())
         CreateSign(m_previewName, m_previewDate);
@@ -433,7 +460,8 @@ std::optional<QString> TFm_CreateSign::SaveSignImage(const QString& dir, const Q
     const std::optional<output::ListFormat> format = output::listFormatFor(cmbExt->currentText());
     if (!format)
         return std::nullopt;
-    return output::saveSignFile(previewFile(*format), dir, name, format->format);
+    return output::saveSignFile(previewFile(*format), dir, name, format->format, {},
+                                m_sealSettings.design.kind);
 }
 
 QByteArray TFm_CreateSign::previewFile(const output::ListFormat& format) {
@@ -462,8 +490,9 @@ void TFm_CreateSign::plb_SaveClick(QObject*) {
     if (const std::optional<QString> path = SaveSignImage(dir, name))
         m_dialogs.showInformation(QStringLiteral("画像を保存しました。\r\n") + *path);
     else
-        m_dialogs.showError(QStringLiteral("画像の保存に失敗しました。\r\n") +
-                            output::signFilePath(dir, name, cmbExt->currentText()));
+        m_dialogs.showError(
+            QStringLiteral("画像の保存に失敗しました。\r\n") +
+            output::signFilePath(dir, name, cmbExt->currentText(), m_sealSettings.design.kind));
 }
 
 void TFm_CreateSign::ImgClipCopyClick(QObject*) {

@@ -28,6 +28,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMimeData;
+class NameLengthValidator;
 class TplButton;
 
 // The main window: the surname edit, the create / save / batch buttons, the
@@ -163,6 +164,9 @@ private:
 
     // The name in the edit as it is drawn and named: brought to its composed form.
     QString typedName() const;
+    // Names the name edit for the kind of seal (苗字, or 会社名 for the company seals) and keeps
+    // its text to the kind's length.
+    void showKind();
     // Clears the preview and forgets the name it was drawn from.
     void clearPreview();
 
@@ -174,6 +178,7 @@ private:
     QString m_previewName; // the name the preview's seal was drawn from
     bool m_previewDate = false;
     SealSettings m_sealSettings = m_settings.sealSettings();
+    NameLengthValidator* m_nameLength = nullptr;
     bool m_centred = false;
     bool m_batchRunning = false;
     bool m_closeRequested = false; // closing waits for the batch to stop

@@ -12,6 +12,7 @@
 #include "platform/ImageView.h"
 #include "platform/Rounding.h"
 #include "platform/StopSignals.h"
+#include "seal/TextDoesNotFit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -50,7 +51,8 @@ QString linesReport(const QString& heading, const std::vector<batch::RefusedLine
 
 // What the information box adds about the lines that gave no file.
 QString skippedLinesReport(const batch::NameList& list,
-                           const std::vector<batch::RefusedLine>& undrawn) {
+                           const std::vector<batch::RefusedLine>& undrawn,
+                           const std::vector<batch::RefusedLine>& unfitted) {
     QString report;
     if (list.blankCount() > 0)
         report += QStringLiteral("\r\n空白の行 %1 行を飛ばしました。").arg(list.blankCount());
@@ -58,6 +60,8 @@ QString skippedLinesReport(const batch::NameList& list,
                           list.refused(), static_cast<std::size_t>(list.refusedCount()));
     report += linesReport(QStringLiteral("\r\n何も描かれない名前の行 %1 行を飛ばしました:"),
                           undrawn, undrawn.size());
+    report += linesReport(QStringLiteral("\r\n印影に収まらない名前の行 %1 行を飛ばしました:"),
+                          unfitted, unfitted.size());
     return report;
 }
 
@@ -119,7 +123,8 @@ void TFm_CreateSign::createFromListFile(const QString& fileName) {
                             QString::fromUtf8(error.what()));
         return;
     }
-    if (list.looksLikeNoNames() &&
+    // The name model knows people's names: a list of companies is not asked about.
+    if (!m_sealSettings.namesCompany() && list.looksLikeNoNames() &&
         !m_dialogs.askQuestion(
             QStringLiteral("名前に見えない行が %1 行あります。続けますか?").arg(list.oddCount()),
             batch::oddLinesText(list)))
@@ -138,10 +143,12 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
     // Names that draw nothing at all (characters without ink, such as a braille blank): skipped
     // like blank lines.
     std::vector<batch::RefusedLine> undrawn;
+    // Names too long for the kind's seal: skipped too.
+    std::vector<batch::RefusedLine> unfitted;
     // The names whose files were written: a name that comes again replaces its file.
     QSet<QString> written;
     {
-        batch::SealFileBatch files(dir, format->format);
+        batch::SealFileBatch files(dir, format->format, m_sealSettings.design.kind);
         batch::NameList::Reader names = list.read();
         // Drawn on every core, by workers of their own; written in the list's order here.
         const SealStyle style = m_sealSettings.styleFor(*format);
@@ -160,6 +167,9 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
                 file = seal.file();
             } catch (const ZeroDivide&) {
                 undrawn.push_back({line.line, line.name, batch::nothingDrawnReason()});
+                continue;
+            } catch (const TextDoesNotFit& error) {
+                unfitted.push_back({line.line, line.name, QString::fromUtf8(error.what())});
                 continue;
             } catch (const std::exception& error) {
                 QString message =
@@ -199,7 +209,7 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
     const QString report =
         QStringLiteral("以下に画像データを出力しました。\r\n") + dir +
         QStringLiteral("\r\n画像ファイル %1 件を書き出しました。").arg(written.size()) +
-        skippedLinesReport(list, undrawn);
+        skippedLinesReport(list, undrawn, unfitted);
     if (m_dialogs.showInformationWithAction(report, QStringLiteral("フォルダーを開く")))
         openFolder(dir);
 }

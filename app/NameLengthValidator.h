@@ -14,6 +14,9 @@ public:
 
     State validate(QString& input, int& pos) const override;
 
+    int maxCharacters() const { return m_maxCharacters; }
+    void setMaxCharacters(int maxCharacters) { m_maxCharacters = maxCharacters; }
+
 private:
     int m_maxCharacters;
     // The text as last accepted: what a change was made to.

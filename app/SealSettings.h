@@ -3,8 +3,9 @@
 #include "output/SignImageWriter.h"
 #include "seal/SealStyle.h"
 
-// The window's choices for the seals it makes (印影の設定): the standard 90-pixel picture, or a
-// size in millimetres drawn at a resolution in dots per inch; and the ink.
+// The window's choices for the seals it makes (印影の設定): the kind of seal with its face, rim and
+// texts; the standard 90-pixel picture, or a size in millimetres drawn at a resolution in dots
+// per inch; and the ink.
 struct SealSettings {
     static constexpr double DefaultMillimetres = 12;
 
@@ -12,6 +13,12 @@ struct SealSettings {
     double millimetres = DefaultMillimetres;
     int dotsPerInch = SealStyle::DefaultDotsPerInch;
     QRgb ink = SealStyle::Red;
+    SealDesign design;
+
+    // Whether the name is a company's (角印, 丸印) rather than a surname.
+    bool namesCompany() const;
+    // The most characters the name edit takes: a surname's five, or a company's name.
+    int nameLimit() const;
 
     // The picture's height in pixels that these settings give.
     int pixelHeight() const;

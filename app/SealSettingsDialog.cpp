@@ -1,18 +1,26 @@
 #include "app/SealSettingsDialog.h"
 
 #include "platform/Dialogs.h"
+#include "seal/SealDate.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +29,42 @@ constexpr double LeastMillimetres = SealStyle::LeastVectorMillimetres;
 constexpr double MostMillimetres = 200;
 constexpr int LeastDotsPerInch = 72;
 constexpr int MostDotsPerInch = 4800;
+constexpr int LongestText = 20;
+
+const SealKind Kinds[] = {SealKind::Mitome, SealKind::Date, SealKind::Square, SealKind::Round};
+const SealTypeface Faces[] = {SealTypeface::Gyosho, SealTypeface::Kaisho, SealTypeface::Mincho};
+const RimWeight Rims[] = {RimWeight::Thin, RimWeight::Normal, RimWeight::Bold};
+const DateStyle DateStyles[] = {DateStyle::Western, DateStyle::Short, DateStyle::Era,
+                                DateStyle::EraKanji};
+
+QString faceText(SealTypeface face) {
+    switch (face) {
+    case SealTypeface::Gyosho:
+        return QStringLiteral("行書");
+    case SealTypeface::Kaisho:
+        return QStringLiteral("楷書");
+    case SealTypeface::Mincho:
+        break;
+    }
+    return QStringLiteral("明朝");
+}
+
+QString rimText(RimWeight rim) {
+    switch (rim) {
+    case RimWeight::Thin:
+        return QStringLiteral("細い");
+    case RimWeight::Normal:
+        return QStringLiteral("標準");
+    case RimWeight::Bold:
+        break;
+    }
+    return QStringLiteral("太い");
+}
+
+// The list's item whose data is `value`; the first when none is.
+template <typename T> void choose(QComboBox* list, T value) {
+    list->setCurrentIndex(std::max(0, list->findData(int(value))));
+}
 
 } // namespace
 
@@ -29,6 +73,17 @@ SealSettingsDialog::SealSettingsDialog(const SealSettings& settings, Dialogs& di
     : QDialog(parent), m_dialogs(dialogs), m_otherInk(settings.ink) {
     setWindowTitle(QStringLiteral("印影の設定"));
     createControls();
+    const SealDesign& design = settings.design;
+    choose(kindList, design.kind);
+    faceList->setCurrentIndex(design.face ? std::max(0, faceList->findData(int(*design.face))) : 0);
+    rimList->setCurrentIndex(design.rim ? std::max(0, rimList->findData(int(*design.rim))) : 0);
+    topText->setText(design.top);
+    todayCheck->setChecked(!design.day.isValid());
+    dayEdit->setDate(design.day.isValid() ? design.day : QDate::currentDate());
+    choose(dateStyleList, design.dateStyle);
+    titleText->setText(design.title);
+    fillerCheck->setChecked(design.filler);
+    showKind();
     (settings.sized ? givenSize : standardSize)->setChecked(true);
     millimetres->setValue(settings.millimetres);
     dotsPerInch->setValue(settings.dotsPerInch);
@@ -43,7 +98,84 @@ SealSettingsDialog::SealSettingsDialog(const SealSettings& settings, Dialogs& di
     showInk();
 }
 
+QWidget* SealSettingsDialog::createKindBox() {
+    auto* kindBox = new QGroupBox(QStringLiteral("印影の種類"), this);
+    kindList = new QComboBox(kindBox);
+    for (const SealKind kind : Kinds)
+        kindList->addItem(japaneseNameOf(kind), int(kind));
+    faceList = new QComboBox(kindBox);
+    faceList->addItem(QString(), -1);
+    for (const SealTypeface face : Faces)
+        faceList->addItem(faceText(face), int(face));
+    rimList = new QComboBox(kindBox);
+    rimList->addItem(QString(), -1);
+    for (const RimWeight rim : Rims)
+        rimList->addItem(rimText(rim), int(rim));
+    topText = new QLineEdit(kindBox);
+    topText->setMaxLength(LongestText);
+    topText->setPlaceholderText(QStringLiteral("受付、経理部 など (空でも可)"));
+    todayCheck = new QCheckBox(QStringLiteral("作成した日"), kindBox);
+    dayEdit = new QDateEdit(kindBox);
+    dayEdit->setCalendarPopup(true);
+    dayEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    auto* dayRow = new QWidget(kindBox);
+    auto* dayLayout = new QHBoxLayout(dayRow);
+    dayLayout->setContentsMargins(0, 0, 0, 0);
+    dayLayout->addWidget(todayCheck);
+    dayLayout->addWidget(dayEdit, 1);
+    dateStyleList = new QComboBox(kindBox);
+    const QDate example = QDate::currentDate();
+    for (const DateStyle style : DateStyles)
+        dateStyleList->addItem(dateSealText(example, style), int(style));
+    titleText = new QLineEdit(kindBox);
+    titleText->setMaxLength(LongestText);
+    titleText->setPlaceholderText(SealDesign::DefaultTitle);
+    fillerCheck = new QCheckBox(QStringLiteral("升目の余りを「印」「之印」で埋める"), kindBox);
+
+    m_kindLayout = new QFormLayout(kindBox);
+    m_kindLayout->addRow(QStringLiteral("種類(&K)"), kindList);
+    m_kindLayout->addRow(QStringLiteral("書体(&F)"), faceList);
+    m_kindLayout->addRow(QStringLiteral("枠の太さ(&R)"), rimList);
+    m_kindLayout->addRow(QStringLiteral("上段の文字(&T)"), topText);
+    m_kindLayout->addRow(QStringLiteral("日付(&D)"), dayRow);
+    m_kindLayout->addRow(QStringLiteral("日付の書き方(&Y)"), dateStyleList);
+    m_kindLayout->addRow(QStringLiteral("中央の文字(&C)"), titleText);
+    m_kindLayout->addRow(QString(), fillerCheck);
+    // The edits' names for assistive technology are their rows' labels.
+    for (int row = 0; row < m_kindLayout->rowCount(); ++row) {
+        auto* label =
+            qobject_cast<QLabel*>(m_kindLayout->itemAt(row, QFormLayout::LabelRole)
+                                      ? m_kindLayout->itemAt(row, QFormLayout::LabelRole)->widget()
+                                      : nullptr);
+        QWidget* field = m_kindLayout->itemAt(row, QFormLayout::FieldRole)->widget();
+        if (label && field)
+            field->setAccessibleName(label->text().section(QLatin1Char('('), 0, 0));
+    }
+    dayEdit->setAccessibleName(QStringLiteral("日付"));
+    todayCheck->setAccessibleName(QStringLiteral("作成した日"));
+
+    connect(kindList, &QComboBox::currentIndexChanged, this, &SealSettingsDialog::showKind);
+    connect(todayCheck, &QCheckBox::toggled, this, &SealSettingsDialog::showKind);
+    return kindBox;
+}
+
+void SealSettingsDialog::showKind() {
+    const auto kind = SealKind(kindList->currentData().toInt());
+    // The first item of the face and rim lists is the kind's own.
+    faceList->setItemText(0,
+                          QStringLiteral("種類に合わせる (%1)").arg(faceText(defaultFaceOf(kind))));
+    rimList->setItemText(0, QStringLiteral("種類に合わせる (%1)").arg(rimText(defaultRimOf(kind))));
+    const bool date = kind == SealKind::Date;
+    for (const int row : {3, 4, 5})
+        m_kindLayout->setRowVisible(row, date);
+    m_kindLayout->setRowVisible(6, kind == SealKind::Round);
+    m_kindLayout->setRowVisible(7, kind == SealKind::Square);
+    dayEdit->setEnabled(!todayCheck->isChecked());
+    adjustSize();
+}
+
 void SealSettingsDialog::createControls() {
+    QWidget* kindBox = createKindBox();
     auto* sizeBox = new QGroupBox(QStringLiteral("大きさ"), this);
     standardSize = new QRadioButton(QStringLiteral("標準 (高さ 90 画素)"), sizeBox);
     givenSize = new QRadioButton(QStringLiteral("印影の高さと解像度を指定"), sizeBox);
@@ -91,6 +223,7 @@ void SealSettingsDialog::createControls() {
 
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(kindBox);
     layout->addWidget(sizeBox);
     layout->addWidget(inkBox);
     layout->addWidget(buttons);
@@ -131,6 +264,18 @@ SealSettings SealSettingsDialog::settings() const {
         chosen.ink = SealStyle::Vermilion;
     else if (otherInk->isChecked() && m_hasOtherInk)
         chosen.ink = m_otherInk;
+    SealDesign& design = chosen.design;
+    design.kind = SealKind(kindList->currentData().toInt());
+    if (faceList->currentData().toInt() >= 0)
+        design.face = SealTypeface(faceList->currentData().toInt());
+    if (rimList->currentData().toInt() >= 0)
+        design.rim = RimWeight(rimList->currentData().toInt());
+    design.top = topText->text();
+    if (!todayCheck->isChecked())
+        design.day = dayEdit->date();
+    design.dateStyle = DateStyle(dateStyleList->currentData().toInt());
+    design.title = titleText->text().trimmed();
+    design.filler = fillerCheck->isChecked();
     return chosen;
 }
 

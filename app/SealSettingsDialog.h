@@ -6,15 +6,23 @@
 
 class Dialogs;
 class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
 class QDialogButtonBox;
 class QDoubleSpinBox;
+class QFormLayout;
 class QLabel;
+class QLineEdit;
 class QRadioButton;
 class QSpinBox;
 
-// 印影の設定: the size of the seals the window makes (the standard 90 pixels, or millimetres at
-// a resolution in dots per inch) and their ink (赤, 朱, or another colour from the colour
-// dialog). OK is refused while the size gives a picture outside 16 to 4000 pixels.
+// 印影の設定: the kind of seal the window makes (認印, 日付印, 角印, 丸印) with its face, its rim
+// and what the kind needs (a date seal's top text, date and how it is written; a round seal's
+// title; a square seal's filler), the fields of the other kinds hidden; the size of the seals
+// (the standard 90 pixels, or millimetres at a resolution in dots per inch) and their ink (赤,
+// 朱, or another colour from the colour dialog). OK is refused while the size gives a picture
+// outside 16 to 4000 pixels.
 class SealSettingsDialog : public QDialog {
     Q_OBJECT
 
@@ -24,6 +32,15 @@ public:
     // The choices as the dialog shows them.
     SealSettings settings() const;
 
+    QComboBox* kindList = nullptr;
+    QComboBox* faceList = nullptr; // the kind's own face first
+    QComboBox* rimList = nullptr;  // the kind's own rim first
+    QLineEdit* topText = nullptr;
+    QCheckBox* todayCheck = nullptr; // the date seal's date is the day it is made
+    QDateEdit* dayEdit = nullptr;
+    QComboBox* dateStyleList = nullptr;
+    QLineEdit* titleText = nullptr;
+    QCheckBox* fillerCheck = nullptr;
     QRadioButton* standardSize = nullptr;
     QRadioButton* givenSize = nullptr;
     QDoubleSpinBox* millimetres = nullptr;
@@ -38,12 +55,16 @@ public:
 
 private:
     void createControls();
+    QWidget* createKindBox();
+    // Shows the fields of the kind chosen and hides the others'.
+    void showKind();
     void showSize();
     void showInk();
     // Asks the colour dialog for another ink; true when one was chosen.
     bool askForInk();
 
     Dialogs& m_dialogs;
+    QFormLayout* m_kindLayout = nullptr;
     QRgb m_otherInk; // the colour その他 stands for
     bool m_hasOtherInk = false;
     QRadioButton* m_shownInk = nullptr; // the ink chosen before the last click

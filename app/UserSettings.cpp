@@ -4,6 +4,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 const QString FormatKey = QStringLiteral("window/format");
@@ -12,6 +14,27 @@ const QString SizedKey = QStringLiteral("seal/sized");
 const QString MillimetresKey = QStringLiteral("seal/millimetres");
 const QString DotsPerInchKey = QStringLiteral("seal/dpi");
 const QString InkKey = QStringLiteral("seal/ink");
+const QString KindKey = QStringLiteral("seal/kind");
+const QString FaceKey = QStringLiteral("seal/face");
+const QString RimKey = QStringLiteral("seal/rim");
+const QString TopKey = QStringLiteral("seal/top");
+const QString DateStyleKey = QStringLiteral("seal/dateStyle");
+const QString TitleKey = QStringLiteral("seal/title");
+const QString FillerKey = QStringLiteral("seal/filler");
+
+// The longest text kept for a seal's top text or title: more than any seal holds.
+constexpr qsizetype LongestText = 40;
+
+// A text read back for a seal, or nothing when it is not one: too long, or holding a control
+// character.
+QString sealText(const QVariant& value) {
+    const QString text = value.toString();
+    if (text.size() > LongestText || std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+            return c.category() == QChar::Other_Control;
+        }))
+        return {};
+    return text;
+}
 
 } // namespace
 
@@ -70,6 +93,15 @@ SealSettings UserSettings::sealSettings() const {
         settings = SealSettings();
     if (const std::optional<QRgb> ink = inkNamed(value(InkKey).toString()))
         settings.ink = *ink;
+    // What the file holds wrongly is the default's.
+    SealDesign& design = settings.design;
+    design.kind = sealKindNamed(value(KindKey).toString()).value_or(SealKind::Mitome);
+    design.face = typefaceNamed(value(FaceKey).toString());
+    design.rim = rimWeightNamed(value(RimKey).toString());
+    design.top = sealText(value(TopKey));
+    design.dateStyle = dateStyleNamed(value(DateStyleKey).toString()).value_or(DateStyle::Western);
+    design.title = sealText(value(TitleKey)).trimmed();
+    design.filler = value(FillerKey).toString() != QLatin1String("false");
     return settings;
 }
 
@@ -78,6 +110,14 @@ void UserSettings::setSealSettings(const SealSettings& settings) {
     setValue(MillimetresKey, settings.millimetres);
     setValue(DotsPerInchKey, settings.dotsPerInch);
     setValue(InkKey, QColor(settings.ink).name());
+    const SealDesign& design = settings.design;
+    setValue(KindKey, nameOf(design.kind));
+    setValue(FaceKey, design.face ? nameOf(*design.face) : QString());
+    setValue(RimKey, design.rim ? nameOf(*design.rim) : QString());
+    setValue(TopKey, design.top);
+    setValue(DateStyleKey, nameOf(design.dateStyle));
+    setValue(TitleKey, design.title);
+    setValue(FillerKey, design.filler ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 QVariant UserSettings::value(const QString& key) const {

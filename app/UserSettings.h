@@ -41,7 +41,9 @@ public:
     void setListFolder(const QString& folder);
 
     // The choices of 印影の設定; the standard ones before the first, and in place of any that the
-    // file holds wrongly (a size that cannot be drawn, a text that is no colour).
+    // file holds wrongly (a size that cannot be drawn, a text that is no colour, a kind, face,
+    // rim or date style of no name, a top text or title too long or with control characters).
+    // The date seal's day is not kept: it is today's at every start.
     SealSettings sealSettings() const;
     void setSealSettings(const SealSettings& settings);
 

@@ -72,9 +72,9 @@ QStringList SealWriteError::reports(const std::function<QString(const NameLine&)
     return reports;
 }
 
-SealFileBatch::SealFileBatch(const QString& dir, output::ImageFormat format,
+SealFileBatch::SealFileBatch(const QString& dir, output::ImageFormat format, SealKind kind,
                              output::WriteFunction write, output::SyncFunction sync)
-    : writer_(dir, std::move(write), std::move(sync)), format_(format) {}
+    : writer_(dir, std::move(write), std::move(sync)), format_(format), kind_(kind) {}
 
 SealFileBatch::~SealFileBatch() {
     try {
@@ -99,8 +99,8 @@ QString SealFileBatch::add(const NameLine& line, const QByteArray& fileBytes) {
         throw std::logic_error("the batch was stopped");
     QString path;
     try {
-        path =
-            writer_.stage(output::signFileName(line.name, output::extensionOf(format_)), fileBytes);
+        path = writer_.stage(output::signFileName(line.name, output::extensionOf(format_), kind_),
+                             fileBytes);
     } catch (const std::exception& error) {
         failWith(line, messageOf(error));
     }

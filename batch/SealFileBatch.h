@@ -3,6 +3,7 @@
 #include "batch/NameList.h"
 #include "output/FileWriter.h"
 #include "output/SignImageWriter.h"
+#include "seal/SealDesign.h"
 
 #include <QImage>
 #include <QString>
@@ -47,15 +48,16 @@ private:
 };
 
 // Writes the seals of a name list into one folder, as the files "印鑑_" + name + "." +
-// extension. Files are written in groups: the files of a group are flushed to disk together,
-// then take their names, so a list costs a few device flushes rather than one per name, and an
-// existing file is replaced whole or not at all. A group is put on disk at the latest a second
-// after its first file was added, so a crash loses at most about a second of finished work.
-// Every file added is on disk once finish() or stop() has returned.
+// extension (the kind's prefix in place of 印鑑 for the other kinds of seal). Files are written in
+// groups: the files of a group are flushed to disk together, then take their names, so a list costs
+// a few device flushes rather than one per name, and an existing file is replaced whole or not at
+// all. A group is put on disk at the latest a second after its first file was added, so a crash
+// loses at most about a second of finished work. Every file added is on disk once finish() or
+// stop() has returned.
 class SealFileBatch {
 public:
-    SealFileBatch(const QString& dir, output::ImageFormat format, output::WriteFunction write = {},
-                  output::SyncFunction sync = {});
+    SealFileBatch(const QString& dir, output::ImageFormat format, SealKind kind = SealKind::Mitome,
+                  output::WriteFunction write = {}, output::SyncFunction sync = {});
     // Puts what was added on disk, quietly: the files of the names before an error keep their
     // files however the run ends.
     ~SealFileBatch();
@@ -98,6 +100,7 @@ private:
 
     output::FolderWriter writer_;
     output::ImageFormat format_;
+    SealKind kind_;
     std::vector<NameLine> group_; // the lines staged in writer_ and not yet committed
     QStringList groupPaths_;      // their files' paths
     qsizetype written_ = 0;

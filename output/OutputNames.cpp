@@ -10,8 +10,6 @@ namespace output {
 
 namespace {
 
-const QString signFilePrefix = QStringLiteral("印鑑_");
-
 // The longest file name, in bytes, that the file systems in use take.
 constexpr qsizetype maxFileNameBytes = 255;
 
@@ -87,12 +85,18 @@ QString extensionFor(const QString& formatText) {
     return extension;
 }
 
-QString signFileName(const QString& name, const QString& formatText) {
-    return signFilePrefix + name + QLatin1Char('.') + extensionFor(formatText);
+QString filePrefixOf(SealKind kind) {
+    return kind == SealKind::Mitome ? QStringLiteral("印鑑") : japaneseNameOf(kind);
 }
 
-QString signFilePath(const QString& dir, const QString& name, const QString& formatText) {
-    return dir + QLatin1Char('/') + signFileName(name, formatText);
+QString signFileName(const QString& name, const QString& formatText, SealKind kind) {
+    return filePrefixOf(kind) + QLatin1Char('_') + name + QLatin1Char('.') +
+           extensionFor(formatText);
+}
+
+QString signFilePath(const QString& dir, const QString& name, const QString& formatText,
+                     SealKind kind) {
+    return dir + QLatin1Char('/') + signFileName(name, formatText, kind);
 }
 
 bool isRefusedInFileName(char32_t c) {

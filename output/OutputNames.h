@@ -1,5 +1,7 @@
 #pragma once
 
+#include "seal/SealDesign.h"
+
 #include <QChar>
 #include <QString>
 
@@ -16,11 +18,18 @@ QString outputFolderIn(const QString& desktopDir);
 // The format text with the ASCII letters A to Z turned into lower case ("PNG" -> "png").
 QString extensionFor(const QString& formatText);
 
-// "印鑑_" + name + "." + extension. The name is kept exactly as given.
-QString signFileName(const QString& name, const QString& formatText);
+// What the files of a kind of seal begin with: "印鑑" for the 認印, the kind's name (日付印, 角印,
+// 丸印) for the others.
+QString filePrefixOf(SealKind kind);
 
-// dir + "/" + signFileName(name, formatText).
-QString signFilePath(const QString& dir, const QString& name, const QString& formatText);
+// The prefix of `kind` + "_" + name + "." + extension: "印鑑_" + name + "." + extension for a
+// 認印. The name is kept exactly as given.
+QString signFileName(const QString& name, const QString& formatText,
+                     SealKind kind = SealKind::Mitome);
+
+// dir + "/" + signFileName(name, formatText, kind).
+QString signFilePath(const QString& dir, const QString& name, const QString& formatText,
+                     SealKind kind = SealKind::Mitome);
 
 // Whether c may not stand in a file name: \ / : * ? " < > |, the control characters (below 32,
 // DEL and U+0080 to U+009F), the line and paragraph separators U+2028 and U+2029, the

@@ -10,10 +10,10 @@ QByteArray drawSealFile(SealRenderer& renderer, const QString& name, bool dateFl
                         const QLocale& locale) {
     switch (format) {
     case ImageFormat::Svg:
-        return encodeSvg(renderer.drawing(name, dateFlg, today, locale), style.ink,
+        return encodeSvg(renderer.drawing(name, dateFlg, style.design, today, locale), style.ink,
                          style.vectorMillimetres(), name);
     case ImageFormat::Pdf:
-        return encodePdf(renderer.drawing(name, dateFlg, today, locale), style.ink,
+        return encodePdf(renderer.drawing(name, dateFlg, style.design, today, locale), style.ink,
                          style.vectorMillimetres(), name);
     case ImageFormat::Png:
     case ImageFormat::Jpeg:

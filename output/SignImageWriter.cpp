@@ -75,9 +75,9 @@ QByteArray encodeImage(const QImage& picture, ImageFormat format, const SealStyl
 }
 
 QString saveSignFile(const QByteArray& bytes, const QString& dir, const QString& name,
-                     ImageFormat format, const WriteFunction& write) {
+                     ImageFormat format, const WriteFunction& write, SealKind kind) {
     FolderWriter writer(dir, write);
-    const QString path = writer.stage(signFileName(name, extensionOf(format)), bytes);
+    const QString path = writer.stage(signFileName(name, extensionOf(format), kind), bytes);
     writer.commit();
     return path;
 }

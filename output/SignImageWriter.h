@@ -38,10 +38,12 @@ bool isVectorFormat(ImageFormat format);
 // Throws std::runtime_error as the encoders do, and for a vector format.
 QByteArray encodeImage(const QImage& picture, ImageFormat format, const SealStyle& style = {});
 
-// Writes `bytes` as the file dir + "/印鑑_" + name + "." + the format's extension, replacing an
-// existing file, and returns its path, which is on disk by then. Throws as writeSignImage does.
+// Writes `bytes` as the file dir + "/印鑑_" + name + "." + the format's extension (the kind's
+// prefix in place of 印鑑 for the other kinds), replacing an existing file, and returns its path,
+// which is on disk by then. Throws as writeSignImage does.
 QString saveSignFile(const QByteArray& bytes, const QString& dir, const QString& name,
-                     ImageFormat format, const WriteFunction& write = {});
+                     ImageFormat format, const WriteFunction& write = {},
+                     SealKind kind = SealKind::Mitome);
 
 // Writes picture as dir + "/印鑑_" + name + "." + the lower-case format text, replacing an
 // existing file, and returns the path of the file written, which is on disk by then. Returns

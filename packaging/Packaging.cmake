@@ -75,7 +75,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, qt6-translations-l10n, fonts-kouzan-mouhitsu, fonts-ipafont-mincho, \
-fonts-ipafont-gothic, fonts-ipaexfont-gothic, fonts-ipamj-mincho")
+fonts-ipafont-gothic, fonts-ipaexfont-gothic, fonts-ipamj-mincho, fonts-klee")
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/build/" "/build-fuzz/" "/\\\\.git")
 include(CPack)

@@ -16,11 +16,11 @@ packages=(
   clang libclang-rt-14-dev
   # fonts of the seal and the windows
   fontconfig fonts-kouzan-mouhitsu fonts-ipafont-mincho fonts-ipafont-gothic
-  fonts-ipaexfont-gothic fonts-ipamj-mincho
+  fonts-ipaexfont-gothic fonts-ipamj-mincho fonts-klee
   # real-window smoke test
   xvfb xdotool imagemagick x11-utils xclip
-  # PDF seals rendered back in the tests
-  poppler-utils
+  # PDF seals rendered back in the tests; the date seals' dates read back
+  poppler-utils tesseract-ocr tesseract-ocr-eng
   # person names the name model was not made from, read by the list tests
   ipadic-common
   # install and package tests: the desktop entry's validator, the Debian package's
@@ -32,7 +32,8 @@ if [[ "${1:-}" == "--runtime" ]]; then
   packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev qt6-svg-dev
             zlib1g-dev libjpeg-dev libicu-dev libharfbuzz-dev qt6-translations-l10n
             fontconfig fonts-kouzan-mouhitsu
-            fonts-ipafont-mincho fonts-ipafont-gothic fonts-ipaexfont-gothic fonts-ipamj-mincho x11-utils)
+            fonts-ipafont-mincho fonts-ipafont-gothic fonts-ipaexfont-gothic fonts-ipamj-mincho
+            fonts-klee x11-utils)
 fi
 
 missing=()

@@ -4,6 +4,23 @@
 #include <QPainter>
 #include <QPen>
 
+QPainterPath SealDrawing::Rim::path() const {
+    QPainterPath line;
+    switch (shape) {
+    case Shape::Ellipse:
+        line.addEllipse(bounds);
+        break;
+    case Shape::Square:
+        line.addRect(bounds);
+        break;
+    case Shape::Line:
+        line.moveTo(bounds.topLeft());
+        line.lineTo(bounds.bottomRight());
+        break;
+    }
+    return line;
+}
+
 QTransform SealDrawing::mapping(const QRectF& target) const {
     return QTransform::fromTranslate(-box.left, -box.top) *
            QTransform::fromScale(target.width() / box.width(), target.height() / box.height()) *
@@ -16,7 +33,7 @@ void SealDrawing::paint(QPainter& painter, const QRectF& target, const QColor& i
     const QTransform toTarget = mapping(target);
     for (qsizetype i = 0; i < glyphs.size(); ++i)
         paintGlyph(painter, toTarget, i, ink, true);
-    paintRingAndDate(painter, toTarget, ink);
+    paintRimsAndFills(painter, toTarget, ink);
 }
 
 void SealDrawing::begin(QPainter& painter, const QTransform& toTarget) const {
@@ -40,19 +57,24 @@ void SealDrawing::paintGlyph(QPainter& painter, const QTransform& toTarget, qsiz
     painter.restore();
 }
 
-void SealDrawing::paintRingAndDate(QPainter& painter, const QTransform& toTarget,
-                                   const QColor& ink) const {
+void SealDrawing::paintRimsAndFills(QPainter& painter, const QTransform& toTarget,
+                                    const QColor& ink) const {
     painter.save();
     begin(painter, toTarget);
-    if (!date.isEmpty()) {
+    if (!fills.isEmpty()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(ink);
-        painter.drawPath(date);
+        painter.drawPath(fills);
     }
-    QPainterPath oval;
-    oval.addEllipse(ring);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(ink, penWidth));
-    painter.drawPath(oval);
+    for (const Rim& rim : rims) {
+        QPen pen(ink, rim.width);
+        if (rim.shape == Rim::Shape::Square)
+            pen.setJoinStyle(Qt::MiterJoin);
+        else if (rim.shape == Rim::Shape::Line)
+            pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        painter.drawPath(rim.path());
+    }
     painter.restore();
 }

@@ -74,10 +74,10 @@ bool SealFace::hasOutline(quint32 glyph) const {
     return glyph != 0 && !m_raw.pathForGlyph(glyph).isEmpty();
 }
 
-CharacterGlyphs SealFace::shape(const QString& character) const {
+CharacterGlyphs SealFace::shape(const QString& character, bool vertical) const {
     const QList<uint> codes = character.toUcs4();
     const VerticalStance stance =
-        codes.size() == 1 ? verticalStanceOf(codes.first()) : VerticalStance::Upright;
+        vertical && codes.size() == 1 ? verticalStanceOf(codes.first()) : VerticalStance::Upright;
     if (stance != VerticalStance::Upright && m_raw.isValid()) {
         if (!m_verticalForms)
             m_verticalForms = std::make_unique<VerticalForms>(m_raw);

@@ -66,10 +66,10 @@ public:
     // ideograph the sequence stands for, when the face has it.
     std::optional<quint32> variantGlyph(char32_t base, char32_t selector) const;
 
-    // `character` as the face's text layout shapes it, in the face's vertical
-    // form where it has one for a character that vertical text sets apart,
-    // else turned or moved as vertical text places it.
-    CharacterGlyphs shape(const QString& character) const;
+    // `character` as the face's text layout shapes it; for a column (`vertical`), in the face's
+    // vertical form where it has one for a character that vertical text sets apart, else turned
+    // or moved as vertical text places it.
+    CharacterGlyphs shape(const QString& character, bool vertical = true) const;
     // The single glyph `glyph` of this face.
     CharacterGlyphs single(quint32 glyph) const;
 

@@ -4,14 +4,21 @@
 #include "platform/Rounding.h"
 #include "seal/AreaReduction.h"
 #include "seal/ColumnFitter.h"
+#include "seal/DateSealLayout.h"
+#include "seal/DrawingPainter.h"
 #include "seal/InkThickening.h"
 #include "seal/OvalStroke.h"
+#include "seal/RoundSealLayout.h"
+#include "seal/SealDate.h"
+#include "seal/SquareSealLayout.h"
+#include "seal/TextDoesNotFit.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -90,9 +97,16 @@ SealBox SealRenderer::drawNameToFit(const NameColumn& column) {
     return box;
 }
 
+NameColumnWriter& SealRenderer::writerFor(SealTypeface face) {
+    std::unique_ptr<NameColumnWriter>& writer = m_writers[std::size_t(face)];
+    if (!writer)
+        writer = std::make_unique<NameColumnWriter>(face);
+    return *writer;
+}
+
 SealBox SealRenderer::layOut(const QString& name, bool dateFlg, const QDate& today,
-                             const QLocale& locale) {
-    m_column = m_nameWriter.layout(name);
+                             const QLocale& locale, SealTypeface face) {
+    m_column = writerFor(face).layout(name);
     SealBox box = drawNameToFit(m_column);
 
     m_ring = ovalLine(box);
@@ -130,41 +144,85 @@ QImage SealRenderer::render(const QString& name, bool dateFlg, const QDate& toda
 
 QImage SealRenderer::render(const QString& name, bool dateFlg, const SealStyle& style,
                             const QDate& today, const QLocale& locale) {
+    if (!style.design.isPlainMitome()) {
+        const SealDrawing outlines = drawing(name, dateFlg, style.design, today, locale);
+        if (outlines.smallestLetter > 0 &&
+            outlines.smallestLetter * style.height / outlines.box.height() < SmallestLetterPixels)
+            throw TextDoesNotFit();
+        return inkedSeal(paintedOnPaper(outlines, style.height), style.ink, style.alpha);
+    }
     if (style.height == SealHeight)
         return inkedSeal(render(name, dateFlg, today, locale), style.ink, style.alpha);
-    const SealBox box = layOut(name, dateFlg, today, locale);
-    const double scale = divideChecked(style.height, box.height());
-    QImage picture(roundHalfEven(box.width() * scale), style.height, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    // As on the working image: each character filled, then its ink thickened where it lies, and
-    // the oval last, so that thickening never reaches it.
-    const SealDrawing drawing = lastDrawing();
-    const QTransform toPicture = drawing.mapping(QRectF(picture.rect()));
-    for (qsizetype i = 0; i < drawing.glyphs.size(); ++i) {
-        {
-            QPainter painter(&picture);
-            drawing.paintGlyph(painter, toPicture, i, SealRed, false);
-        }
-        const SealDrawing::Glyph& glyph = drawing.glyphs[i];
-        if (glyph.thickening > 0)
-            thickenInk(picture,
-                       toPicture.mapRect(glyph.outline.boundingRect())
-                           .toAlignedRect()
-                           .adjusted(-1, -1, 1, 1),
-                       glyph.thickening * scale);
-    }
-    QPainter painter(&picture);
-    drawing.paintRingAndDate(painter, toPicture, SealRed);
-    painter.end();
-    return inkedSeal(std::move(picture), style.ink, style.alpha);
+    layOut(name, dateFlg, today, locale);
+    return inkedSeal(paintDrawing(lastDrawing(), style.height, Rasterizer::Painter), style.ink,
+                     style.alpha);
+}
+
+QImage SealRenderer::paintedOnPaper(SealDrawing outlines, int height) {
+    QImage picture = paintDrawing(outlines, height);
+    // A PNG takes the colour of its bottom-left pixel for clear: a rim that reaches the corner
+    // (a square frame) is given a pixel of paper and a half round it.
+    if ((picture.pixel(0, picture.height() - 1) & 0xFFFFFFu) == 0xFFFFFFu)
+        return picture;
+    const int grow = int(std::ceil(1.5 * outlines.box.height() / (height - 3.0)));
+    outlines.box = {outlines.box.left - grow, outlines.box.top - grow, outlines.box.right + grow,
+                    outlines.box.bottom + grow};
+    outlines.inkArea = outlines.inkArea.adjusted(-grow, -grow, grow, grow);
+    return paintDrawing(outlines, height);
 }
 
 SealDrawing SealRenderer::drawing(const QString& name, bool dateFlg, const QDate& today,
                                   const QLocale& locale) {
-    // A seal without height cannot be scaled to any size.
-    if (layOut(name, dateFlg, today, locale).height() == 0)
-        throw ZeroDivide();
-    return lastDrawing();
+    return drawing(name, dateFlg, SealDesign(), today, locale);
+}
+
+SealDrawing SealRenderer::drawing(const QString& name, bool dateFlg, const SealDesign& design,
+                                  const QDate& today, const QLocale& locale) {
+    if (design.kind == SealKind::Mitome) {
+        // A seal without height cannot be scaled to any size.
+        if (layOut(name, dateFlg, today, locale, design.faceOrDefault()).height() == 0)
+            throw ZeroDivide();
+        return mitomeDrawing(design.rimOrDefault());
+    }
+    NameColumnWriter& writer = writerFor(design.faceOrDefault());
+    SealDrawing outlines;
+    switch (design.kind) {
+    case SealKind::Date:
+        outlines = DateSealLayout::layOut(
+            name, dateSealText(design.day.isValid() ? design.day : today, design.dateStyle), design,
+            writer);
+        break;
+    case SealKind::Square:
+        outlines = SquareSealLayout::layOut(name, design, writer);
+        break;
+    case SealKind::Round:
+    case SealKind::Mitome:
+        outlines = RoundSealLayout::layOut(name, design, writer);
+        break;
+    }
+    return outlines;
+}
+
+SealDrawing SealRenderer::mitomeDrawing(RimWeight rim) const {
+    SealDrawing outlines = lastDrawing();
+    if (rim == RimWeight::Thin)
+        return outlines;
+    // A heavier rim keeps its inner edge where the thin one has it and grows outward, so that
+    // the characters keep their paper; the box grows with it.
+    const qreal pen = rimShare(rim) * m_box.height();
+    const int grow = int(std::ceil(pen - OvalPenWidth));
+    SealDrawing::Rim& oval = outlines.rims.front();
+    oval.bounds.adjust(-(pen - OvalPenWidth) / 2, -(pen - OvalPenWidth) / 2,
+                       (pen - OvalPenWidth) / 2, (pen - OvalPenWidth) / 2);
+    oval.width = pen;
+    outlines.box = {m_box.left - grow, m_box.top - grow, m_box.right + grow, m_box.bottom + grow};
+    outlines.inkArea = outlines.inkArea.adjusted(-grow, -grow, grow, grow + grow);
+    // The date under the oval moves down by as much as the rim grows.
+    if (!outlines.fills.isEmpty()) {
+        outlines.fills.translate(0, grow);
+        outlines.box.bottom += grow;
+    }
+    return outlines;
 }
 
 SealDrawing SealRenderer::lastDrawing() const {
@@ -175,11 +233,10 @@ SealDrawing SealRenderer::lastDrawing() const {
                                               const QTransform& toImage) {
                                        QPainterPath outline = toImage.map(glyphs.outline());
                                        outline.setFillRule(Qt::WindingFill);
-                                       drawing.glyphs.append({outline, placement.thickening});
+                                       drawing.glyphs.append({outline, placement.thickening, {}});
                                    });
-    drawing.ring = m_ring;
-    drawing.penWidth = OvalPenWidth;
-    drawing.date = m_date;
+    drawing.rims.append({SealDrawing::Rim::Shape::Ellipse, m_ring, qreal(OvalPenWidth)});
+    drawing.fills = m_date;
     drawing.box = m_box;
     drawing.inkArea = QRectF(m_working.rect());
     return drawing;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "seal/ColumnPlan.h"
+#include "seal/SealDesign.h"
 #include "seal/SealDrawing.h"
 #include "seal/SealGeometry.h"
 #include "seal/SealStyle.h"
@@ -14,14 +15,22 @@
 #include <QRectF>
 #include <QString>
 
+#include <array>
+#include <memory>
+
 // Draws the seal of a surname: the name as a red column on a white 400 × 400
 // working image, a red oval around the ink, optionally the date below it, all
 // cut out and scaled to exactly 90 pixels high; or the same seal drawn again
-// from its outlines at another height, or handed over as outlines.
+// from its outlines at another height, or handed over as outlines. The other
+// kinds of seal (日付印, 角印, 丸印) are laid out as outlines and drawn from them
+// at every height.
 class SealRenderer {
 public:
     static constexpr int WorkingSize = 400;
     static constexpr int SealHeight = 90;
+    // The least height in pixels of a character's cell in a picture: a seal whose text would
+    // be drawn smaller cannot be read.
+    static constexpr double SmallestLetterPixels = 5;
 
     SealRenderer();
 
@@ -38,13 +47,24 @@ public:
     // in its ink, on white or, with style.alpha, on clear paper (Format_ARGB32). The column and
     // the oval are placed on the working image as render() places them, so the seal looks the
     // same at every height; at a height other than 90 it is drawn at that height from the
-    // outlines, never enlarged or reduced from another picture. Throws as render() does.
+    // outlines, never enlarged or reduced from another picture. A seal of another kind, face or
+    // rim than the plain 認印 is drawn from its outlines at every height. Throws as render()
+    // does, and TextDoesNotFit when the text cannot be drawn at all or would be drawn too small
+    // to read. The kinds other than 認印 take no date under them: `dateFlg` is the 認印's.
     QImage render(const QString& name, bool dateFlg, const SealStyle& style,
                   const QDate& today = QDate::currentDate(),
                   const QLocale& locale = QLocale::system());
 
     // The seal of `name` as outlines, placed as render() places them. Throws as render() does.
     SealDrawing drawing(const QString& name, bool dateFlg,
+                        const QDate& today = QDate::currentDate(),
+                        const QLocale& locale = QLocale::system());
+    // The same in `design`: a 認印 placed as render() places it, in the design's face, its rim
+    // growing outward from where the thin one runs; the other kinds as their layouts place them,
+    // a date seal's date `today` unless the design gives its day. `name` is the surname of a
+    // 認印 and a date seal, the company's name of the company seals. Throws ZeroDivide when the
+    // name draws nothing, TextDoesNotFit when it cannot be fitted.
+    SealDrawing drawing(const QString& name, bool dateFlg, const SealDesign& design,
                         const QDate& today = QDate::currentDate(),
                         const QLocale& locale = QLocale::system());
 
@@ -56,8 +76,15 @@ public:
     int lastCellHeight() const { return m_cellHeight; }
 
 private:
-    // Draws the seal on the working image and returns its box, the date's line included.
-    SealBox layOut(const QString& name, bool dateFlg, const QDate& today, const QLocale& locale);
+    // Draws the seal on the working image in `face` and returns its box, the date's line
+    // included.
+    SealBox layOut(const QString& name, bool dateFlg, const QDate& today, const QLocale& locale,
+                   SealTypeface face = SealTypeface::Gyosho);
+    // `outlines` painted `height` pixels high, with paper in the bottom-left corner.
+    static QImage paintedOnPaper(SealDrawing outlines, int height);
+    // The 認印 of the last layOut() with its oval drawn `rim`.
+    SealDrawing mitomeDrawing(RimWeight rim) const;
+    NameColumnWriter& writerFor(SealTypeface face);
     // The outlines of what the last layOut() drew.
     SealDrawing lastDrawing() const;
     void clearWorkingImage();
@@ -73,7 +100,7 @@ private:
     ColumnPlan m_plan;
     QRectF m_ring;       // the line the oval's pen ran along
     QPainterPath m_date; // the date's outlines, when the last call drew it
-    NameColumnWriter m_nameWriter;
+    std::array<std::unique_ptr<NameColumnWriter>, 3> m_writers; // one per face, made when needed
 };
 
 // The separator the locale puts between the parts of a short date.

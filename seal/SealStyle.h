@@ -1,5 +1,7 @@
 #pragma once
 
+#include "seal/SealDesign.h"
+
 #include <QImage>
 #include <QRgb>
 
@@ -7,9 +9,9 @@
 
 class QString;
 
-// How a seal is made for a file: its size, the resolution a picture records, its ink and
-// whether the paper is clear. The default is the 90-pixel red seal on white with no resolution
-// recorded.
+// How a seal is made for a file: its kind and design, its size, the resolution a picture
+// records, its ink and whether the paper is clear. The default is the 90-pixel red 認印 on white
+// with no resolution recorded.
 struct SealStyle {
     static constexpr int DefaultHeight = 90;
     static constexpr int LeastHeight = 16;
@@ -32,6 +34,7 @@ struct SealStyle {
     double millimetres = 0;     // the physical height asked for; 0: none
     QRgb ink = Red;
     bool alpha = false; // clear paper, the ink's coverage as alpha
+    SealDesign design;  // the kind, its face, rim and texts
 
     // The height in millimetres of a vector seal.
     double vectorMillimetres() const {

@@ -56,7 +56,19 @@ QRect inkArea(const GlyphProfile& profile, const GlyphPlacement& placement,
 
 } // namespace
 
-NameColumnWriter::NameColumnWriter() = default;
+QStringList familiesOf(SealTypeface face) {
+    switch (face) {
+    case SealTypeface::Gyosho:
+        return {SealFaceName};
+    case SealTypeface::Kaisho:
+        return {QStringLiteral("Klee One"), QStringLiteral("クレー One")};
+    case SealTypeface::Mincho:
+        break;
+    }
+    return MinchoFace;
+}
+
+NameColumnWriter::NameColumnWriter(SealTypeface face) : m_face(face) {}
 NameColumnWriter::~NameColumnWriter() = default;
 
 void NameColumnWriter::openFaces() {
@@ -66,19 +78,29 @@ void NameColumnWriter::openFaces() {
     // threads: the renderers that each worker of a list run has open theirs one at a time.
     static std::mutex lookup;
     const std::lock_guard lock(lookup);
-    m_brush = std::make_unique<SealFace>(QStringList{SealFaceName}, false);
+    m_brush = std::make_unique<SealFace>(familiesOf(m_face), false);
     m_mincho = std::make_unique<SealFace>(MinchoFace, false);
     m_variants = std::make_unique<SealFace>(VariantFace, true);
 }
 
 NameColumn NameColumnWriter::layout(const QString& name) {
-    if (m_shaped.size() >= ShapedLimit)
-        m_shaped.clear();
+    return characters(name, true);
+}
+
+NameColumn NameColumnWriter::line(const QString& text) {
+    return characters(text, false);
+}
+
+NameColumn NameColumnWriter::characters(const QString& name, bool vertical) {
+    for (QHash<QString, CharacterGlyphs>* shaped : {&m_shaped, &m_shapedAcross}) {
+        if (shaped->size() >= ShapedLimit)
+            shaped->clear();
+    }
     NameColumn column;
     for (const QString& character : nameCharacters(normalizedName(name))) {
         if (showsNothing(character))
             continue;
-        CharacterGlyphs glyphs = glyphsFor(character);
+        CharacterGlyphs glyphs = glyphsFor(character, vertical);
         // A character kept without its outline takes it from the face once for the name, which
         // may be drawn more than once.
         if (glyphs.cellOutline.isEmpty())
@@ -88,18 +110,19 @@ NameColumn NameColumnWriter::layout(const QString& name) {
     return column;
 }
 
-const CharacterGlyphs& NameColumnWriter::glyphsFor(const QString& character) {
-    auto known = m_shaped.constFind(character);
-    if (known == m_shaped.constEnd()) {
-        CharacterGlyphs glyphs = shape(character);
-        if (m_shaped.size() >= OutlinesKept)
+const CharacterGlyphs& NameColumnWriter::glyphsFor(const QString& character, bool vertical) {
+    QHash<QString, CharacterGlyphs>& shaped = vertical ? m_shaped : m_shapedAcross;
+    auto known = shaped.constFind(character);
+    if (known == shaped.constEnd()) {
+        CharacterGlyphs glyphs = shape(character, vertical);
+        if (shaped.size() >= OutlinesKept)
             glyphs.cellOutline = QPainterPath();
-        known = m_shaped.insert(character, std::move(glyphs));
+        known = shaped.insert(character, std::move(glyphs));
     }
     return *known;
 }
 
-CharacterGlyphs NameColumnWriter::shape(const QString& character) {
+CharacterGlyphs NameColumnWriter::shape(const QString& character, bool vertical) {
     openFaces();
     const SealFace* faces[] = {m_brush.get(), m_mincho.get(), m_variants.get()};
     QString drawn = character;
@@ -116,11 +139,11 @@ CharacterGlyphs NameColumnWriter::shape(const QString& character) {
     }
     for (const SealFace* face : faces) {
         if (face->usable() && face->draws(drawn))
-            return face->shape(drawn);
+            return face->shape(drawn, vertical);
     }
     for (const SealFace* face : {m_variants.get(), m_brush.get()}) {
         if (face->usable())
-            return face->shape(drawn);
+            return face->shape(drawn, vertical);
     }
     return {};
 }

@@ -1,7 +1,8 @@
 // Cost of drawing one seal: names of one, two and five characters, names as
 // lists hold them (decomposed, with a variation sequence), names too long
 // for the working picture, which are drawn in smaller cells, and a mix of
-// the names an office draws, timed per name.
+// the names an office draws, timed per name; and each kind of seal at 90
+// pixels and at 18 mm (425 pixels at 600 dpi).
 #include "seal/AreaReduction.h"
 #include "seal/SealGeometry.h"
 #include "seal/SealRenderer.h"
@@ -57,6 +58,25 @@ void CreateSignOfficeMixAtHeight(benchmark::State& state) {
         QImage seal = renderer.render(names[next], false, style);
         benchmark::DoNotOptimize(seal.constBits());
         next = (next + 1) % names.size();
+    }
+}
+
+// One seal of a kind in its own face and rim, `state.range(0)` pixels high: the 認印 and the date
+// seal of a surname, the company seals of a company's name. The date is fixed, as a list's run
+// fixes it.
+void KindSeal(benchmark::State& state, SealKind kind) {
+    SealRenderer renderer;
+    SealStyle style;
+    style.height = int(state.range(0));
+    style.design.kind = kind;
+    style.design.top = QStringLiteral("受付");
+    const bool company = kind == SealKind::Square || kind == SealKind::Round;
+    const QString name = company ? QStringLiteral("株式会社山田商事") : QStringLiteral("山田");
+    const QDate today(2026, 12, 17);
+    const QLocale locale = QLocale::system();
+    for (auto _ : state) {
+        QImage seal = renderer.render(name, false, style, today, locale);
+        benchmark::DoNotOptimize(seal.constBits());
     }
 }
 
@@ -120,3 +140,17 @@ BENCHMARK(CreateSignOfficeMixAtHeight)
     ->Iterations(32 * 10);
 
 } // namespace
+
+BENCHMARK_CAPTURE(KindSeal, mitome, SealKind::Mitome)
+    ->Arg(90)
+    ->Arg(425)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(KindSeal, date, SealKind::Date)->Arg(90)->Arg(425)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(KindSeal, square, SealKind::Square)
+    ->Arg(90)
+    ->Arg(425)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(KindSeal, round, SealKind::Round)
+    ->Arg(90)
+    ->Arg(425)
+    ->Unit(benchmark::kMicrosecond);

@@ -4,11 +4,15 @@
 
 #include "app/SealSettingsDialog.h"
 #include "platform/ImageView.h"
+#include "tests/support/AccessibilityRecorder.h"
 #include "tests/support/TypeText.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -19,6 +23,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTimer>
+#include <QValidator>
 
 #include <functional>
 
@@ -306,6 +311,141 @@ TEST_F(SealSettingsWindow, SettingsTheFileHoldsWronglyGiveTheStandardOnes) {
     }
     owner = createWindows(dialogs);
     EXPECT_EQ(owner->sealSettings(), SealSettings());
+}
+
+// Chooses `kind` in the dialog's kind list.
+void chooseKind(SealSettingsDialog& dialog, SealKind kind) {
+    dialog.kindList->setCurrentIndex(dialog.kindList->findData(int(kind)));
+}
+
+TEST_F(SealSettingsWindow, TheKindChosenShowsItsOwnFieldsAlone) {
+    EXPECT_TRUE(setSealSettings([](SealSettingsDialog& dialog) {
+        struct Shown {
+            SealKind kind;
+            bool top, day, title, filler;
+        };
+        for (const Shown& c : {Shown{SealKind::Mitome, false, false, false, false},
+                               Shown{SealKind::Date, true, true, false, false},
+                               Shown{SealKind::Square, false, false, false, true},
+                               Shown{SealKind::Round, false, false, true, false}}) {
+            chooseKind(dialog, c.kind);
+            EXPECT_EQ(dialog.topText->isVisibleTo(&dialog), c.top);
+            EXPECT_EQ(dialog.dayEdit->isVisibleTo(&dialog), c.day);
+            EXPECT_EQ(dialog.dateStyleList->isVisibleTo(&dialog), c.day);
+            EXPECT_EQ(dialog.titleText->isVisibleTo(&dialog), c.title);
+            EXPECT_EQ(dialog.fillerCheck->isVisibleTo(&dialog), c.filler);
+            // The face and the rim are every kind's, and name the kind's own first.
+            EXPECT_TRUE(dialog.faceList->isVisibleTo(&dialog));
+            EXPECT_TRUE(dialog.faceList->itemText(0).contains(
+                c.kind == SealKind::Mitome ? QStringLiteral("行書") : QStringLiteral("楷書")));
+        }
+        // Assistive technology names the fields by their labels.
+        EXPECT_EQ(dialog.kindList->accessibleName(), QStringLiteral("種類"));
+        EXPECT_EQ(dialog.topText->accessibleName(), QStringLiteral("上段の文字"));
+        EXPECT_EQ(dialog.titleText->accessibleName(), QStringLiteral("中央の文字"));
+        // The date is the day the seal is made unless another is chosen.
+        chooseKind(dialog, SealKind::Date);
+        EXPECT_TRUE(dialog.todayCheck->isChecked());
+        EXPECT_FALSE(dialog.dayEdit->isEnabled());
+        dialog.todayCheck->click();
+        EXPECT_TRUE(dialog.dayEdit->isEnabled());
+        dialog.todayCheck->click();
+        chooseKind(dialog, SealKind::Mitome);
+    }));
+    EXPECT_EQ(form.sealSettings(), SealSettings());
+}
+
+TEST_F(SealSettingsWindow, ACompanySealTakesTheCompanysNameAndSavesUnderItsKind) {
+    const AccessibilityRecorder listener;
+    ASSERT_TRUE(setSealSettings([](SealSettingsDialog& dialog) {
+        chooseKind(dialog, SealKind::Square);
+        dialog.fillerCheck->setChecked(false);
+    }));
+    EXPECT_EQ(form.Label1->text(), QStringLiteral("会社名"));
+    EXPECT_EQ(accessibleOf(form.Edt_Name)->text(QAccessible::Name), QStringLiteral("会社名"));
+    EXPECT_TRUE(form.Label1->geometry().width() >= form.Label1->sizeHint().width());
+    const QString company = QStringLiteral("株式会社山田エンジニアリング");
+    makeSeal(company);
+    EXPECT_EQ(form.Edt_Name->text(), company) << "more than five characters";
+    EXPECT_EQ(form.IM2->image().width(), form.IM2->image().height()) << "a square seal";
+    chooseFormat(QStringLiteral("PNG"));
+    save();
+    const QString file =
+        home.outputFolder() + QStringLiteral("/角印_") + company + QStringLiteral(".png");
+    EXPECT_TRUE(QFileInfo::exists(file));
+    const auto informations = recorded(Kind::Information);
+    ASSERT_FALSE(informations.empty());
+    EXPECT_TRUE(informations.back().text.endsWith(file)) << informations.back().text.toStdString();
+
+    // Back to the 認印: the edit is a surname's again, cut to its five characters.
+    ASSERT_TRUE(
+        setSealSettings([](SealSettingsDialog& dialog) { chooseKind(dialog, SealKind::Mitome); }));
+    EXPECT_EQ(form.Label1->text(), QStringLiteral("苗字"));
+    EXPECT_EQ(accessibleOf(form.Edt_Name)->text(QAccessible::Name), QStringLiteral("苗字"));
+    EXPECT_EQ(form.Edt_Name->text(), QStringLiteral("株式会社山"));
+    EXPECT_FALSE(form.IM2->hasImage()) << "the preview was another name's";
+}
+
+TEST_F(SealSettingsWindow, TheKindAndItsTextsAreRememberedAndWrongValuesFallBack) {
+    ASSERT_TRUE(setSealSettings([](SealSettingsDialog& dialog) {
+        chooseKind(dialog, SealKind::Date);
+        dialog.faceList->setCurrentIndex(dialog.faceList->findData(int(SealTypeface::Mincho)));
+        dialog.rimList->setCurrentIndex(dialog.rimList->findData(int(RimWeight::Bold)));
+        dialog.topText->setText(QStringLiteral("経理部"));
+        dialog.dateStyleList->setCurrentIndex(
+            dialog.dateStyleList->findData(int(DateStyle::EraKanji)));
+    }));
+    makeSeal(QStringLiteral("佐藤"));
+    EXPECT_EQ(form.IM2->image().width(), form.IM2->image().height()) << "a round seal";
+    restart();
+    SealDesign expected;
+    expected.kind = SealKind::Date;
+    expected.face = SealTypeface::Mincho;
+    expected.rim = RimWeight::Bold;
+    expected.top = QStringLiteral("経理部");
+    expected.dateStyle = DateStyle::EraKanji;
+    EXPECT_EQ(owner->sealSettings().design, expected);
+
+    // What the file holds wrongly is the default's.
+    {
+        QSettings file(home.path() + QStringLiteral("/.config/inkan/inkan.conf"),
+                       QSettings::IniFormat);
+        file.setValue(QStringLiteral("seal/kind"), QStringLiteral("stamp"));
+        file.setValue(QStringLiteral("seal/face"), QStringLiteral("gothic"));
+        file.setValue(QStringLiteral("seal/rim"), 7);
+        file.setValue(QStringLiteral("seal/top"), QString(200, QChar(u'長')));
+        file.setValue(QStringLiteral("seal/dateStyle"), QStringLiteral("roman"));
+        file.setValue(QStringLiteral("seal/title"), QStringLiteral("代表\u0007印"));
+    }
+    restart();
+    EXPECT_EQ(owner->sealSettings().design, SealDesign());
+    EXPECT_EQ(owner->Label1->text(), QStringLiteral("苗字"));
+}
+
+TEST_F(SealSettingsWindow, TheListCommandMakesSealsOfTheKindAndSkipsNamesThatCannotFit) {
+    ASSERT_TRUE(setSealSettings([](SealSettingsDialog& dialog) {
+        chooseKind(dialog, SealKind::Round);
+        dialog.titleText->setText(QStringLiteral("代表者印"));
+    }));
+    chooseFormat(QStringLiteral("PNG"));
+    const QString tooLong(60, QChar(u'社'));
+    dialogs.queueOpenFileAnswer(
+        listFile((QStringLiteral("株式会社山田商事\n") + tooLong + QStringLiteral("\n山田工業\n"))
+                     .toUtf8()));
+    form.plbCreateFromFileClick(nullptr);
+    for (const char* name : {"株式会社山田商事", "山田工業"}) {
+        const QImage seal(home.outputFolder() + QStringLiteral("/丸印_") + QString::fromUtf8(name) +
+                          QStringLiteral(".png"));
+        EXPECT_FALSE(seal.isNull()) << name;
+        EXPECT_EQ(seal.width(), seal.height()) << name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(home.outputFolder() + QStringLiteral("/丸印_") + tooLong +
+                                   QStringLiteral(".png")));
+    const auto reports = recorded(Kind::Information);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_TRUE(reports.back().text.contains(QStringLiteral("印影に収まらない名前の行 1 行")))
+        << reports.back().text.toStdString();
+    EXPECT_TRUE(reports.back().text.contains(QStringLiteral("2 行目")));
 }
 
 } // namespace

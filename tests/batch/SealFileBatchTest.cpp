@@ -63,7 +63,7 @@ TEST_F(SealFileBatchTest, AFailureNamesTheLineAndTheNameAndKeepsTheFilesBeforeIt
         }
         return ::write(fd, data, n);
     };
-    SealFileBatch files(dir, output::ImageFormat::Png, diskFullOnSecond);
+    SealFileBatch files(dir, output::ImageFormat::Png, SealKind::Mitome, diskFullOnSecond);
     files.add({1, QStringLiteral("山田")}, sealOf(1));
     try {
         files.add({3, QStringLiteral("佐藤")}, sealOf(2));
@@ -134,7 +134,7 @@ TEST_F(SealFileBatchTest,
         return ::fsync(fd);
     };
     QStringList reported;
-    SealFileBatch files(dir, output::ImageFormat::Png, {}, folderFails);
+    SealFileBatch files(dir, output::ImageFormat::Png, SealKind::Mitome, {}, folderFails);
     files.setOnWritten([&](const QStringList& paths) { reported += paths; });
     for (int i = 1; i <= 40; ++i)
         files.add({i, QStringLiteral("山田%1").arg(i)}, sealOf(i % 6));

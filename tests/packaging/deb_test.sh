@@ -39,7 +39,7 @@ description=$(field Description)
 depends=$(field Depends | tr ',' '\n' | sed 's/(.*)//; s/[[:space:]]//g' | sort -u)
 for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 zlib1g libjpeg62-turbo libicu72 \
     libharfbuzz0b qt6-qpa-plugins qt6-translations-l10n fonts-kouzan-mouhitsu fonts-ipafont-mincho \
-    fonts-ipafont-gothic fonts-ipaexfont-gothic fonts-ipamj-mincho; do
+    fonts-ipafont-gothic fonts-ipaexfont-gothic fonts-ipamj-mincho fonts-klee; do
     grep -qx "$needed" <<<"$depends" || fail "Depends lacks $needed: $(field Depends)"
 done
 

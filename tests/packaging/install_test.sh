@@ -96,7 +96,7 @@ KEYS
     local options
     options=$(sed -n '/^OPTIONS$/,/^EXIT STATUS$/p' <<<"$text")
     for option in --list -f --format -o --output --date --height --size --dpi --alpha --color \
-        -h --help -V --version; do
+        --kind --face --rim --top --day --date-style --title --no-filler -h --help -V --version; do
         grep -qe "$option" <<<"$options" || fail "the manual page's OPTIONS do not list $option"
     done
     grep -q '#E34234' <<<"$options" || fail "the manual page does not give vermilion's value"

@@ -1,0 +1,204 @@
+#include "app/SealOptions.h"
+
+#include <QCommandLineParser>
+#include <QDate>
+
+#include <optional>
+
+namespace {
+
+QString refusedValue(const QString& option, const QString& value, const QString& wanted) {
+    return QStringLiteral("%1 の値「%2」は使えません。%3を指定してください。")
+        .arg(option, value, wanted);
+}
+
+QCommandLineOption valued(const QString& name, const QString& valueName) {
+    return QCommandLineOption(name, {}, valueName);
+}
+
+} // namespace
+
+SealOptions::SealOptions()
+    : m_kind(valued(QStringLiteral("kind"), QStringLiteral("kind"))),
+      m_face(valued(QStringLiteral("face"), QStringLiteral("face"))),
+      m_rim(valued(QStringLiteral("rim"), QStringLiteral("weight"))),
+      m_top(valued(QStringLiteral("top"), QStringLiteral("text"))),
+      m_day(valued(QStringLiteral("day"), QStringLiteral("date"))),
+      m_dateStyle(valued(QStringLiteral("date-style"), QStringLiteral("style"))),
+      m_title(valued(QStringLiteral("title"), QStringLiteral("text"))),
+      m_noFiller(QStringLiteral("no-filler")), m_date(QStringLiteral("date")),
+      m_height(valued(QStringLiteral("height"), QStringLiteral("px"))),
+      m_size(valued(QStringLiteral("size"), QStringLiteral("mm"))),
+      m_dpi(valued(QStringLiteral("dpi"), QStringLiteral("n"))),
+      m_color(valued(QStringLiteral("color"), QStringLiteral("colour"))),
+      m_alpha(QStringLiteral("alpha")) {}
+
+void SealOptions::addTo(QCommandLineParser& parser) const {
+    parser.addOptions({m_kind, m_face, m_rim, m_top, m_day, m_dateStyle, m_title, m_noFiller,
+                       m_date, m_height, m_size, m_dpi, m_color, m_alpha});
+}
+
+QList<QCommandLineOption> SealOptions::valueOptions() const {
+    return {m_kind,  m_face,   m_rim,  m_top, m_day,  m_dateStyle,
+            m_title, m_height, m_size, m_dpi, m_color};
+}
+
+QString SealOptions::read(const QCommandLineParser& parser, output::ImageFormat format,
+                          SealStyle& style, bool& date) const {
+    if (const QString refused = readKind(parser, style.design, date); !refused.isEmpty())
+        return refused;
+    return readSize(parser, format, style);
+}
+
+QString SealOptions::readKind(const QCommandLineParser& parser, SealDesign& design,
+                              bool& date) const {
+    if (parser.isSet(m_kind)) {
+        const std::optional<SealKind> kind = sealKindNamed(parser.value(m_kind));
+        if (!kind)
+            return refusedValue(QStringLiteral("--kind"), parser.value(m_kind),
+                                QStringLiteral("mitome (認印)、date (日付印)、square (角印)、"
+                                               "round (丸印) のどれか"));
+        design.kind = *kind;
+    }
+    if (parser.isSet(m_face)) {
+        design.face = typefaceNamed(parser.value(m_face));
+        if (!design.face)
+            return refusedValue(
+                QStringLiteral("--face"), parser.value(m_face),
+                QStringLiteral("gyosho (行書)、kaisho (楷書)、mincho (明朝) のどれか"));
+    }
+    if (parser.isSet(m_rim)) {
+        design.rim = rimWeightNamed(parser.value(m_rim));
+        if (!design.rim)
+            return refusedValue(QStringLiteral("--rim"), parser.value(m_rim),
+                                QStringLiteral("thin、normal、bold のどれか"));
+    }
+    // Each kind's own options belong to it alone.
+    const struct {
+        const QCommandLineOption& option;
+        SealKind kind;
+    } owned[] = {{m_top, SealKind::Date},        {m_day, SealKind::Date},
+                 {m_dateStyle, SealKind::Date},  {m_title, SealKind::Round},
+                 {m_noFiller, SealKind::Square}, {m_date, SealKind::Mitome}};
+    for (const auto& [option, kind] : owned) {
+        if (parser.isSet(option) && design.kind != kind)
+            return QStringLiteral("--%1 は --kind %2 (%3) のためのものです。")
+                .arg(option.names().front(), nameOf(kind), japaneseNameOf(kind));
+    }
+    design.top = parser.value(m_top);
+    if (parser.isSet(m_day)) {
+        design.day = QDate::fromString(parser.value(m_day), Qt::ISODate);
+        if (!design.day.isValid() || parser.value(m_day).size() != 10)
+            return refusedValue(QStringLiteral("--day"), parser.value(m_day),
+                                QStringLiteral("YYYY-MM-DD の形の日付 (例 2026-12-17) "));
+    }
+    if (parser.isSet(m_dateStyle)) {
+        const std::optional<DateStyle> style = dateStyleNamed(parser.value(m_dateStyle));
+        if (!style)
+            return refusedValue(QStringLiteral("--date-style"), parser.value(m_dateStyle),
+                                QStringLiteral("western、short、era、era-kanji のどれか"));
+        design.dateStyle = *style;
+    }
+    if (parser.isSet(m_title)) {
+        design.title = parser.value(m_title).trimmed();
+        if (design.title.isEmpty())
+            return QStringLiteral("--title が空です。丸印の中央の文字を指定してください。");
+    }
+    design.filler = !parser.isSet(m_noFiller);
+    date = parser.isSet(m_date);
+    return {};
+}
+
+QString SealOptions::readSize(const QCommandLineParser& parser, output::ImageFormat format,
+                              SealStyle& style) const {
+    const bool vector = output::isVectorFormat(format);
+    if (parser.isSet(m_height)) {
+        bool ok = false;
+        style.height = parser.value(m_height).toInt(&ok);
+        if (!ok || style.height < SealStyle::LeastHeight || style.height > SealStyle::MostHeight)
+            return refusedValue(QStringLiteral("--height"), parser.value(m_height),
+                                QStringLiteral("%1 から %2 までの整数 (画素)")
+                                    .arg(SealStyle::LeastHeight)
+                                    .arg(SealStyle::MostHeight));
+    }
+    if (parser.isSet(m_size)) {
+        bool ok = false;
+        style.millimetres = parser.value(m_size).toDouble(&ok);
+        if (!ok || !millimetresAllowed(style.millimetres, vector))
+            return refusedValue(QStringLiteral("--size"), parser.value(m_size),
+                                vector ? QStringLiteral("%1 以上 %2 以下の数 (ミリメートル)")
+                                             .arg(SealStyle::LeastVectorMillimetres)
+                                             .arg(SealStyle::MostMillimetres)
+                                       : QStringLiteral("0 より大きく %1 以下の数 (ミリメートル)")
+                                             .arg(SealStyle::MostMillimetres));
+    }
+    if (parser.isSet(m_dpi)) {
+        bool ok = false;
+        style.dotsPerInch = parser.value(m_dpi).toInt(&ok);
+        if (!ok || !dotsPerInchAllowed(style.dotsPerInch))
+            return refusedValue(
+                QStringLiteral("--dpi"), parser.value(m_dpi),
+                QStringLiteral("1 から %1 までの整数").arg(SealStyle::MostDotsPerInch));
+    }
+    if (parser.isSet(m_height) && parser.isSet(m_size))
+        return QStringLiteral("--height と --size は一緒に指定できません。");
+    if (vector && (parser.isSet(m_height) || parser.isSet(m_dpi)))
+        return QStringLiteral("--height と --dpi は画素の画像 (png、jpg、bmp) のためのものです。"
+                              "svg と pdf の大きさは --size で指定してください。");
+    if (parser.isSet(m_size) && !vector) {
+        if (style.dotsPerInch == 0)
+            style.dotsPerInch = SealStyle::DefaultDotsPerInch;
+        style.height = pixelHeightFor(style.millimetres, style.dotsPerInch);
+        if (style.height < SealStyle::LeastHeight || style.height > SealStyle::MostHeight)
+            return QStringLiteral(
+                       "--size %1 mm を %2 dpi で描くと高さが %3 画素になります。"
+                       "%4 から %5 画素になるように --size か --dpi を指定してください。")
+                .arg(parser.value(m_size))
+                .arg(style.dotsPerInch)
+                .arg(style.height)
+                .arg(SealStyle::LeastHeight)
+                .arg(SealStyle::MostHeight);
+    }
+    if (parser.isSet(m_color)) {
+        const std::optional<QRgb> ink = inkNamed(parser.value(m_color));
+        if (!ink)
+            return refusedValue(QStringLiteral("--color"), parser.value(m_color),
+                                QStringLiteral("#RRGGBB、red (赤)、vermilion (朱) のどれか"));
+        style.ink = *ink;
+    }
+    style.alpha = parser.isSet(m_alpha);
+    if (style.alpha && (format == output::ImageFormat::Jpeg || format == output::ImageFormat::Bmp))
+        return QStringLiteral("--alpha は png、svg、pdf でだけ使えます (jpg と bmp には透明な"
+                              "地がありません)。");
+    return {};
+}
+
+QString SealOptions::helpText() {
+    return QStringLiteral(
+        "      --kind KIND           the kind of seal: mitome (認印, the default), date (日付印),\n"
+        "                            square (角印) or round (丸印); NAME is the surname of a\n"
+        "                            認印 or 日付印 and the company's name of a 角印 or 丸印\n"
+        "      --face FACE           gyosho (行書), kaisho (楷書) or mincho (明朝); by default\n"
+        "                            行書 for 認印, 楷書 for the others\n"
+        "      --rim WEIGHT          thin, normal or bold; by default thin for 認印, normal for\n"
+        "                            日付印 and 丸印, bold for 角印\n"
+        "      --top TEXT            日付印: the text above the date (a department, 受付, ...)\n"
+        "      --day YYYY-MM-DD      日付印: the date (default today)\n"
+        "      --date-style STYLE    日付印: western 2026.12.17 (default), short 26.12.17,\n"
+        "                            era R8.12.17 or era-kanji 令和8.12.17\n"
+        "      --title TEXT          丸印: the text in the middle (default 代表取締役印)\n"
+        "      --no-filler           角印: no 印 or 之印 where the name leaves the grid short\n"
+        "      --date                認印: write today's date under the seal\n"
+        "      --height PX           the picture's height in pixels, 16 to 4000 (default 90);\n"
+        "                            the seal is drawn at that size, not enlarged\n"
+        "      --size MM             the seal's height in millimetres, for print: drawn at\n"
+        "                            --dpi (default 600) and recorded in the file;\n"
+        "                            svg and pdf are this high (default 12, at least 2)\n"
+        "      --dpi N               the resolution recorded in png, jpg and bmp files; with\n"
+        "                            --size the pixels are MM / 25.4 x N, without it the\n"
+        "                            picture stays 90 pixels high\n"
+        "      --alpha               png with an alpha channel: the ink's colour, its\n"
+        "                            coverage as alpha, clear paper\n"
+        "      --color COLOUR        the ink: #RRGGBB, red or 赤 (#FF0000, the default),\n"
+        "                            vermilion or 朱 (#E34234)\n");
+}

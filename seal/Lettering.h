@@ -1,0 +1,46 @@
+#pragma once
+
+#include "seal/SealDrawing.h"
+#include "seal/SealFace.h"
+
+#include <QRectF>
+#include <QTransform>
+
+// Puts characters into a seal's drawing, each at the seal's one stroke weight: a character whose
+// thin strokes are thinner than the weight is thickened to it, as far as its narrow gaps allow.
+// The layouts of the kinds place characters through it.
+class Lettering {
+public:
+    // The share of a cell's height the brush face's thin strokes take: the weight of a seal is
+    // that of its principal text, and never below LeastStrokeShare of the seal's height.
+    static constexpr qreal BrushStroke = 0.045;
+    static constexpr qreal LeastStrokeShare = 0.016;
+
+    // `principalCell`: the cell height of the seal's principal text, in the drawing's units.
+    Lettering(SealDrawing& drawing, qreal principalCell);
+
+    qreal strokeWeight() const { return m_weight; }
+
+    // Adds `glyphs`, whose cell (x from -advance / 2 to advance / 2, y from 0 to 1 down) is
+    // scaled by `width` across and `height` down and then mapped by `place`.
+    void add(const CharacterGlyphs& glyphs, qreal width, qreal height, const QTransform& place);
+
+    // Adds `line` across `box`: cells as high as the box, the line centred in it and condensed
+    // to its width where it is wider. Returns the share it was condensed to (1: not at all).
+    qreal addLine(const NameColumn& line, const QRectF& box);
+
+    // Adds `glyphs` so that `extent` (in cell units) fills `cell`, then maps it by `then`: a
+    // character of a grid or a ring, its ink stretched to the cell as far as the extent of the
+    // characters it stands with.
+    void addFilling(const CharacterGlyphs& glyphs, const QRectF& extent, const QRectF& cell,
+                    const QTransform& then = QTransform());
+
+    // The width of `line` in cells, as its characters advance.
+    static qreal widthOf(const NameColumn& line);
+    // The box, in cell units about the centre line, that holds the ink of all of `characters`.
+    static QRectF inkExtentOf(const NameColumn& characters);
+
+private:
+    SealDrawing& m_drawing;
+    qreal m_weight;
+};

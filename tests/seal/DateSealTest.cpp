@@ -1,0 +1,227 @@
+#include "seal/SealDate.h"
+#include "seal/SealRenderer.h"
+#include "tests/seal/InkComponents.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+const QDate Today(2026, 12, 17);
+
+// 18 mm at 600 dpi.
+constexpr int Height = 425;
+
+struct EraCase {
+    QDate date;
+    DateStyle style;
+    const char* text;
+};
+
+class DateText : public testing::TestWithParam<EraCase> {};
+
+TEST_P(DateText, IsWrittenInItsStyle) {
+    EXPECT_EQ(dateSealText(GetParam().date, GetParam().style), QString::fromUtf8(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StylesAndEras, DateText,
+    testing::Values(EraCase{Today, DateStyle::Western, "2026.12.17"},
+                    EraCase{Today, DateStyle::Short, "26.12.17"},
+                    EraCase{Today, DateStyle::Era, "R8.12.17"},
+                    EraCase{Today, DateStyle::EraKanji, "令和8.12.17"},
+                    EraCase{QDate(2019, 4, 30), DateStyle::Era, "H31.4.30"},
+                    EraCase{QDate(2019, 4, 30), DateStyle::EraKanji, "平成31.4.30"},
+                    EraCase{QDate(2019, 5, 1), DateStyle::Era, "R1.5.1"},
+                    EraCase{QDate(2019, 5, 1), DateStyle::EraKanji, "令和元.5.1"},
+                    EraCase{QDate(1989, 1, 7), DateStyle::EraKanji, "昭和64.1.7"},
+                    EraCase{QDate(1989, 1, 8), DateStyle::EraKanji, "平成元.1.8"},
+                    EraCase{QDate(2005, 3, 9), DateStyle::Short, "05.3.9"}));
+
+// The date seal as a person reads it: its ring and two lines are one piece of ink, the texts of
+// the three tiers stand apart from it.
+struct Tiers {
+    int firstLine = -1; // the middle row of each line
+    int secondLine = -1;
+    QRect top, middle, bottom; // the characters of each tier
+    bool crossesLine = false;
+};
+
+Tiers tiersOf(const InkComponents& ink, const QImage& seal) {
+    Tiers tiers;
+    const int x = seal.width() / 2;
+    int ringPiece = -1;
+    for (std::size_t i = 0; i < ink.components().size(); ++i) {
+        if (ink.components()[i].touchesEdge)
+            ringPiece = int(i);
+    }
+    std::vector<std::pair<int, int>> runs;
+    for (int y = seal.height() / 5; y < seal.height() * 4 / 5; ++y) {
+        if (ink.at(x, y) != ringPiece || ringPiece < 0)
+            continue;
+        if (!runs.empty() && runs.back().second == y - 1)
+            runs.back().second = y;
+        else
+            runs.push_back({y, y});
+    }
+    if (runs.size() != 2)
+        return tiers;
+    tiers.firstLine = (runs[0].first + runs[0].second) / 2;
+    tiers.secondLine = (runs[1].first + runs[1].second) / 2;
+    for (std::size_t i = 0; i < ink.components().size(); ++i) {
+        if (int(i) == ringPiece)
+            continue;
+        const QRect box = ink.components()[i].box;
+        if (box.bottom() < runs[0].first)
+            tiers.top |= box;
+        else if (box.top() > runs[0].second && box.bottom() < runs[1].first)
+            tiers.middle |= box;
+        else if (box.top() > runs[1].second)
+            tiers.bottom |= box;
+        else
+            tiers.crossesLine = true;
+    }
+    return tiers;
+}
+
+QString digitsOf(const QString& text) {
+    QString digits;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digits += c;
+    }
+    return digits;
+}
+
+// What tesseract reads in `picture`, digits and full stops only; empty when it is not there.
+QString ocr(const QImage& picture) {
+    const QString tesseract = QStandardPaths::findExecutable(QStringLiteral("tesseract"));
+    if (tesseract.isEmpty())
+        return {};
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("date.png"));
+    picture.save(file);
+    QProcess process;
+    process.start(tesseract,
+                  {file, QStringLiteral("stdout"), QStringLiteral("--psm"), QStringLiteral("7"),
+                   QStringLiteral("-c"), QStringLiteral("tessedit_char_whitelist=0123456789.")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+struct SealCase {
+    SealTypeface face;
+    DateStyle style;
+    QDate day;
+};
+
+class DateSealOf : public testing::TestWithParam<SealCase> {
+protected:
+    QImage draw(const QString& top, const QString& name) {
+        SealStyle style;
+        style.height = Height;
+        style.design.kind = SealKind::Date;
+        style.design.face = GetParam().face;
+        style.design.dateStyle = GetParam().style;
+        style.design.day = GetParam().day;
+        style.design.top = top;
+        SealRenderer renderer;
+        return renderer.render(name, false, style, Today);
+    }
+};
+
+TEST_P(DateSealOf, HasThreeTiersEachTextInsideItsOwnWithPaperToTheRingAndLines) {
+    const QImage seal = draw(QStringLiteral("経理部"), QStringLiteral("佐々木"));
+    EXPECT_EQ(seal.height(), Height);
+    EXPECT_EQ(seal.width(), Height);
+    const InkComponents ink(seal);
+    const Tiers tiers = tiersOf(ink, seal);
+    ASSERT_GT(tiers.firstLine, 0) << "two lines across";
+    // The lines make three tiers, the middle one the tallest.
+    EXPECT_NEAR(tiers.firstLine + tiers.secondLine, Height, 4);
+    EXPECT_GT(tiers.secondLine - tiers.firstLine, tiers.firstLine);
+    // A text touching the ring or a line would be one piece with them, and missing here.
+    EXPECT_FALSE(tiers.crossesLine);
+    EXPECT_FALSE(tiers.top.isEmpty());
+    EXPECT_FALSE(tiers.middle.isEmpty());
+    EXPECT_FALSE(tiers.bottom.isEmpty());
+    // The date is the largest text.
+    EXPECT_GT(tiers.middle.height(), tiers.top.height());
+    EXPECT_GT(tiers.middle.height(), tiers.bottom.height());
+    // Each text keeps paper to the ring.
+    for (const InkComponents::Component& piece : ink.components()) {
+        if (!piece.touchesEdge) {
+            EXPECT_LT(piece.farthest, Height / 2.0 - 0.03 * Height);
+        }
+    }
+}
+
+class DateSealRead : public DateSealOf {};
+
+TEST_P(DateSealRead, DateDigitsReadBack) {
+    if (QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty())
+        GTEST_SKIP() << "tesseract is not installed (scripts/deps.sh installs it)";
+    const QImage seal = draw(QStringLiteral("受付"), QStringLiteral("山田"));
+    const Tiers tiers = tiersOf(InkComponents(seal), seal);
+    ASSERT_FALSE(tiers.middle.isEmpty());
+    const QRect around = tiers.middle.adjusted(-4, -4, 4, 4);
+    QImage date(around.size() + QSize(40, 40), QImage::Format_RGB32);
+    date.fill(Qt::white);
+    for (int y = 0; y < around.height(); ++y)
+        for (int x = 0; x < around.width(); ++x)
+            date.setPixel(x + 20, y + 20, seal.pixel(around.left() + x, around.top() + y));
+    const QString expected = digitsOf(dateSealText(GetParam().day, GetParam().style));
+    const QString read = digitsOf(ocr(date));
+    // The era's name, where it is written, is no digit; its digits come after it.
+    EXPECT_TRUE(read.endsWith(expected)) << read.toStdString() << " for " << expected.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FacesAndStyles, DateSealOf,
+    testing::Values(SealCase{SealTypeface::Gyosho, DateStyle::Western, Today},
+                    SealCase{SealTypeface::Gyosho, DateStyle::Short, Today},
+                    SealCase{SealTypeface::Gyosho, DateStyle::Era, Today},
+                    SealCase{SealTypeface::Gyosho, DateStyle::EraKanji, Today},
+                    SealCase{SealTypeface::Kaisho, DateStyle::Western, QDate(2019, 4, 30)},
+                    SealCase{SealTypeface::Kaisho, DateStyle::Era, QDate(2019, 5, 1)},
+                    SealCase{SealTypeface::Mincho, DateStyle::Short, QDate(2019, 5, 1)},
+                    SealCase{SealTypeface::Mincho, DateStyle::EraKanji, QDate(2019, 5, 1)}));
+
+// The date seal's own face and Mincho; the brush face's digits are too free for a reader.
+INSTANTIATE_TEST_SUITE_P(
+    FacesAndStyles, DateSealRead,
+    testing::Values(SealCase{SealTypeface::Kaisho, DateStyle::Western, Today},
+                    SealCase{SealTypeface::Kaisho, DateStyle::Short, Today},
+                    SealCase{SealTypeface::Kaisho, DateStyle::Era, QDate(2019, 4, 30)},
+                    SealCase{SealTypeface::Kaisho, DateStyle::EraKanji, QDate(2019, 5, 1)},
+                    SealCase{SealTypeface::Kaisho, DateStyle::Era, QDate(2019, 5, 1)},
+                    SealCase{SealTypeface::Kaisho, DateStyle::EraKanji, Today},
+                    SealCase{SealTypeface::Mincho, DateStyle::Western, QDate(2019, 4, 30)},
+                    SealCase{SealTypeface::Mincho, DateStyle::Short, QDate(2019, 5, 1)},
+                    SealCase{SealTypeface::Mincho, DateStyle::Era, Today},
+                    SealCase{SealTypeface::Mincho, DateStyle::EraKanji, QDate(2019, 4, 30)}));
+
+TEST(DateSeal, DateIsTodaysUnlessADayIsGiven) {
+    SealRenderer renderer;
+    SealDesign design;
+    design.kind = SealKind::Date;
+    const SealDrawing today = renderer.drawing(QStringLiteral("山田"), false, design, Today);
+    design.day = Today;
+    const SealDrawing given =
+        renderer.drawing(QStringLiteral("山田"), false, design, QDate(2001, 2, 3));
+    ASSERT_EQ(today.glyphs.size(), given.glyphs.size());
+    for (qsizetype i = 0; i < today.glyphs.size(); ++i)
+        EXPECT_EQ(today.glyphs[i].outline, given.glyphs[i].outline);
+    design.day = QDate(2026, 12, 18);
+    const SealDrawing other = renderer.drawing(QStringLiteral("山田"), false, design, Today);
+    EXPECT_NE(other.glyphs[other.glyphs.size() - 3].outline,
+              today.glyphs[today.glyphs.size() - 3].outline);
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#include "seal/SealDesign.h"
+#include "platform/Rounding.h"
+#include "seal/SealRenderer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate Today(2026, 12, 17);
+const QLocale Japan(QLocale::Japanese, QLocale::Japan);
+
+struct KindName {
+    const char* text;
+    std::optional<SealKind> kind;
+};
+
+class KindNamed : public testing::TestWithParam<KindName> {};
+
+TEST_P(KindNamed, AnswersToItsLatinAndJapaneseNames) {
+    EXPECT_EQ(sealKindNamed(QString::fromUtf8(GetParam().text)), GetParam().kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, KindNamed,
+    testing::Values(KindName{"mitome", SealKind::Mitome}, KindName{"認印", SealKind::Mitome},
+                    KindName{"DATE", SealKind::Date}, KindName{"日付印", SealKind::Date},
+                    KindName{"square", SealKind::Square}, KindName{"角印", SealKind::Square},
+                    KindName{"Round", SealKind::Round}, KindName{"丸印", SealKind::Round},
+                    KindName{"stamp", std::nullopt}, KindName{"", std::nullopt},
+                    KindName{"丸", std::nullopt}));
+
+TEST(SealDesign, EveryNameReadsBack) {
+    for (const SealTypeface face :
+         {SealTypeface::Gyosho, SealTypeface::Kaisho, SealTypeface::Mincho})
+        EXPECT_EQ(typefaceNamed(nameOf(face)), face);
+    for (const RimWeight rim : {RimWeight::Thin, RimWeight::Normal, RimWeight::Bold})
+        EXPECT_EQ(rimWeightNamed(nameOf(rim)), rim);
+    for (const DateStyle style :
+         {DateStyle::Western, DateStyle::Short, DateStyle::Era, DateStyle::EraKanji})
+        EXPECT_EQ(dateStyleNamed(nameOf(style)), style);
+    EXPECT_EQ(typefaceNamed(QStringLiteral("楷書")), SealTypeface::Kaisho);
+    EXPECT_EQ(typefaceNamed(QStringLiteral("明朝")), SealTypeface::Mincho);
+    EXPECT_EQ(typefaceNamed(QStringLiteral("ゴシック")), std::nullopt);
+}
+
+TEST(SealDesign, RimsAreHeavierInTurnAndRealRims) {
+    EXPECT_LT(rimShare(RimWeight::Thin), rimShare(RimWeight::Normal));
+    EXPECT_LT(rimShare(RimWeight::Normal), rimShare(RimWeight::Bold));
+    // A real rim is 0.4 to 0.8 mm on a seal of 12 to 18 mm.
+    EXPECT_GE(rimShare(RimWeight::Normal) * 18, 0.4);
+    EXPECT_LE(rimShare(RimWeight::Bold) * 18, 0.85);
+}
+
+TEST(MitomeDesign, TheKindsOwnFaceAndRimNamedAreTheDefaultSealByteForByte) {
+    SealRenderer renderer;
+    for (const int height : {90, 283}) {
+        SealStyle plain;
+        plain.height = height;
+        SealStyle named = plain;
+        named.design.face = SealTypeface::Gyosho;
+        named.design.rim = RimWeight::Thin;
+        for (const char* name : {"山田", "佐々木", "一"}) {
+            const QImage expected =
+                renderer.render(QString::fromUtf8(name), false, plain, Today, Japan);
+            EXPECT_EQ(renderer.render(QString::fromUtf8(name), false, named, Today, Japan),
+                      expected)
+                << name << " at " << height;
+        }
+    }
+}
+
+TEST(MitomeDesign, ARimChangesTheRimAlone) {
+    SealRenderer renderer;
+    SealDesign bold;
+    bold.rim = RimWeight::Bold;
+    const SealDrawing thin = renderer.drawing(QStringLiteral("佐藤"), false, SealDesign(), Today);
+    const SealDrawing heavy = renderer.drawing(QStringLiteral("佐藤"), false, bold, Today);
+    ASSERT_EQ(thin.glyphs.size(), heavy.glyphs.size());
+    for (qsizetype i = 0; i < thin.glyphs.size(); ++i) {
+        EXPECT_EQ(thin.glyphs[i].outline, heavy.glyphs[i].outline);
+        EXPECT_EQ(thin.glyphs[i].thickening, heavy.glyphs[i].thickening);
+    }
+    ASSERT_EQ(heavy.rims.size(), 1);
+    EXPECT_NEAR(heavy.rims[0].width, rimShare(RimWeight::Bold) * thin.box.height(), 0.01);
+    // It grows outward: its inner edge stays where the thin one's is.
+    EXPECT_NEAR(heavy.rims[0].bounds.width() - heavy.rims[0].width,
+                thin.rims[0].bounds.width() - thin.rims[0].width, 0.01);
+    EXPECT_GT(heavy.box.width(), thin.box.width());
+}
+
+TEST(MitomeDesign, AFaceChangesTheCharactersAlone) {
+    SealRenderer renderer;
+    SealDesign kaisho;
+    kaisho.face = SealTypeface::Kaisho;
+    const SealDrawing brush = renderer.drawing(QStringLiteral("佐藤"), false, SealDesign(), Today);
+    const SealDrawing regular = renderer.drawing(QStringLiteral("佐藤"), false, kaisho, Today);
+    ASSERT_EQ(regular.glyphs.size(), 2);
+    EXPECT_NE(brush.glyphs[0].outline, regular.glyphs[0].outline);
+    ASSERT_EQ(regular.rims.size(), 1);
+    EXPECT_EQ(regular.rims[0].width, brush.rims[0].width);
+}
+
+TEST(KindDrawing, EveryKindIsOutlinesAndDrawsTheSameAtEverySize) {
+    SealRenderer renderer;
+    for (const SealKind kind : {SealKind::Date, SealKind::Square, SealKind::Round}) {
+        SealStyle small;
+        small.design.kind = kind;
+        SealStyle large = small;
+        large.height = 360;
+        const QImage a = renderer.render(QStringLiteral("山田商事"), false, small, Today);
+        const QImage b = renderer.render(QStringLiteral("山田商事"), false, large, Today);
+        EXPECT_EQ(a.height(), 90);
+        EXPECT_EQ(b.height(), 360);
+        // Drawn at each size from the outlines: the large one reduced is close to the small one,
+        // but no pixel of the small one is a block of the large one.
+        const QImage reduced = b.scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        double difference = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                difference += std::abs(qGreen(a.pixel(x, y)) - qGreen(reduced.pixel(x, y)));
+        EXPECT_LT(difference / (a.width() * a.height() * 255.0), 0.03)
+            << nameOf(kind).toStdString();
+    }
+}
+
+TEST(KindDrawing, ANameThatDrawsNothingGivesNoSeal) {
+    SealRenderer renderer;
+    SealDesign design;
+    design.kind = SealKind::Round;
+    EXPECT_THROW(renderer.drawing(QStringLiteral("\u2800"), false, design, Today), ZeroDivide);
+}
+
+} // namespace
