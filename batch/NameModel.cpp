@@ -1,5 +1,6 @@
 #include "batch/NameModel.h"
 
+#include <QChar>
 #include <QStringList>
 
 #include <algorithm>
@@ -12,8 +13,8 @@ namespace {
 
 #include "batch/NameModelData.inc"
 
-// Tokens: the start and end of a word, any kanji, the iteration mark, the long mark, and each
-// katakana from ァ to ヶ.
+// Tokens: the start and end of a word, the first kanji of a run of kanji, the iteration mark,
+// the long mark, each katakana from ァ to ヶ, and the second kanji of a run and any later one.
 constexpr int startToken = 0;
 constexpr int endToken = 1;
 constexpr int kanjiToken = 2;
@@ -22,13 +23,22 @@ constexpr int longMarkToken = 4;
 constexpr int firstKanaToken = 5;
 constexpr char16_t firstKana = u'ァ';
 constexpr char16_t lastKana = u'ヶ';
+constexpr int secondKanjiToken = firstKanaToken + (lastKana - firstKana + 1);
+constexpr int laterKanjiToken = secondKanjiToken + 1;
 
-// Pseudo-counts that keep what the table never saw possible: a pair of tokens, a kanji among as
-// many again as the table holds.
+// A pair of tokens the table never saw counts as this much of one.
 constexpr double unseenPair = 0.1;
-constexpr double unseenKanji = 0.5;
 
-// The share of names that are common surnames, each as likely as another; the rest are made of
+// The kanji that no table holds: those of Unicode's basic plane (the unified ideographs, their
+// first extension and the compatibility ones), as many as those the tables hold left out.
+constexpr double kanjiOfThePlane =
+    (0x9FFF - 0x4E00 + 1) + (0x4DBF - 0x3400 + 1) + (0xFAFF - 0xF900 + 1);
+
+// A name of one kana: the dictionary has ten of them among its 64,000 names and readings (リ for
+// 李, ノ for 野), each about one name in 2^18.
+constexpr double oneKanaBits = -18;
+
+// The share of names that are common surnames, the commoner the likelier; the rest are made of
 // the table's kanji and pairs.
 constexpr double commonShare = 0.5;
 
@@ -38,6 +48,10 @@ constexpr double spaceBits = -3;
 // accent four times rarer.
 constexpr double latinLetterBits = -4;
 constexpr double accentBits = -2;
+// Letters beyond Latin-1 (Ł, Ž), and Greek and Cyrillic ones, are rarer still in lists made here.
+constexpr double extendedLetterBits = -2;
+constexpr double greekOrCyrillicBits = -3;
+constexpr double oddCaseBits = -6;
 
 bool isKanji(char32_t c) {
     return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -67,6 +81,10 @@ int tokenOfTable(char16_t c) {
         return endToken;
     case u'K':
         return kanjiToken;
+    case u'L':
+        return secondKanjiToken;
+    case u'M':
+        return laterKanjiToken;
     default:
         return tokenOf(c);
     }
@@ -96,33 +114,49 @@ bool isWordBreak(QChar c) {
     return c == u' ' || c == u'\t' || c == u'・';
 }
 
-// The bits of a word in Latin letters (or Greek, or Cyrillic), or false when it is not one.
-bool latinWord(QStringView word, NameLineScore& score) {
+// The bits of a word in Latin letters (or Greek, or Cyrillic); the number of its letters, or 0
+// when it is not one.
+int latinWord(QStringView word, NameLineScore& score) {
     int letters = 0;
     int accented = 0;
+    int extended = 0;
     int other = 0;
+    // Changes of case that names seldom have: a capital after a small letter (McDonald), small
+    // letters after two capitals.
+    int oddCase = 0;
     bool afterJoiner = true;
+    QChar::Category before[2] = {QChar::Other_NotAssigned, QChar::Other_NotAssigned};
     for (const char32_t c : word.toUcs4()) {
         if (isLatinLetter(c) || isGreekOrCyrillic(c)) {
             ++letters;
             accented += c >= 0x80 && c < 0x250;
+            extended += c >= 0x100 && c < 0x250;
             other += c >= 0x250;
             afterJoiner = false;
+            const QChar::Category category = QChar::category(c);
+            oddCase +=
+                (category == QChar::Letter_Uppercase && before[1] == QChar::Letter_Lowercase) ||
+                (category == QChar::Letter_Lowercase && before[0] == QChar::Letter_Uppercase &&
+                 before[1] == QChar::Letter_Uppercase);
+            before[0] = before[1];
+            before[1] = category;
         } else if (isLatinJoiner(c) && !afterJoiner) {
             afterJoiner = true;
         } else {
-            return false;
+            return 0;
         }
     }
     // Most letters of a Western name are plain: ÃÓÅÄ is the garble of another encoding.
-    // A letter alone is an initial, in ASCII (the J of J. Smith); no letter of Greek and Cyrillic
-    // mixes with Latin ones.
+    // A letter alone is an initial, in ASCII (the J of J. Smith), and a name of two letters is
+    // plain too (Li, Wu); no letter of Greek and Cyrillic mixes with Latin ones.
     if (letters == 0 || letters > NameModel::longestLatinWord || 2 * accented > letters ||
-        (other > 0 && other < letters) || (letters == 1 && accented + other > 0))
-        return false;
-    score.bits += latinLetterBits * (letters + 1) + accentBits * accented;
+        (other > 0 && other < letters) || (letters <= 2 && accented + other > 0))
+        return 0;
+    score.bits += latinLetterBits * (letters + 1) + accentBits * accented +
+                  extendedLetterBits * extended + greekOrCyrillicBits * other +
+                  oddCaseBits * oddCase;
     score.tokens += letters + 1;
-    return true;
+    return letters;
 }
 
 } // namespace
@@ -152,28 +186,74 @@ NameModel::NameModel() {
                 (counts[first][second] + unseenPair) / (after[first] + unseenPair * tokenCount)));
     }
 
-    kanjiCountBucket_.fill(-1);
-    double total = 0;
+    // A kanji is as likely first in a run of kanji (or later in one) as the share of the names'
+    // kanji there it makes up. Those that no name holds there share what those held once share
+    // (Good and Turing), as common as names show them in the other place or, when no name holds
+    // them, as the rest of the dictionary's words do; those that no word holds either share a few
+    // in a hundred of that.
+    const auto fill = [](std::array<int8_t, 0x10000>& bucketOf, const auto& table) {
+        bucketOf.fill(-1);
+        double total = 0;
+        double once = 0;
+        for (size_t bucket = 0; bucket < std::size(table); ++bucket) {
+            for (const char16_t kanji : table[bucket]) {
+                bucketOf[kanji] = static_cast<int8_t>(bucket);
+                total += bucketCount(bucket);
+                once += bucket == 0;
+            }
+        }
+        return std::pair{total, once};
+    };
+    const auto [vocabularyTotal, vocabularyOnce] = fill(vocabularyBucket_, VocabularyKanjiByCount);
     double kinds = 0;
-    for (size_t bucket = 0; bucket < std::size(KanjiByCount); ++bucket) {
-        for (const char16_t kanji : KanjiByCount[bucket]) {
-            kanjiCountBucket_[kanji] = static_cast<int8_t>(bucket);
-            total += bucketCount(bucket);
-            ++kinds;
+    for (const std::u16string_view kanji : VocabularyKanjiByCount)
+        kinds += static_cast<double>(kanji.size());
+    const double unseenKinds = std::max(1.0, kanjiOfThePlane - kinds);
+    const std::array<std::pair<double, double>, 2> kanjiCounts{
+        fill(firstBucket_, FirstKanjiByCount), fill(laterBucket_, LaterKanjiByCount)};
+    for (const bool later : {false, true}) {
+        const auto [total, once] = kanjiCounts[later];
+        const double elsewhereTotal = kanjiCounts[!later].first;
+        const double unseenShare = once / total;
+        KanjiBits& bits = kanjiBits_[later];
+        for (size_t bucket = 0; bucket < buckets; ++bucket) {
+            bits.seen[bucket] =
+                static_cast<float>(std::log2((1 - unseenShare) * bucketCount(bucket) / total));
+            bits.seenElsewhere[bucket] =
+                static_cast<float>(std::log2(unseenShare * bucketCount(bucket) / elsewhereTotal));
+            bits.inVocabulary[bucket] = static_cast<float>(std::log2(
+                unseenShare * (1 - ShareInNoWord) * bucketCount(bucket) / vocabularyTotal));
+        }
+        bits.unseen = static_cast<float>(std::log2(unseenShare * ShareInNoWord / unseenKinds));
+    }
+
+    // Each common surname is half as likely as those one step of cost before it.
+    double weights = 0;
+    for (size_t step = 0; step < std::size(CommonSurnamesByCost); ++step) {
+        const std::u16string_view words = CommonSurnamesByCost[step];
+        for (size_t start = 0; start < words.size();) {
+            const size_t end = words.find(u' ', start);
+            commonBits_.emplace(words.substr(start, end - start), -static_cast<float>(step));
+            weights += std::exp2(-static_cast<double>(step));
+            start = end + 1;
         }
     }
-    const double all = total + unseenKanji * 2 * kinds;
-    for (size_t bucket = 0; bucket < kanjiBitsByCount_.size(); ++bucket)
-        kanjiBitsByCount_[bucket] =
-            static_cast<float>(std::log2((bucketCount(bucket) + unseenKanji) / all));
-    unseenKanjiBits_ = static_cast<float>(std::log2(unseenKanji / all));
+    for (auto& [word, bits] : commonBits_)
+        bits += static_cast<float>(std::log2(commonShare / weights));
+}
 
-    for (size_t start = 0; start < CommonSurnames.size();) {
-        const size_t end = CommonSurnames.find(u' ', start);
-        common_.insert(CommonSurnames.substr(start, end - start));
-        start = end + 1;
-    }
-    commonBits_ = static_cast<float>(std::log2(commonShare / static_cast<double>(common_.size())));
+float NameModel::kanjiBits(char32_t kanji, bool later) const {
+    const KanjiBits& bits = kanjiBits_[later];
+    if (kanji >= 0x10000)
+        return bits.unseen;
+    const int seen = (later ? laterBucket_ : firstBucket_)[kanji];
+    if (seen >= 0)
+        return bits.seen[seen];
+    const int seenElsewhere = (later ? firstBucket_ : laterBucket_)[kanji];
+    if (seenElsewhere >= 0)
+        return bits.seenElsewhere[seenElsewhere];
+    const int inVocabulary = vocabularyBucket_[kanji];
+    return inVocabulary >= 0 ? bits.inVocabulary[inVocabulary] : bits.unseen;
 }
 
 bool NameModel::japaneseWord(QStringView word, NameLineScore& score) const {
@@ -184,25 +264,34 @@ bool NameModel::japaneseWord(QStringView word, NameLineScore& score) const {
     for (const QChar unit : word)
         folded += unit.unicode() >= 0x3041 && unit.unicode() <= 0x3096 ? unit.unicode() + 0x60
                                                                        : unit.unicode();
+    // The kanji and iteration marks in a row before the character at hand.
+    int run = 0;
     for (const char32_t c : word.toUcs4()) {
-        const int token = tokenOf(c);
+        int token = tokenOf(c);
         if (token < 0 || ++characters > longestWord)
             return false;
-        bits += pairBits_[previous][token];
         if (token == kanjiToken) {
-            const int bucket = c < 0x10000 ? kanjiCountBucket_[c] : -1;
-            bits += bucket < 0 ? unseenKanjiBits_ : kanjiBitsByCount_[bucket];
+            bits += kanjiBits(c, run > 0);
+            token = run == 0 ? kanjiToken : run == 1 ? secondKanjiToken : laterKanjiToken;
         }
+        run = token == kanjiToken || token == secondKanjiToken || token == laterKanjiToken ||
+                      token == iterationToken
+                  ? run + 1
+                  : 0;
+        bits += pairBits_[previous][token];
         previous = token;
     }
-    // Hardly any name is one kana (the dictionary has ten readings of one among its 32,000
-    // names), and those few are common surnames (リ for 李).
-    const bool common = common_.count(folded) > 0;
-    if (characters == 1 && previous != kanjiToken && !common)
-        return false;
-    bits += pairBits_[previous][endToken] + std::log2(1 - commonShare);
-    if (common)
-        bits = std::max<double>(bits, commonBits_);
+    const auto common = commonBits_.find(folded);
+    if (characters == 1 && previous != kanjiToken) {
+        // A long mark or an iteration mark alone is no name; hardly any name is one kana.
+        if (previous < firstKanaToken || previous >= secondKanjiToken)
+            return false;
+        bits = oneKanaBits;
+    } else {
+        bits += pairBits_[previous][endToken] + std::log2(1 - commonShare);
+    }
+    if (common != commonBits_.end())
+        bits = std::max<double>(bits, common->second);
     score.bits += bits;
     score.tokens += static_cast<int>(characters) + 1;
     return true;
@@ -231,11 +320,19 @@ NameLineScore NameModel::score(QStringView line) const {
         return c.unicode() >= 0xFF61 && c.unicode() <= 0xFF64;
     });
     const QString text = trimmed.toString().normalized(QString::NormalizationForm_KC);
+    // A middle dot stands between two words, never at the end of a line or beside a blank.
+    bool strayDot = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        strayDot |= text[i] == u'・' && (i == 0 || i + 1 == text.size() ||
+                                         isWordBreak(text[i - 1]) || isWordBreak(text[i + 1]));
+    }
 
-    score.shaped =
-        !compatibility && !(score.halfWidth && (otherBeyondAscii || halfWidthPunctuation));
+    score.shaped = !compatibility && !strayDot &&
+                   !(score.halfWidth && (otherBeyondAscii || halfWidthPunctuation));
     int japaneseWords = 0;
     int latinWords = 0;
+    // Whether every word is in Latin letters and one letter long: initials alone name no one.
+    bool initialsOnly = true;
     qsizetype start = 0;
     for (qsizetype i = 0; score.shaped && i <= text.size(); ++i) {
         if (i < text.size() && !isWordBreak(text[i]))
@@ -246,14 +343,17 @@ NameLineScore NameModel::score(QStringView line) const {
             continue;
         if (japaneseWords + latinWords > 0)
             score.bits += spaceBits;
-        if (japaneseWord(word, score))
+        if (japaneseWord(word, score)) {
             ++japaneseWords;
-        else if (latinWord(word, score))
+            initialsOnly = false;
+        } else if (const int letters = latinWord(word, score)) {
             ++latinWords;
-        else
+            initialsOnly = initialsOnly && letters == 1;
+        } else {
             score.shaped = false;
+        }
     }
-    score.shaped = score.shaped && japaneseWords + latinWords > 0 &&
+    score.shaped = score.shaped && !initialsOnly && japaneseWords + latinWords > 0 &&
                    (latinWords > 0 ? japaneseWords + latinWords <= 4 : japaneseWords <= 3);
     if (!score.shaped) {
         const auto characters = static_cast<int>(text.toUcs4().size());

@@ -14,7 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace batch {
 
@@ -56,7 +56,7 @@ public:
 
     // Below this many bits for each token a line in kanji and kana looks like no name: fewer than
     // 1 in 10,000 held-out names of the dictionary score so low.
-    static constexpr double oddBitsPerToken = -13;
+    static constexpr double oddBitsPerToken = -16;
 
 private:
     NameModel();
@@ -65,14 +65,28 @@ private:
     // false when it holds a character that names are not written in.
     bool japaneseWord(QStringView word, NameLineScore& score) const;
 
-    static constexpr int tokenCount = 5 + (0x30F6 - 0x30A1 + 1);
+    static constexpr int tokenCount = 7 + (0x30F6 - 0x30A1 + 1);
     std::array<std::array<float, tokenCount>, tokenCount> pairBits_{};
-    std::array<float, 16> kanjiBitsByCount_{};
-    float unseenKanjiBits_ = 0;
-    std::array<int8_t, 0x10000> kanjiCountBucket_{};
-    // Common surnames as written and as read, hiragana as katakana.
-    std::unordered_set<std::u16string_view> common_;
-    float commonBits_ = 0;
+    // The bits of `kanji` first in a run of kanji, or later in one.
+    float kanjiBits(char32_t kanji, bool later) const;
+
+    // The bits of a kanji first in a run or later in one: by the bucket of how many names hold it
+    // there, or in the other place when none does there, by that of how many other words of the
+    // dictionary hold it when no name does there, or held by no word.
+    static constexpr size_t buckets = 16;
+    struct KanjiBits {
+        std::array<float, buckets> seen{};
+        std::array<float, buckets> seenElsewhere{};
+        std::array<float, buckets> inVocabulary{};
+        float unseen = 0;
+    };
+    std::array<KanjiBits, 2> kanjiBits_{};
+    // The bucket of each kanji of the basic plane in each table, or -1.
+    std::array<int8_t, 0x10000> firstBucket_{};
+    std::array<int8_t, 0x10000> laterBucket_{};
+    std::array<int8_t, 0x10000> vocabularyBucket_{};
+    // The bits of the common surnames as written and as read, hiragana as katakana.
+    std::unordered_map<std::u16string_view, float> commonBits_;
 };
 
 } // namespace batch

@@ -99,14 +99,19 @@ LineAsName asName(const QString& line) {
 std::optional<LineAsName> mendedLine(LineReader& reader, Bytes line) {
     std::optional<LineAsName> best;
     std::vector<uint8_t> candidate;
-    const auto tryCandidate = [&] {
+    // One damage of each kind is as likely as another; a byte too many or a changed byte is one
+    // of 256 values, a lost byte only where it was.
+    constexpr double lost = ShortListReadings::lostByteBits;
+    constexpr double other = ShortListReadings::lostByteBits + ShortListReadings::byteValueBits;
+    const auto tryCandidate = [&](double cost) {
         // A line mended into ASCII reads the same in every encoding.
         if (std::none_of(candidate.begin(), candidate.end(), [](uint8_t b) { return b >= 0x80; }))
             return;
         const std::optional<QString> text = reader.read(candidate);
         if (!text)
             return;
-        const LineAsName name = asName(*text);
+        LineAsName name = asName(*text);
+        name.bits -= cost;
         if (name.name && (!best || name.bits > best->bits))
             best = name;
     };
@@ -117,17 +122,17 @@ std::optional<LineAsName> mendedLine(LineReader& reader, Bytes line) {
         if (at < line.size()) {
             candidate.assign(line.begin(), line.end());
             candidate.erase(candidate.begin() + static_cast<ptrdiff_t>(at));
-            tryCandidate();
+            tryCandidate(other);
         }
         for (int byte = lowestByte; byte <= 0xFF; ++byte) {
             candidate.assign(line.begin(), line.end());
             candidate.insert(candidate.begin() + static_cast<ptrdiff_t>(at),
                              static_cast<uint8_t>(byte));
-            tryCandidate();
+            tryCandidate(lost);
             if (at < line.size() && line[at] != byte) {
                 candidate.assign(line.begin(), line.end());
                 candidate[at] = static_cast<uint8_t>(byte);
-                tryCandidate();
+                tryCandidate(other);
             }
         }
     }
@@ -162,7 +167,7 @@ std::optional<ListReading> readingIn(int32_t codePage, Bytes bytes,
         if (!mended)
             return std::nullopt;
         reading.mended = true;
-        reading.bits += mended->bits - ShortListReadings::damageBits;
+        reading.bits += mended->bits;
     }
     return reading;
 }

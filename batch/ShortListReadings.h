@@ -32,8 +32,10 @@ public:
     static constexpr int mostLines = 32;
     // A line is mended only when it is no longer than this many bytes: no name is.
     static constexpr qsizetype longestMendedLine = 48;
-    // What one damaged byte costs a reading: about one list in 4,000 has one.
-    static constexpr double damageBits = 12;
+    // What a lost byte costs a reading; a byte too many or a changed one costs byteValueBits
+    // more, being one of 256 values where a lost byte is only where it was.
+    static constexpr double lostByteBits = 6;
+    static constexpr double byteValueBits = 8;
 
     // The readings of `bytes` in UTF-8, Shift_JIS and EUC-JP, and in Windows-1252 when
     // `western`. Reads nothing when the bytes have more than mostLines lines beyond ASCII.

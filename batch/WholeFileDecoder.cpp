@@ -101,11 +101,11 @@ public:
 private:
     using Reading = Trial;
 
-    // How much likelier than the reading the bytes show another must be to be taken instead; a
-    // clean reading whose lines are all names gives way to another clean one only when it is
-    // much likelier (a kanji alone in EUC-JP is also two half-width katakana in Shift_JIS).
+    // How much likelier than the reading the bytes show a mended one must be to be taken
+    // instead. Of two clean readings the likelier is taken, whichever the bytes show: a kanji
+    // alone in EUC-JP is also two half-width katakana in Shift_JIS, and only the names tell
+    // which.
     static constexpr double switchBits = 2;
-    static constexpr double namesSwitchBits = 6;
 
     // The encoding the bytes show, or the flaw that shows them damaged.
     struct Verdict {
@@ -220,10 +220,10 @@ UndeclaredText::Verdict UndeclaredText::fromBytes() {
 }
 
 // A short list is read as what its readings say as names. The reading the bytes show gives way
-// only to one that is much likelier: another clean one (half-width katakana that EUC-JP also
-// reads, as kanji no name has), or one with a damaged byte mended (the garble of another
+// to another clean one that is likelier (half-width katakana that EUC-JP also reads, as kanji no
+// name has), or to one with a damaged byte mended that is much likelier (the garble of another
 // encoding). A list the bytes show damaged is read after all in a clean reading whose lines are
-// all names and that is much likelier than any mended one.
+// all names and that is likelier than any mended one.
 UndeclaredText::Verdict UndeclaredText::weighedAsNames(const Verdict& verdict) const {
     const ShortListReadings readings(bytes_, looksWestern(bytes_));
     if (!readings.isShort())
@@ -238,14 +238,14 @@ UndeclaredText::Verdict UndeclaredText::weighedAsNames(const Verdict& verdict) c
         // Text that is UTF-8 throughout and reads as names stays UTF-8.
         if (!shown || !other || (shown->allNames && *verdict.codePage == cpUtf8NoMark))
             return verdict;
-        const double margin = shown->allNames && !other->mended ? namesSwitchBits : switchBits;
+        const double margin = other->mended ? switchBits : 0;
         if (other->bits <= shown->bits + margin)
             return verdict;
         return other->mended ? damagedIn(other->codePage) : Verdict{other->codePage, {}};
     }
     const ListReading* clean = readings.likeliest(false);
     const ListReading* mended = readings.likeliest(true);
-    if (clean && clean->allNames && (!mended || clean->bits > mended->bits + namesSwitchBits))
+    if (clean && clean->allNames && (!mended || clean->bits > mended->bits))
         return {clean->codePage, {}};
     return verdict;
 }

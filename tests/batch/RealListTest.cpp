@@ -111,11 +111,13 @@ TEST(RealLists, ReadInTheirOwnEncodingAndNeverRefused) {
             }
             std::printf("%s in %s: %d refused, %d misread of %d\n", kind.label.c_str(),
                         encoding.converter, refused, misread, lists);
-            // Held-out names are rarer than those of real lists: a few of them, and half-width
-            // names of two characters (the bytes of one kanji in EUC-JP), are read otherwise.
-            EXPECT_LE(refused * 100, lists) << kind.label << " in " << encoding.converter << "\n"
+            // Held-out names are rarer than those of real lists: one in a thousand or so, a
+            // single kanji no name is known to hold alone or a variant kanji (湯淺), is one byte
+            // from a much likelier name in another encoding; and half-width names of two
+            // characters are also one kanji in EUC-JP, which a few of them are read as.
+            EXPECT_LE(refused * 500, lists) << kind.label << " in " << encoding.converter << "\n"
                                             << failures;
-            EXPECT_LE(misread * 20, lists) << kind.label << " in " << encoding.converter << "\n"
+            EXPECT_LE(misread * 50, lists) << kind.label << " in " << encoding.converter << "\n"
                                            << failures;
         }
     }

@@ -92,49 +92,62 @@ TEST(ShortLists, ReadRightInShiftJisEucJpAndUtf8) {
 }
 
 // EUC-JP kanji whose two bytes are both C2-CF A1-BF are also well-formed UTF-8 (藤 C6 A3 is "ƣ",
-// 藤村 "ƣ¼"): a list of such names is EUC-JP all the same, never UTF-8. Every two-character
-// surname of the table in EUC-JP, and every kanji of the first level alone, whose two bytes are
-// also two half-width katakana in Shift_JIS: a few of those are read as the half-width name,
-// when that is a much likelier name than the kanji (B1 B2, ｱｲ rather than 溢).
+// 藤村 "ƣ¼"): a list of such names is EUC-JP all the same, never UTF-8. Every surname of the
+// table of one or two kanji in EUC-JP reads as itself. Every kanji of the first level alone is
+// never read as UTF-8 either; but a kanji alone is rarely a surname, and the bytes of most of
+// them are also two half-width katakana in Shift_JIS (B1 B2, ｱｲ rather than 溢), which are read
+// so when they are a likelier name, or one byte from a likelier name elsewhere.
 TEST(ShortLists, EucJpNamesWhoseBytesAreAlsoUtf8ReadInEucJp) {
-    QStringList names;
-    for (int lead = 0xB0; lead <= 0xCF; ++lead) {
-        for (int trail = 0xA1; trail <= 0xFE; ++trail) {
-            const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-            QStringDecoder eucJp("EUC-JP", QStringDecoder::Flag::Stateless);
-            const QString kanji = eucJp.decode(QByteArrayView(pair, 2));
-            if (!eucJp.hasError() && kanji.size() == 1 && kanji != QChar(0xFFFD))
-                names.push_back(kanji);
-        }
-    }
-    ASSERT_GT(names.size(), 2900); // the first level's 2,965 kanji
+    QStringList surnames;
     for (const QString& name : Surnames) {
-        if (name.size() == 2)
-            names.push_back(name);
+        if (name.size() <= 2 && name.front().unicode() >= 0x4E00)
+            surnames.push_back(name);
     }
-    int alsoUtf8 = 0;
-    int halfWidth = 0;
-    for (const QString& name : names) {
+    ASSERT_GT(surnames.size(), 100);
+    for (const QString& name : surnames) {
         const QString text = name + QStringLiteral("\r\n");
         const ByteString bytes = encoded(text, "EUC-JP");
-        alsoUtf8 += !QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()),
-                                       static_cast<qsizetype>(bytes.size()))
-                         .contains(QChar(0xFFFD));
         LastCodePage = -1;
         try {
-            const QString read = decode(bytes);
-            if (name.size() == 1 && LastCodePage == CheckCCode::cpShiftJis) {
-                ++halfWidth;
-                continue;
-            }
-            EXPECT_EQ(read, text) << hex(bytes);
+            EXPECT_EQ(decode(bytes), text) << hex(bytes);
             EXPECT_EQ(LastCodePage, CheckCCode::cpEucJp) << hex(bytes);
         } catch (const std::runtime_error& error) {
             ADD_FAILURE() << hex(bytes) << ": " << error.what();
         }
     }
-    EXPECT_GT(alsoUtf8, 300) << "the table holds the names that are also UTF-8";
-    EXPECT_LE(halfWidth * 20, names.size()) << halfWidth << " kanji read as half-width katakana";
+
+    int kanji = 0;
+    int alsoUtf8 = 0;
+    int asEucJp = 0;
+    for (int lead = 0xB0; lead <= 0xCF; ++lead) {
+        for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+            const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            QStringDecoder eucJp("EUC-JP", QStringDecoder::Flag::Stateless);
+            const QString one = eucJp.decode(QByteArrayView(pair, 2));
+            if (eucJp.hasError() || one.size() != 1 || one == QChar(0xFFFD))
+                continue;
+            ++kanji;
+            const QString text = one + QStringLiteral("\r\n");
+            const ByteString bytes = encoded(text, "EUC-JP");
+            alsoUtf8 += !QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()),
+                                           static_cast<qsizetype>(bytes.size()))
+                             .contains(QChar(0xFFFD));
+            LastCodePage = -1;
+            try {
+                const QString read = decode(bytes);
+                EXPECT_NE(LastCodePage, CheckCCode::cpUtf8NoMark) << hex(bytes);
+                if (LastCodePage == CheckCCode::cpEucJp) {
+                    EXPECT_EQ(read, text) << hex(bytes);
+                    ++asEucJp;
+                }
+            } catch (const std::runtime_error&) {
+            }
+        }
+    }
+    EXPECT_GT(kanji, 2900); // the first level's 2,965 kanji
+    EXPECT_GT(alsoUtf8, 300) << "the table holds the kanji that are also UTF-8";
+    // Those whose bytes are no two half-width katakana, a third of them, stay EUC-JP.
+    EXPECT_GT(asEucJp * 3, kanji) << asEucJp << " of " << kanji << " read in EUC-JP";
 }
 
 // Western names keep their UTF-8 reading, their accented letters next to other letters included,
@@ -228,8 +241,8 @@ TEST(ShortLists, Utf8WithOneDamagedByteGivesTheReadErrorAndHardlyEverAnotherEnco
 // One byte damaged in a list of one to three names in Shift_JIS, EUC-JP or UTF-8, such that the
 // list no longer reads in its own encoding: the read error, hardly ever the names of another
 // encoding (林 with a byte too many in EUC-JP reads ｰﾎﾓ in Shift_JIS; 池田 damaged ÃÓÅcÄ in
-// Windows-1252). The names are the common ones above and, apart, surnames the name model was
-// not made from.
+// Windows-1252): at most one list in a hundred is read. The names are the common ones above and,
+// apart, surnames the name model was not made from.
 TEST(ShortLists, DamagedInAnyEncodingGiveTheReadErrorAlmostAlways) {
     struct Pool {
         const char* label;
@@ -295,7 +308,7 @@ TEST(ShortLists, DamagedInAnyEncodingGiveTheReadErrorAlmostAlways) {
         }
         std::printf("%s: %d of %d damaged lists read silently (%.1f%%):%s\n", pool.label, silent,
                     trials, 100.0 * silent / trials, figures.c_str());
-        EXPECT_LE(silent * 200, trials * 3) << pool.label << ":" << figures << "\n" << misread;
+        EXPECT_LE(silent * 100, trials) << pool.label << ":" << figures << "\n" << misread;
     }
 }
 
