@@ -2,6 +2,8 @@
 
 #include "app/ArgumentText.h"
 #include "app/CommandRun.h"
+#include "app/SealOptions.h"
+#include "app/StampCommand.h"
 
 #include <QCommandLineParser>
 
@@ -26,80 +28,6 @@ std::optional<output::ImageFormat> formatNamed(const QString& name) {
     return std::nullopt;
 }
 
-constexpr double MostMillimetres = 1000;
-constexpr int MostDotsPerInch = 9600;
-
-QString refusedValue(const QString& option, const QString& value, const QString& wanted) {
-    return QStringLiteral("%1 の値「%2」は使えません。%3を指定してください。")
-        .arg(option, value, wanted);
-}
-
-// The size, resolution, ink and paper that the options ask for, or why they cannot be had.
-QString readStyle(const QCommandLineParser& parser, const QCommandLineOption& height,
-                  const QCommandLineOption& size, const QCommandLineOption& dpi,
-                  const QCommandLineOption& color, const QCommandLineOption& alpha,
-                  Options& options) {
-    SealStyle& style = options.style;
-    const bool vector = output::isVectorFormat(options.format);
-    if (parser.isSet(height)) {
-        bool ok = false;
-        style.height = parser.value(height).toInt(&ok);
-        if (!ok || style.height < SealStyle::LeastHeight || style.height > SealStyle::MostHeight)
-            return refusedValue(QStringLiteral("--height"), parser.value(height),
-                                QStringLiteral("%1 から %2 までの整数 (画素)")
-                                    .arg(SealStyle::LeastHeight)
-                                    .arg(SealStyle::MostHeight));
-    }
-    if (parser.isSet(size)) {
-        bool ok = false;
-        style.millimetres = parser.value(size).toDouble(&ok);
-        if (!ok || !std::isfinite(style.millimetres) || style.millimetres <= 0 ||
-            style.millimetres > MostMillimetres)
-            return refusedValue(
-                QStringLiteral("--size"), parser.value(size),
-                QStringLiteral("0 より大きく %1 以下の数 (ミリメートル)").arg(MostMillimetres));
-    }
-    if (parser.isSet(dpi)) {
-        bool ok = false;
-        style.dotsPerInch = parser.value(dpi).toInt(&ok);
-        if (!ok || style.dotsPerInch < 1 || style.dotsPerInch > MostDotsPerInch)
-            return refusedValue(QStringLiteral("--dpi"), parser.value(dpi),
-                                QStringLiteral("1 から %1 までの整数").arg(MostDotsPerInch));
-    }
-    if (parser.isSet(height) && parser.isSet(size))
-        return QStringLiteral("--height と --size は一緒に指定できません。");
-    if (vector && (parser.isSet(height) || parser.isSet(dpi)))
-        return QStringLiteral("--height と --dpi は画素の画像 (png、jpg、bmp) のためのものです。"
-                              "svg と pdf の大きさは --size で指定してください。");
-    if (parser.isSet(size) && !vector) {
-        if (style.dotsPerInch == 0)
-            style.dotsPerInch = SealStyle::DefaultDotsPerInch;
-        style.height = pixelHeightFor(style.millimetres, style.dotsPerInch);
-        if (style.height < SealStyle::LeastHeight || style.height > SealStyle::MostHeight)
-            return QStringLiteral(
-                       "--size %1 mm を %2 dpi で描くと高さが %3 画素になります。"
-                       "%4 から %5 画素になるように --size か --dpi を指定してください。")
-                .arg(parser.value(size))
-                .arg(style.dotsPerInch)
-                .arg(style.height)
-                .arg(SealStyle::LeastHeight)
-                .arg(SealStyle::MostHeight);
-    }
-    if (parser.isSet(color)) {
-        const std::optional<QRgb> ink = inkNamed(parser.value(color));
-        if (!ink)
-            return refusedValue(QStringLiteral("--color"), parser.value(color),
-                                QStringLiteral("#RRGGBB、red (赤)、vermilion (朱) のどれか"));
-        style.ink = *ink;
-    }
-    style.alpha = parser.isSet(alpha);
-    if (style.alpha &&
-        (options.format == output::ImageFormat::Jpeg || options.format == output::ImageFormat::Bmp))
-        return QStringLiteral("--alpha は png、svg、pdf でだけ使えます (jpg と bmp には透明な"
-                              "地がありません)。");
-    return {};
-}
-
 } // namespace
 
 Parsed parseArguments(const QStringList& arguments) {
@@ -109,15 +37,11 @@ Parsed parseArguments(const QStringList& arguments) {
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, {},
                                     QStringLiteral("dir"));
     const QCommandLineOption list(QStringLiteral("list"), {}, QStringLiteral("file"));
-    const QCommandLineOption date(QStringLiteral("date"));
-    const QCommandLineOption height(QStringLiteral("height"), {}, QStringLiteral("px"));
-    const QCommandLineOption size(QStringLiteral("size"), {}, QStringLiteral("mm"));
-    const QCommandLineOption dpi(QStringLiteral("dpi"), {}, QStringLiteral("n"));
-    const QCommandLineOption color(QStringLiteral("color"), {}, QStringLiteral("colour"));
-    const QCommandLineOption alpha(QStringLiteral("alpha"));
+    const SealOptions seal;
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("V"), QStringLiteral("version")});
-    parser.addOptions({format, output, list, date, height, size, dpi, color, alpha, help, version});
+    parser.addOptions({format, output, list, help, version});
+    parser.addOptions(seal.options());
     if (!parser.parse(QStringList{programName()} + arguments))
         return {std::nullopt, parser.errorText()};
 
@@ -128,7 +52,7 @@ Parsed parseArguments(const QStringList& arguments) {
         return {options, {}};
 
     // An option's value that is not text cannot name a file or a format.
-    for (const QCommandLineOption& option : {format, output, list, height, size, dpi, color}) {
+    for (const QCommandLineOption& option : QList{format, output, list} + seal.valued()) {
         const QString value = parser.value(option);
         if (!holdsUndecodableBytes(value))
             continue;
@@ -146,7 +70,6 @@ Parsed parseArguments(const QStringList& arguments) {
 
     options.names = parser.positionalArguments();
     options.listFile = parser.value(list);
-    options.date = parser.isSet(date);
     if (parser.isSet(format)) {
         const std::optional<output::ImageFormat> named = formatNamed(parser.value(format));
         if (!named)
@@ -157,7 +80,7 @@ Parsed parseArguments(const QStringList& arguments) {
                     .arg(parser.value(format))};
         options.format = *named;
     }
-    if (const QString refused = readStyle(parser, height, size, dpi, color, alpha, options);
+    if (const QString refused = seal.read(parser, options.format, options.style, options.date);
         !refused.isEmpty())
         return {std::nullopt, refused};
     const QString dir = parser.value(output);
@@ -238,6 +161,8 @@ QString helpText() {
 }
 
 int run(const QStringList& arguments, const Streams& streams) {
+    if (!arguments.isEmpty() && arguments.front() == QLatin1String("stamp"))
+        return runStamp(arguments.mid(1), streams);
     const Parsed parsed = parseArguments(arguments);
     if (!parsed.options) {
         writeText(streams.err, programName() + QStringLiteral(": ") + parsed.error +
