@@ -9,7 +9,6 @@
 #include "seal/SealRenderer.h"
 
 #include <QCommandLineParser>
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -85,14 +84,6 @@ std::optional<QList<int>> pagesNamed(const QString& pages, int count) {
     for (int page = first; page <= last; ++page)
         all.push_back(page - 1);
     return all;
-}
-
-QString defaultStampedPath(const QString& document) {
-    const QFileInfo info(document);
-    QString base = info.fileName();
-    if (base.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        base.chop(4);
-    return QDir::cleanPath(info.dir().filePath(base + QStringLiteral("_押印.pdf")));
 }
 
 ParsedStamp parseStampArguments(const QStringList& arguments) {
@@ -229,7 +220,7 @@ int runStamp(const QStringList& arguments, const Streams& streams) {
         return Failure;
     }
     const QString out =
-        options.output.isEmpty() ? defaultStampedPath(options.document) : options.output;
+        options.output.isEmpty() ? document::stampedCopyPath(options.document) : options.output;
     try {
         const document::StampDocument pdf(options.document);
         const std::optional<QList<int>> pages = pagesNamed(options.pages, pdf.pageCount());

@@ -38,9 +38,6 @@ ParsedStamp parseStampArguments(const QStringList& arguments);
 // them is not in it.
 std::optional<QList<int>> pagesNamed(const QString& pages, int count);
 
-// The stamped copy's path when none is given: <document without .pdf>_押印.pdf beside it.
-QString defaultStampedPath(const QString& document);
-
 QString stampHelpText();
 
 // Runs "inkan stamp" with the arguments after "stamp" and returns its exit status: 0 when the

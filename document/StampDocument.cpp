@@ -16,6 +16,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimeZone>
@@ -89,6 +90,14 @@ QByteArray pdfDate(const QDateTime& time) {
 }
 
 } // namespace
+
+QString stampedCopyPath(const QString& path) {
+    const QFileInfo info(path);
+    QString base = info.fileName();
+    if (base.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        base.chop(4);
+    return QDir::cleanPath(info.dir().filePath(base + QStringLiteral("_押印.pdf")));
+}
 
 struct StampDocument::Data {
     QString path;

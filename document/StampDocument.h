@@ -11,6 +11,10 @@
 
 namespace document {
 
+// Where the stamped copy of `path` goes unless the user says otherwise: <name without
+// .pdf>_押印.pdf beside it.
+QString stampedCopyPath(const QString& path);
+
 // A PDF opened to be stamped. The PDF library (qpdf) reads it; nothing of it is changed. The
 // stamped copy is the file's own bytes followed by an incremental update that adds each seal as
 // a stamp annotation (printable, locked, its appearance the seal's outlines), so that the pages'

@@ -70,6 +70,31 @@ std::unique_ptr<QFileDialog> makeOpenFileDialog(const QString& filter, const QSt
     return dialog;
 }
 
+std::unique_ptr<QFileDialog> makeSaveFileDialog(const QString& filter, const QString& suggested,
+                                                QWidget* parent) {
+    auto dialog = std::make_unique<QFileDialog>(parent, QString(), suggested, filter);
+    dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
+                       QFileDialog::DontConfirmOverwrite);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->selectFile(suggested);
+    return dialog;
+}
+
+std::unique_ptr<QMessageBox> makeConfirmBox(const QString& text, const QString& action,
+                                            QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(QStringLiteral("確認"));
+    box->setIcon(QMessageBox::Question);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    box->addButton(action, QMessageBox::AcceptRole);
+    QAbstractButton* cancel = box->addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box->setDefaultButton(qobject_cast<QPushButton*>(cancel));
+    box->setEscapeButton(cancel);
+    return box;
+}
+
 void QtDialogs::show(BoxKind kind, const QString& text, const QString& details) {
     makeMessageBox(kind, text, m_parent, details)->exec();
 }
@@ -102,6 +127,20 @@ QString QtDialogs::getOpenFileName(const QString& filter, const QString& folder)
     if (dialog->exec() != QDialog::Accepted)
         return QString();
     return dialog->selectedFiles().value(0);
+}
+
+QString QtDialogs::getSaveFileName(const QString& filter, const QString& suggested) {
+    const auto dialog = makeSaveFileDialog(filter, suggested, m_parent);
+    if (dialog->exec() != QDialog::Accepted)
+        return QString();
+    return dialog->selectedFiles().value(0);
+}
+
+bool QtDialogs::confirm(const QString& text, const QString& action) {
+    const auto box = makeConfirmBox(text, action, m_parent);
+    box->exec();
+    QAbstractButton* clicked = box->clickedButton();
+    return clicked && box->buttonRole(clicked) == QMessageBox::AcceptRole;
 }
 
 QColor QtDialogs::getColor(const QColor& initial, const QString& title) {

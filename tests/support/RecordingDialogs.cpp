@@ -16,6 +16,20 @@ QString RecordingDialogs::getOpenFileName(const QString& filter, const QString& 
     return answer;
 }
 
+QString RecordingDialogs::getSaveFileName(const QString& filter, const QString& suggested) {
+    record({Kind::SaveFile, filter, {}, {}, suggested});
+    if (m_saveAnswers.empty())
+        return QString();
+    QString answer = m_saveAnswers.front();
+    m_saveAnswers.pop_front();
+    return answer;
+}
+
+bool RecordingDialogs::confirm(const QString& text, const QString& action) {
+    record({Kind::Confirm, text, {}, action});
+    return m_confirms;
+}
+
 QColor RecordingDialogs::getColor(const QColor& initial, const QString& title) {
     record({Kind::Color, title, initial.name()});
     if (m_colorAnswers.empty())
