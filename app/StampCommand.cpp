@@ -58,32 +58,27 @@ QString usage(const QString& message) {
 
 } // namespace
 
-std::optional<QList<int>> pagesNamed(const QString& pages, int count) {
+std::optional<PageRange> pagesNamed(const QString& pages, int count) {
     const QString text = pages.trimmed().toLower();
+    if (count < 1)
+        return std::nullopt;
     if (text == QLatin1String("first"))
-        return count > 0 ? std::optional(QList<int>{0}) : std::nullopt;
+        return PageRange{0, 0};
     if (text == QLatin1String("last"))
-        return count > 0 ? std::optional(QList<int>{count - 1}) : std::nullopt;
-    QList<int> all;
-    if (text == QLatin1String("all")) {
-        for (int page = 0; page < count; ++page)
-            all.push_back(page);
-        return all;
-    }
+        return PageRange{count - 1, count - 1};
+    if (text == QLatin1String("all"))
+        return PageRange{0, count - 1};
     static const QRegularExpression range(QStringLiteral("^(\\d+)(?:-(\\d+))?$"));
     const QRegularExpressionMatch match = range.match(text);
     if (!match.hasMatch())
         return std::nullopt;
     bool okFirst = false;
-    bool okLast = false;
+    bool okLast = true;
     const int first = match.captured(1).toInt(&okFirst);
     const int last = match.captured(2).isEmpty() ? first : match.captured(2).toInt(&okLast);
-    if (!okFirst || (!match.captured(2).isEmpty() && !okLast) || first < 1 || last < first ||
-        last > count)
+    if (!okFirst || !okLast || first < 1 || last < first || last > count)
         return std::nullopt;
-    for (int page = first; page <= last; ++page)
-        all.push_back(page - 1);
-    return all;
+    return PageRange{first - 1, last - 1};
 }
 
 ParsedStamp parseStampArguments(const QStringList& arguments) {
@@ -129,7 +124,7 @@ ParsedStamp parseStampArguments(const QStringList& arguments) {
     if (parser.isSet(page)) {
         options.pages = parser.value(page);
         // Whether the pages are in the document is seen once it is open.
-        if (!pagesNamed(options.pages, INT_MAX - 1))
+        if (!pagesNamed(options.pages, INT_MAX))
             return {
                 std::nullopt,
                 QStringLiteral("--page の値「%1」は使えません。ページ番号 (1 から)、N-M、first、"
@@ -223,7 +218,7 @@ int runStamp(const QStringList& arguments, const Streams& streams) {
         options.output.isEmpty() ? document::stampedCopyPath(options.document) : options.output;
     try {
         const document::StampDocument pdf(options.document);
-        const std::optional<QList<int>> pages = pagesNamed(options.pages, pdf.pageCount());
+        const std::optional<PageRange> pages = pagesNamed(options.pages, pdf.pageCount());
         if (!pages) {
             report(
                 QStringLiteral("--page %1 のページはこの文書にありません (%2 ページの文書です)。")
@@ -241,7 +236,7 @@ int runStamp(const QStringList& arguments, const Streams& streams) {
         document::SealLook look{renderer.drawing(name, options.date), options.style.ink,
                                 options.style.vectorMillimetres(), name};
         std::vector<document::Stamp> stamps;
-        for (const int page : *pages)
+        for (int page = pages->first; page <= pages->last; ++page)
             stamps.push_back(
                 {page, document::shownPoint(pdf.frame(page), options.from, options.at)});
         pdf.write(out, pdf.update(look, stamps));

@@ -34,9 +34,13 @@ struct ParsedStamp {
 // The options of the arguments after "stamp", or the one-line reason why they are not a command.
 ParsedStamp parseStampArguments(const QStringList& arguments);
 
-// The pages (from 0) that `pages` names in a document of `count` pages, or nothing when one of
-// them is not in it.
-std::optional<QList<int>> pagesNamed(const QString& pages, int count);
+// The first and last page (from 0) that `pages` names in a document of `count` pages, or nothing
+// when one of them is not in it.
+struct PageRange {
+    int first = 0;
+    int last = 0;
+};
+std::optional<PageRange> pagesNamed(const QString& pages, int count);
 
 QString stampHelpText();
 

@@ -242,6 +242,9 @@ QByteArray StampDocument::update(const SealLook& look, const std::vector<Stamp>&
     int next = d_->base.nextNumber;
     std::vector<UpdateObject> objects;
     std::map<int, std::vector<int>> added; // annotations by page
+    // The appearance lies in the annotation's own space, so seals on pages of the same turn
+    // share one.
+    std::map<int, int> appearances; // object numbers by the page's rotation
     const QByteArray now = pdfDate(QDateTime::currentDateTime());
     for (const Stamp& stamp : stamps) {
         if (stamp.page < 0 || stamp.page >= pageCount())
@@ -254,9 +257,12 @@ QByteArray StampDocument::update(const SealLook& look, const std::vector<Stamp>&
             throw StampError(
                 QStringLiteral("印鑑が %1 ページ目からはみ出します。ページの内側に置いてください。")
                     .arg(stamp.page + 1));
-        const int appearance = next++;
+        const int rotation = frame(stamp.page).rotation;
+        auto [shared, isNew] = appearances.try_emplace(rotation, next);
+        if (isNew)
+            objects.push_back({next++, 0, sealAppearance(look, *placement)});
+        const int appearance = shared->second;
         const int annotation = next++;
-        objects.push_back({appearance, 0, sealAppearance(look, *placement)});
         const QRectF& r = placement->rect;
         const QByteArray page = reference(d_->pages[static_cast<std::size_t>(stamp.page)]);
         objects.push_back(
