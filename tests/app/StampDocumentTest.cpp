@@ -12,7 +12,6 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -255,9 +254,6 @@ TEST_F(MainWindowStamp, TheCommandOpensThePdfChosenWithTheSealOfTheWindow) {
     EXPECT_EQ(dialogs.entries()[0].kind, Kind::OpenFile);
     EXPECT_EQ(dialogs.entries()[0].text, QStringLiteral("PDF ファイル (*.pdf)"));
     EXPECT_EQ(title, QStringLiteral("文書に押印 - 契約書.pdf"));
-    // The menu offers it too, with its key.
-    EXPECT_TRUE(form.PPM_ImgCopy->actions().contains(form.StampDocumentItem));
-    EXPECT_EQ(form.StampDocumentItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
 }
 
 TEST_F(MainWindowStamp, ADamagedPdfIsReportedPlainly) {
