@@ -38,9 +38,10 @@ Parsed parseArguments(const QStringList& arguments) {
                                     QStringLiteral("dir"));
     const QCommandLineOption list(QStringLiteral("list"), {}, QStringLiteral("file"));
     const SealOptions seal;
+    const QCommandLineOption force(QStringLiteral("force"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("V"), QStringLiteral("version")});
-    parser.addOptions({format, output, list, help, version});
+    parser.addOptions({format, output, list, force, help, version});
     parser.addOptions(seal.options());
     if (!parser.parse(QStringList{programName()} + arguments))
         return {std::nullopt, parser.errorText()};
@@ -70,6 +71,7 @@ Parsed parseArguments(const QStringList& arguments) {
 
     options.names = parser.positionalArguments();
     options.listFile = parser.value(list);
+    options.force = parser.isSet(force);
     if (parser.isSet(format)) {
         const std::optional<output::ImageFormat> named = formatNamed(parser.value(format));
         if (!named)
@@ -134,6 +136,8 @@ QString helpText() {
         "                            standard output\n"
         "      --list FILE           read the names from FILE, one a line, in any encoding\n"
         "                            the window reads; blank lines are skipped\n"
+        "      --force               write a list even when most of its lines do not look\n"
+        "                            like names (program text, addresses, numbers)\n"
         "      --date                write today's date under the seal\n"
         "      --height PX           the picture's height in pixels, 16 to 4000 (default 90);\n"
         "                            the seal is drawn at that size, not enlarged\n"
@@ -157,8 +161,12 @@ QString helpText() {
         "Example, seals 12 mm high for print, clean over any background:\n"
         "  inkan --list staff.txt --size 12 --alpha -o seals\n"
         "\n"
-        "Exit status: 0 when every name was written; 1 when the list could not be read or\n"
-        "a name was skipped or failed (the others are still written); 2 for a usage error;\n"
+        "A list most of whose lines do not look like names is not written without\n"
+        "--force: the first of those lines are reported.\n"
+        "\n"
+        "Exit status: 0 when every name was written; 1 when the list could not be read, did\n"
+        "not look like names, or a name was skipped or failed (the others are still\n"
+        "written); 2 for a usage error;\n"
         "130 or 143 when Ctrl-C or SIGTERM stopped it (the files written before stay, the\n"
         "name at hand finishes, and no half-written file is left).\n");
 }

@@ -136,8 +136,7 @@ bool TFm_StampDocument::save() {
     if (path.isEmpty())
         return false;
     if (QFileInfo::exists(path) &&
-        !dialogs_.confirm(QStringLiteral("%1 はすでにあります。置き換えますか?").arg(path),
-                          QStringLiteral("置き換える")))
+        !dialogs_.askQuestion(QStringLiteral("%1 はすでにあります。置き換えますか?").arg(path), {}))
         return false;
     try {
         document_->write(path, document_->update(look_, view_->stamps()));
@@ -151,8 +150,8 @@ bool TFm_StampDocument::save() {
 }
 
 void TFm_StampDocument::reject() {
-    if (!saved_ && !dialogs_.confirm(QStringLiteral("押印した文書を保存していません。閉じますか?"),
-                                     QStringLiteral("保存せずに閉じる")))
+    if (!saved_ && !dialogs_.askQuestion(
+                       QStringLiteral("押印した文書を保存していません。保存せずに閉じますか?"), {}))
         return;
     QDialog::reject();
 }

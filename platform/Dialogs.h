@@ -18,6 +18,9 @@ public:
     // The information box with a second button, captioned `action`, beside OK (which stays the
     // default and the answer to Escape); true when the user pressed `action`.
     virtual bool showInformationWithAction(const QString& text, const QString& action) = 0;
+    // Question box: caption "確認", question icon, the buttons はい and いいえ (the default, and
+    // the answer to Escape); `details`, when not empty, under the text. True for はい.
+    virtual bool askQuestion(const QString& text, const QString& details) = 0;
     // Plain box: the application's title, no icon, one OK button. `details`,
     // when not empty, are shown under the text, in smaller print.
     virtual void showPlain(const QString& text, const QString& details = QString()) = 0;
@@ -30,11 +33,8 @@ public:
     virtual QString getOpenFileName(const QString& filter, const QString& folder) = 0;
     // File-save dialog starting at `suggested` (a folder and a file name); returns the chosen
     // path or an empty string when the user cancelled. It does not ask about an existing file:
-    // the caller does, with confirm().
+    // the caller does, with askQuestion().
     virtual QString getSaveFileName(const QString& filter, const QString& suggested) = 0;
-    // Question box: caption "確認", question icon, a button captioned `action` and キャンセル,
-    // which is the default and the answer to Escape; true when the user pressed `action`.
-    virtual bool confirm(const QString& text, const QString& action) = 0;
     // Colour dialog titled `title`, starting at `initial`; returns the chosen colour, or an
     // invalid one when the user cancelled.
     virtual QColor getColor(const QColor& initial, const QString& title) = 0;

@@ -81,20 +81,6 @@ std::unique_ptr<QFileDialog> makeSaveFileDialog(const QString& filter, const QSt
     return dialog;
 }
 
-std::unique_ptr<QMessageBox> makeConfirmBox(const QString& text, const QString& action,
-                                            QWidget* parent) {
-    auto box = std::make_unique<QMessageBox>(parent);
-    box->setWindowTitle(QStringLiteral("確認"));
-    box->setIcon(QMessageBox::Question);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(text);
-    box->addButton(action, QMessageBox::AcceptRole);
-    QAbstractButton* cancel = box->addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
-    box->setDefaultButton(qobject_cast<QPushButton*>(cancel));
-    box->setEscapeButton(cancel);
-    return box;
-}
-
 void QtDialogs::show(BoxKind kind, const QString& text, const QString& details) {
     makeMessageBox(kind, text, m_parent, details)->exec();
 }
@@ -112,6 +98,18 @@ bool QtDialogs::showInformationWithAction(const QString& text, const QString& ac
     box->exec();
     QAbstractButton* clicked = box->clickedButton();
     return clicked && box->buttonRole(clicked) == QMessageBox::ActionRole;
+}
+
+bool QtDialogs::askQuestion(const QString& text, const QString& details) {
+    const auto box = makeMessageBox(BoxKind::Information, text, m_parent, details);
+    box->setIcon(QMessageBox::Question);
+    box->setWindowTitle(QStringLiteral("確認"));
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    return box->exec() == QMessageBox::Yes;
 }
 
 void QtDialogs::showPlain(const QString& text, const QString& details) {
@@ -134,13 +132,6 @@ QString QtDialogs::getSaveFileName(const QString& filter, const QString& suggest
     if (dialog->exec() != QDialog::Accepted)
         return QString();
     return dialog->selectedFiles().value(0);
-}
-
-bool QtDialogs::confirm(const QString& text, const QString& action) {
-    const auto box = makeConfirmBox(text, action, m_parent);
-    box->exec();
-    QAbstractButton* clicked = box->clickedButton();
-    return clicked && box->buttonRole(clicked) == QMessageBox::AcceptRole;
 }
 
 QColor QtDialogs::getColor(const QColor& initial, const QString& title) {

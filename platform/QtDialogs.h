@@ -36,10 +36,6 @@ std::unique_ptr<QFileDialog> makeOpenFileDialog(const QString& filter, const QSt
 std::unique_ptr<QFileDialog> makeSaveFileDialog(const QString& filter, const QString& suggested,
                                                 QWidget* parent = nullptr);
 
-// The question box QtDialogs shows for confirm(), built but not yet shown.
-std::unique_ptr<QMessageBox> makeConfirmBox(const QString& text, const QString& action,
-                                            QWidget* parent = nullptr);
-
 // Dialogs shown with QMessageBox, QFileDialog and QColorDialog, modal to `parent`; URLs opened with
 // QDesktopServices.
 class QtDialogs : public Dialogs {
@@ -51,11 +47,11 @@ public:
     void showError(const QString& text) override;
     void showInformation(const QString& text) override;
     bool showInformationWithAction(const QString& text, const QString& action) override;
+    bool askQuestion(const QString& text, const QString& details) override;
     void showPlain(const QString& text, const QString& details = QString()) override;
     void showDefaultError(const QString& text) override;
     QString getOpenFileName(const QString& filter, const QString& folder) override;
     QString getSaveFileName(const QString& filter, const QString& suggested) override;
-    bool confirm(const QString& text, const QString& action) override;
     QColor getColor(const QColor& initial, const QString& title) override;
     bool openUrl(const QUrl& url) override;
 

@@ -24,6 +24,8 @@ packages=(
   # PDF seals and stamped documents rendered back in the tests (pdftoppm), signed ones checked
   # (pdfsig), and the signer's certificate made (certutil)
   poppler-utils libnss3-tools
+  # person names the name model was not made from, read by the list tests
+  ipadic-common
   # install and package tests: the desktop entry's validator, the Debian package's
   # dependencies (dpkg-shlibdeps), the manual page's formatter
   desktop-file-utils dpkg-dev groff-base

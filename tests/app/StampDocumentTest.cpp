@@ -166,10 +166,10 @@ TEST_F(StampWindow, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     testfiles::writeBytes(out, "keep");
     dialogs.queueSaveFileAnswer(out);
     EXPECT_FALSE(window->save());
-    EXPECT_EQ(dialogs.entries().back().kind, Kind::Confirm);
-    EXPECT_EQ(dialogs.entries().back().action, QStringLiteral("置き換える"));
+    EXPECT_EQ(dialogs.entries().back().kind, Kind::Question);
+    EXPECT_TRUE(dialogs.entries().back().text.contains(QStringLiteral("置き換えますか")));
     EXPECT_EQ(testfiles::contentsOf(out), QByteArray("keep"));
-    dialogs.setConfirms(true);
+    dialogs.setAnswersYes(true);
     dialogs.queueSaveFileAnswer(out);
     EXPECT_TRUE(window->save());
     EXPECT_TRUE(testfiles::contentsOf(out).startsWith(testfiles::contentsOf(doc)));
@@ -178,7 +178,7 @@ TEST_F(StampWindow, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
 TEST_F(StampWindow, TheDocumentItselfIsNotOverwritten) {
     QTest::mouseClick(&view(), Qt::LeftButton, {}, at({60, 80}));
     const QByteArray original = testfiles::contentsOf(doc);
-    dialogs.setConfirms(true);
+    dialogs.setAnswersYes(true);
     dialogs.queueSaveFileAnswer(doc);
     EXPECT_FALSE(window->save());
     EXPECT_EQ(dialogs.entries().back().kind, Kind::Error);
@@ -189,9 +189,9 @@ TEST_F(StampWindow, TheDocumentItselfIsNotOverwritten) {
 TEST_F(StampWindow, ClosingWithUnsavedSealsAsksFirst) {
     key(Qt::Key_Insert);
     window->reject();
-    EXPECT_EQ(dialogs.entries().back().kind, Kind::Confirm);
+    EXPECT_EQ(dialogs.entries().back().kind, Kind::Question);
     EXPECT_TRUE(window->isVisible());
-    dialogs.setConfirms(true);
+    dialogs.setAnswersYes(true);
     window->reject();
     EXPECT_FALSE(window->isVisible());
 }

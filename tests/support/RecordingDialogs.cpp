@@ -30,11 +30,6 @@ QString RecordingDialogs::getSaveFileName(const QString& filter, const QString& 
     return takeAnswer(m_saveAnswers);
 }
 
-bool RecordingDialogs::confirm(const QString& text, const QString& action) {
-    record({Kind::Confirm, text, {}, action});
-    return m_confirms;
-}
-
 QColor RecordingDialogs::getColor(const QColor& initial, const QString& title) {
     record({Kind::Color, title, initial.name()});
     if (m_colorAnswers.empty())

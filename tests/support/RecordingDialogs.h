@@ -15,13 +15,13 @@ public:
     enum class Kind {
         Error,
         Information,
+        Question,
         Plain,
         DefaultError,
         OpenFile,
         OpenUrl,
         Color,
-        SaveFile,
-        Confirm
+        SaveFile
     };
 
     struct Entry {
@@ -36,6 +36,10 @@ public:
     void showError(const QString& text) override { record({Kind::Error, text}); }
     void showInformation(const QString& text) override { record({Kind::Information, text}); }
     bool showInformationWithAction(const QString& text, const QString& action) override;
+    bool askQuestion(const QString& text, const QString& details) override {
+        record({Kind::Question, text, details});
+        return m_answersYes;
+    }
     void showPlain(const QString& text, const QString& details = QString()) override {
         record({Kind::Plain, text, details});
     }
@@ -43,19 +47,18 @@ public:
     QString getOpenFileName(const QString& filter, const QString& folder) override;
     // Recorded with its filter, and the path it starts at as the entry's folder.
     QString getSaveFileName(const QString& filter, const QString& suggested) override;
-    bool confirm(const QString& text, const QString& action) override;
     // Recorded with its title, and the colour it starts at as the entry's details (#rrggbb).
     QColor getColor(const QColor& initial, const QString& title) override;
     bool openUrl(const QUrl& url) override;
 
     void queueOpenFileAnswer(const QString& path) { m_fileAnswers.push_back(path); }
     void queueSaveFileAnswer(const QString& path) { m_saveAnswers.push_back(path); }
-    // Whether a question box is answered with its action (default: cancelled).
-    void setConfirms(bool confirms) { m_confirms = confirms; }
     // What the next colour dialog answers; an invalid colour (or none queued) is a cancel.
     void queueColorAnswer(const QColor& colour) { m_colorAnswers.push_back(colour); }
     // Whether a box with a second button is answered with it (default: with OK).
     void setChoosesAction(bool choose) { m_choosesAction = choose; }
+    // Whether a question is answered はい (default: いいえ).
+    void setAnswersYes(bool yes) { m_answersYes = yes; }
     // What openUrl answers (default: the URL was opened).
     void setOpensUrls(bool opens) { m_opensUrls = opens; }
     // Called after each box is recorded, while the box would be open.
@@ -71,8 +74,8 @@ private:
     std::deque<QString> m_fileAnswers;
     std::deque<QColor> m_colorAnswers;
     std::deque<QString> m_saveAnswers;
-    bool m_confirms = false;
     bool m_choosesAction = false;
+    bool m_answersYes = false;
     bool m_opensUrls = true;
     std::function<void(const Entry&)> m_onBox;
 };
