@@ -187,7 +187,9 @@ QByteArray encrypted(const QString& dir) {
     QPDF pdf;
     pdf.processFile(plain.toLocal8Bit().constData());
     const QString locked = dir + QStringLiteral("/locked.pdf");
-    QPDFWriter writer(pdf, locked.toLocal8Bit().constData());
+    // The writer keeps the name it is given until it writes.
+    const QByteArray lockedName = QFile::encodeName(locked);
+    QPDFWriter writer(pdf, lockedName.constData());
     writer.setR6EncryptionParameters("", "owner", true, true, true, true, true, true, qpdf_r3p_full,
                                      true);
     writer.write();
