@@ -4,7 +4,6 @@
 #include "app/CommandRun.h"
 #include "app/SealOptions.h"
 #include "document/StampDocument.h"
-#include "document/StampError.h"
 #include "platform/NameText.h"
 #include "seal/SealRenderer.h"
 
@@ -50,10 +49,6 @@ std::optional<QPointF> offsetNamed(const QString& text) {
     if (!okX || !okY || !std::isfinite(x) || !std::isfinite(y) || x < 0 || y < 0)
         return std::nullopt;
     return QPointF(x, y);
-}
-
-QString usage(const QString& message) {
-    return message;
 }
 
 } // namespace
@@ -157,7 +152,7 @@ ParsedStamp parseStampArguments(const QStringList& arguments) {
     if (const QString refused =
             seal.read(parser, output::ImageFormat::Pdf, options.style, options.date);
         !refused.isEmpty())
-        return {std::nullopt, usage(refused)};
+        return {std::nullopt, refused};
     return {options, {}};
 }
 
