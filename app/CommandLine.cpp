@@ -3,6 +3,7 @@
 #include "app/ArgumentText.h"
 #include "app/CommandRun.h"
 #include "app/SealOptions.h"
+#include "app/StampCommand.h"
 
 #include <QCommandLineParser>
 
@@ -121,6 +122,9 @@ QString helpText() {
                "Usage: inkan                          the window\n"
                "       inkan NAME... [options]        one seal per name\n"
                "       inkan --list FILE [options]    one seal per name of a name list\n"
+               "       inkan stamp DOC.pdf NAME [options]\n"
+               "                                      the seal stamped onto a PDF's pages (see\n"
+               "                                      inkan stamp --help)\n"
                "\n"
                "Draws the seal (印鑑) of each name and writes it as 印鑑_<name>.<ext>, as the\n"
                "window does, printing the path of each file written; the other kinds as\n"
@@ -168,6 +172,8 @@ QString helpText() {
 }
 
 int run(const QStringList& arguments, const Streams& streams) {
+    if (!arguments.isEmpty() && arguments.front() == QLatin1String("stamp"))
+        return runStamp(arguments.mid(1), streams);
     const Parsed parsed = parseArguments(arguments);
     if (!parsed.options) {
         writeText(streams.err, programName() + QStringLiteral(": ") + parsed.error +

@@ -1,10 +1,12 @@
 #include "app/FmCreateSign.h"
 
 #include "app/Artwork.h"
+#include "app/FmStampDocument.h"
 #include "app/NameLengthValidator.h"
 #include "app/SealSettingsDialog.h"
 #include "controls/DialogKeyOffer.h"
 #include "controls/plButton.h"
+#include "document/StampError.h"
 #include "output/OutputNames.h"
 #include "output/SaveFolder.h"
 #include "output/SealFile.h"
@@ -183,6 +185,7 @@ void TFm_CreateSign::createControls() {
     PPM_ImgCopy->setDefaultAction(ImgClipCopy);
     PPM_ImgCopy->addSeparator();
     SealSettingsItem = PPM_ImgCopy->addAction(QStringLiteral("印影の設定..."));
+    StampDocumentItem = PPM_ImgCopy->addAction(QStringLiteral("文書に押印..."));
 
     // The labels name the edit and the list for assistive technology.
     Label1->setBuddy(Edt_Name);
@@ -203,6 +206,8 @@ void TFm_CreateSign::createControls() {
     addAction(ImgClipCopy);
     SealSettingsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     addAction(SealSettingsItem);
+    StampDocumentItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    addAction(StampDocumentItem);
     const QString copyTip =
         withKey(QStringLiteral("右クリックで印鑑画像をクリップボードにコピーします"),
                 ImgClipCopy->shortcut());
@@ -242,6 +247,8 @@ void TFm_CreateSign::wireEvents() {
             [this] { runCommandKeepingFocus([this] { ImgClipCopyClick(ImgClipCopy); }); });
     connect(SealSettingsItem, &QAction::triggered, this,
             [this] { runCommandKeepingFocus([this] { SealSettingsClick(SealSettingsItem); }); });
+    connect(StampDocumentItem, &QAction::triggered, this,
+            [this] { runCommandKeepingFocus([this] { StampDocumentClick(StampDocumentItem); }); });
     connect(plbCreateFromFile, &TplButton::clicked, this,
             [this] { runListCommand([this] { plbCreateFromFileClick(plbCreateFromFile); }); });
     connect(cmbExt, &QComboBox::currentTextChanged, this,
@@ -442,6 +449,33 @@ void TFm_CreateSign::SealSettingsClick(QObject*) {
     // What save and copy take is the preview: it shows the seal as it is now made.
     if (IM2->hasImage())
         CreateSign(m_previewName, m_previewDate);
+}
+
+void TFm_CreateSign::StampDocumentClick(QObject*) {
+    const bool previewed = IM2->hasImage();
+    if (!previewed && isBlankName(Edt_Name->text())) {
+        m_dialogs.showError(QStringLiteral("苗字を入力してください。"));
+        return;
+    }
+    const QString path = m_dialogs.getOpenFileName(QStringLiteral("PDF ファイル (*.pdf)"),
+                                                   m_settings.documentFolder());
+    if (path.isEmpty())
+        return;
+    m_settings.setDocumentFolder(QFileInfo(path).absolutePath());
+    const QString name = previewed ? m_previewName : typedName();
+    const bool date = previewed && m_previewDate;
+    document::SealLook look{
+        m_renderer.drawing(name, date), m_sealSettings.ink,
+        m_sealSettings.sized ? m_sealSettings.millimetres : SealSettings::DefaultMillimetres, name};
+    std::unique_ptr<TFm_StampDocument> window;
+    try {
+        window = std::make_unique<TFm_StampDocument>(m_dialogs, path, std::move(look), this);
+    } catch (const document::StampError& error) {
+        m_dialogs.showError(error.message());
+        return;
+    }
+    window->resize(760, 900);
+    window->exec();
 }
 
 QString TFm_CreateSign::GetDesktopDir() {

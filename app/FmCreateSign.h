@@ -71,7 +71,8 @@ public:
     QLabel* Label3 = nullptr;
     QMenu* PPM_ImgCopy = nullptr;
     QAction* ImgClipCopy = nullptr;
-    QAction* SealSettingsItem = nullptr; // 印影の設定..., in the context menu and on Ctrl+,
+    QAction* SealSettingsItem = nullptr;  // 印影の設定..., in the context menu and on Ctrl+,
+    QAction* StampDocumentItem = nullptr; // 文書に押印..., in the context menu and on Ctrl+D
     QLabel* Label4 = nullptr;
 
     // Event handlers.
@@ -85,6 +86,9 @@ public:
     void plbCreateFromFileClick(QObject* Sender);
     // Opens 印影の設定; what is chosen there is kept, and the preview is drawn anew in it.
     void SealSettingsClick(QObject* Sender);
+    // Opens a PDF chosen in the file dialog in 文書に押印, to stamp the seal as the window would
+    // make it now (the preview's name, or the name typed, in 印影の設定's ink and size).
+    void StampDocumentClick(QObject* Sender);
 
     // The choices of 印影の設定 in force.
     const SealSettings& sealSettings() const { return m_sealSettings; }

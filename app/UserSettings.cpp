@@ -10,6 +10,7 @@ namespace {
 
 const QString FormatKey = QStringLiteral("window/format");
 const QString ListFolderKey = QStringLiteral("list/folder");
+const QString DocumentFolderKey = QStringLiteral("stamp/folder");
 const QString SizedKey = QStringLiteral("seal/sized");
 const QString MillimetresKey = QStringLiteral("seal/millimetres");
 const QString DotsPerInchKey = QStringLiteral("seal/dpi");
@@ -74,6 +75,14 @@ QString UserSettings::listFolder() const {
 
 void UserSettings::setListFolder(const QString& folder) {
     setValue(ListFolderKey, folder);
+}
+
+QString UserSettings::documentFolder() const {
+    return value(DocumentFolderKey).toString();
+}
+
+void UserSettings::setDocumentFolder(const QString& folder) {
+    setValue(DocumentFolderKey, folder);
 }
 
 SealSettings UserSettings::sealSettings() const {

@@ -39,6 +39,9 @@ public:
     // The folder of the name list the list command last read; empty before the first.
     QString listFolder() const;
     void setListFolder(const QString& folder);
+    // The folder of the last document stamped; empty at first.
+    QString documentFolder() const;
+    void setDocumentFolder(const QString& folder);
 
     // The choices of 印影の設定; the standard ones before the first, and in place of any that the
     // file holds wrongly (a size that cannot be drawn, a text that is no colour, a kind, face,

@@ -135,6 +135,16 @@ std::chrono::steady_clock::duration FolderWriter::stagedAge() const {
 }
 
 QString FolderWriter::stage(const QString& fileName, const QByteArray& bytes) {
+    bool given = false;
+    return stage(fileName, [&bytes, &given] {
+        if (given)
+            return QByteArray();
+        given = true;
+        return bytes;
+    });
+}
+
+QString FolderWriter::stage(const QString& fileName, const ByteSource& next) {
     const QString targetPath = dir_ + QLatin1Char('/') + fileName;
     if (dir_.isEmpty())
         throwCannotCreate(targetPath, QStringLiteral("保存先のフォルダがありません"));
@@ -166,10 +176,14 @@ QString FolderWriter::stage(const QString& fileName, const QByteArray& bytes) {
             lock_.release();
         throwCannotCreate(targetPath, systemReason(error));
     }
+    qint64 written = 0;
     try {
         if (replacing && ::fchmod(fd.get(), existing.st_mode & 07777) != 0)
             throwCannotCreate(targetPath, systemReason(errno));
-        writeAll(fd.get(), bytes, write_, targetPath);
+        for (QByteArray piece = next(); !piece.isEmpty(); piece = next()) {
+            writeAll(fd.get(), piece, write_, targetPath);
+            written += piece.size();
+        }
         if (fd.close() != 0)
             throwCannotWrite(targetPath, systemReason(errno));
         if (staged_.empty())
@@ -181,7 +195,7 @@ QString FolderWriter::stage(const QString& fileName, const QByteArray& bytes) {
             lock_.release();
         throw;
     }
-    stagedBytes_ += bytes.size();
+    stagedBytes_ += written;
     return targetPath;
 }
 

@@ -21,6 +21,9 @@ using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_
 // ::fsync unless a caller (a test) puts in its own.
 using SyncFunction = std::function<int(int fd)>;
 
+// Gives the bytes of a file a piece at a time, and an empty piece after the last.
+using ByteSource = std::function<QByteArray()>;
+
 // A commit that failed: which of the staged files, by their places in the order staged, did not
 // take their names, and why. The others took theirs. When the flush of the files fails, none is
 // renamed and every one is named. When the flush of the folder fails after the renames, the
@@ -78,6 +81,9 @@ public:
     // fileName, and returns that target path. Throws when the file cannot be created or written;
     // nothing of it is left behind then, and what was staged before stays staged.
     QString stage(const QString& fileName, const QByteArray& bytes);
+    // The same with the bytes that `next` gives, piece by piece, so that a large file need not be
+    // held whole; an error `next` throws is thrown on, the temporary file removed.
+    QString stage(const QString& fileName, const ByteSource& next);
 
     // Makes the staged files durable and renames them over their targets. A file that cannot take
     // its name is removed and the others still take theirs; then CommitError names it. When the

@@ -63,8 +63,10 @@ the name written from top to bottom in red brush script inside a red oval,
 saved as PNG (also with a transparent ground), JPEG, BMP, SVG or PDF.
 .
 Its window, in Japanese, makes one seal at a time or one per line of a name
-list. The command line makes the same files for names or a whole list from a
-script, without a display.")
+list, and stamps the seal onto the pages of a PDF at its true size, as an
+incremental update that leaves the document and its signatures intact. The
+command line makes the same files for names or a whole list from a script,
+and stamps PDFs, without a display.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

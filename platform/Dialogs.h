@@ -31,6 +31,10 @@ public:
     // file or an empty string when the user cancelled. `filter` is in Qt's form, e.g.
     // "テキストファイル (*.txt)"; the dialog shows only its name.
     virtual QString getOpenFileName(const QString& filter, const QString& folder) = 0;
+    // File-save dialog starting at `suggested` (a folder and a file name); returns the chosen
+    // path or an empty string when the user cancelled. It does not ask about an existing file:
+    // the caller does, with askQuestion().
+    virtual QString getSaveFileName(const QString& filter, const QString& suggested) = 0;
     // Colour dialog titled `title`, starting at `initial`; returns the chosen colour, or an
     // invalid one when the user cancelled.
     virtual QColor getColor(const QColor& initial, const QString& title) = 0;

@@ -70,6 +70,17 @@ std::unique_ptr<QFileDialog> makeOpenFileDialog(const QString& filter, const QSt
     return dialog;
 }
 
+std::unique_ptr<QFileDialog> makeSaveFileDialog(const QString& filter, const QString& suggested,
+                                                QWidget* parent) {
+    auto dialog = std::make_unique<QFileDialog>(parent, QString(), suggested, filter);
+    dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
+                       QFileDialog::DontConfirmOverwrite);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->selectFile(suggested);
+    return dialog;
+}
+
 void QtDialogs::show(BoxKind kind, const QString& text, const QString& details) {
     makeMessageBox(kind, text, m_parent, details)->exec();
 }
@@ -111,6 +122,13 @@ void QtDialogs::showDefaultError(const QString& text) {
 
 QString QtDialogs::getOpenFileName(const QString& filter, const QString& folder) {
     const auto dialog = makeOpenFileDialog(filter, folder, m_parent);
+    if (dialog->exec() != QDialog::Accepted)
+        return QString();
+    return dialog->selectedFiles().value(0);
+}
+
+QString QtDialogs::getSaveFileName(const QString& filter, const QString& suggested) {
+    const auto dialog = makeSaveFileDialog(filter, suggested, m_parent);
     if (dialog->exec() != QDialog::Accepted)
         return QString();
     return dialog->selectedFiles().value(0);

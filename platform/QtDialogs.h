@@ -30,6 +30,12 @@ std::unique_ptr<QMessageBox> makeActionBox(const QString& text, const QString& a
 std::unique_ptr<QFileDialog> makeOpenFileDialog(const QString& filter, const QString& folder,
                                                 QWidget* parent = nullptr);
 
+// The file-save dialog QtDialogs shows, built but not yet shown: Qt's own, starting at
+// `suggested`, with `filter` shown by its name only, leaving the question about an existing file
+// to the caller.
+std::unique_ptr<QFileDialog> makeSaveFileDialog(const QString& filter, const QString& suggested,
+                                                QWidget* parent = nullptr);
+
 // Dialogs shown with QMessageBox, QFileDialog and QColorDialog, modal to `parent`; URLs opened with
 // QDesktopServices.
 class QtDialogs : public Dialogs {
@@ -45,6 +51,7 @@ public:
     void showPlain(const QString& text, const QString& details = QString()) override;
     void showDefaultError(const QString& text) override;
     QString getOpenFileName(const QString& filter, const QString& folder) override;
+    QString getSaveFileName(const QString& filter, const QString& suggested) override;
     QColor getColor(const QColor& initial, const QString& title) override;
     bool openUrl(const QUrl& url) override;
 

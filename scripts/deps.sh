@@ -9,6 +9,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev qt6-svg-dev
   zlib1g-dev libjpeg-dev libicu-dev libharfbuzz-dev
+  # PDFs to stamp: read with qpdf, their pages drawn by Poppler
+  libqpdf-dev libpoppler-qt6-dev
   # Qt's own texts (the file dialog, the standard buttons) in Japanese
   qt6-translations-l10n
   # tests and benchmarks (Qt's private headers only to switch accessibility on in tests)
@@ -19,8 +21,9 @@ packages=(
   fonts-ipaexfont-gothic fonts-ipamj-mincho fonts-klee
   # real-window smoke test
   xvfb xdotool imagemagick x11-utils xclip
-  # PDF seals rendered back in the tests; the date seals' dates read back
-  poppler-utils tesseract-ocr tesseract-ocr-eng
+  # PDF seals and stamped documents rendered back in the tests (pdftoppm), signed ones checked
+  # (pdfsig), and the signer's certificate made (certutil); the date seals' dates read back
+  poppler-utils libnss3-tools tesseract-ocr tesseract-ocr-eng
   # person names the name model was not made from, read by the list tests
   ipadic-common
   # install and package tests: the desktop entry's validator, the Debian package's
@@ -30,7 +33,8 @@ packages=(
 
 if [[ "${1:-}" == "--runtime" ]]; then
   packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev qt6-svg-dev
-            zlib1g-dev libjpeg-dev libicu-dev libharfbuzz-dev qt6-translations-l10n
+            zlib1g-dev libjpeg-dev libicu-dev libharfbuzz-dev libqpdf-dev libpoppler-qt6-dev
+            qt6-translations-l10n
             fontconfig fonts-kouzan-mouhitsu
             fonts-ipafont-mincho fonts-ipafont-gothic fonts-ipaexfont-gothic fonts-ipamj-mincho
             fonts-klee x11-utils)

@@ -375,9 +375,9 @@ TEST_F(MainWindow, MouseMoveOverThePreviewWritesTheHiddenCoordinates) {
     EXPECT_FALSE(form.lblXY->isVisible());
 }
 
-TEST_F(MainWindow, PreviewContextMenuHasTheBoldCopyItemAndTheSealSettings) {
+TEST_F(MainWindow, PreviewContextMenuHasTheBoldCopyItemTheSealSettingsAndStamping) {
     const QList<QAction*> actions = form.PPM_ImgCopy->actions();
-    ASSERT_EQ(actions.size(), 3);
+    ASSERT_EQ(actions.size(), 4);
     EXPECT_EQ(actions[0], form.ImgClipCopy);
     EXPECT_EQ(form.ImgClipCopy->text(), QStringLiteral("クリップボードコピー"));
     EXPECT_EQ(form.PPM_ImgCopy->defaultAction(), form.ImgClipCopy);
@@ -385,6 +385,9 @@ TEST_F(MainWindow, PreviewContextMenuHasTheBoldCopyItemAndTheSealSettings) {
     EXPECT_EQ(actions[2], form.SealSettingsItem);
     EXPECT_EQ(form.SealSettingsItem->text(), QStringLiteral("印影の設定..."));
     EXPECT_EQ(form.SealSettingsItem->shortcut().toString(), QStringLiteral("Ctrl+,"));
+    EXPECT_EQ(actions[3], form.StampDocumentItem);
+    EXPECT_EQ(form.StampDocumentItem->text(), QStringLiteral("文書に押印..."));
+    EXPECT_EQ(form.StampDocumentItem->shortcut().toString(), QStringLiteral("Ctrl+D"));
 }
 
 TEST_F(MainWindow, RightClickOnThePanelOrThePreviewOpensTheMenu) {

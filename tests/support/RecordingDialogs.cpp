@@ -2,6 +2,19 @@
 
 #include <QUrl>
 
+namespace {
+
+// The next answer queued, or an empty one (a cancel) when none is.
+QString takeAnswer(std::deque<QString>& answers) {
+    if (answers.empty())
+        return QString();
+    QString answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+} // namespace
+
 bool RecordingDialogs::showInformationWithAction(const QString& text, const QString& action) {
     record({Kind::Information, text, {}, action});
     return m_choosesAction;
@@ -9,11 +22,12 @@ bool RecordingDialogs::showInformationWithAction(const QString& text, const QStr
 
 QString RecordingDialogs::getOpenFileName(const QString& filter, const QString& folder) {
     record({Kind::OpenFile, filter, {}, {}, folder});
-    if (m_fileAnswers.empty())
-        return QString();
-    QString answer = m_fileAnswers.front();
-    m_fileAnswers.pop_front();
-    return answer;
+    return takeAnswer(m_fileAnswers);
+}
+
+QString RecordingDialogs::getSaveFileName(const QString& filter, const QString& suggested) {
+    record({Kind::SaveFile, filter, {}, {}, suggested});
+    return takeAnswer(m_saveAnswers);
 }
 
 QColor RecordingDialogs::getColor(const QColor& initial, const QString& title) {

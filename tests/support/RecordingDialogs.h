@@ -12,7 +12,17 @@
 // queue (empty answer = cancelled), and URLs are recorded instead of opened.
 class RecordingDialogs : public Dialogs {
 public:
-    enum class Kind { Error, Information, Question, Plain, DefaultError, OpenFile, OpenUrl, Color };
+    enum class Kind {
+        Error,
+        Information,
+        Question,
+        Plain,
+        DefaultError,
+        OpenFile,
+        OpenUrl,
+        Color,
+        SaveFile
+    };
 
     struct Entry {
         Kind kind;
@@ -35,11 +45,14 @@ public:
     }
     void showDefaultError(const QString& text) override { record({Kind::DefaultError, text}); }
     QString getOpenFileName(const QString& filter, const QString& folder) override;
+    // Recorded with its filter, and the path it starts at as the entry's folder.
+    QString getSaveFileName(const QString& filter, const QString& suggested) override;
     // Recorded with its title, and the colour it starts at as the entry's details (#rrggbb).
     QColor getColor(const QColor& initial, const QString& title) override;
     bool openUrl(const QUrl& url) override;
 
     void queueOpenFileAnswer(const QString& path) { m_fileAnswers.push_back(path); }
+    void queueSaveFileAnswer(const QString& path) { m_saveAnswers.push_back(path); }
     // What the next colour dialog answers; an invalid colour (or none queued) is a cancel.
     void queueColorAnswer(const QColor& colour) { m_colorAnswers.push_back(colour); }
     // Whether a box with a second button is answered with it (default: with OK).
@@ -60,6 +73,7 @@ private:
     std::vector<Entry> m_entries;
     std::deque<QString> m_fileAnswers;
     std::deque<QColor> m_colorAnswers;
+    std::deque<QString> m_saveAnswers;
     bool m_choosesAction = false;
     bool m_answersYes = false;
     bool m_opensUrls = true;

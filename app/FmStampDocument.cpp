@@ -1,0 +1,157 @@
+#include "app/FmStampDocument.h"
+
+#include "app/StampPageView.h"
+#include "document/PageImages.h"
+#include "document/StampDocument.h"
+#include "document/StampError.h"
+#include "platform/CommandGuard.h"
+#include "platform/Dialogs.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString withKey(const QString& tip, const QKeySequence& key) {
+    return tip + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
+           QStringLiteral(")");
+}
+
+} // namespace
+
+TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QString& path, document::SealLook look,
+                                     QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs),
+      document_(std::make_unique<document::StampDocument>(path)),
+      images_(std::make_unique<document::PageImages>(path)), look_(std::move(look)) {
+    if (!images_->isOpen() || images_->pageCount() != document_->pageCount())
+        throw document::StampError(
+            QStringLiteral("%1 のページを表示できません。").arg(QFileInfo(path).fileName()));
+    setWindowTitle(QStringLiteral("文書に押印 - %1").arg(QFileInfo(path).fileName()));
+
+    previous_ = new QPushButton(QStringLiteral("前のページ"), this);
+    next_ = new QPushButton(QStringLiteral("次のページ"), this);
+    pageLabel_ = new QLabel(this);
+    place_ = new QPushButton(QStringLiteral("印鑑を置く"), this);
+    remove_ = new QPushButton(QStringLiteral("印鑑を削除"), this);
+    save_ = new QPushButton(QStringLiteral("保存..."), this);
+    close_ = new QPushButton(QStringLiteral("閉じる"), this);
+    view_ = new StampPageView(this);
+    auto* hint =
+        new QLabel(QStringLiteral("ページをクリックすると、その位置に印鑑を実寸で置きます。"
+                                  "印鑑はドラッグか矢印キーで動かし、Delete キーで削除します。"),
+                   this);
+    hint->setWordWrap(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(previous_);
+    buttons->addWidget(pageLabel_);
+    buttons->addWidget(next_);
+    buttons->addStretch();
+    buttons->addWidget(place_);
+    buttons->addWidget(remove_);
+    buttons->addStretch();
+    buttons->addWidget(save_);
+    buttons->addWidget(close_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(view_, 1);
+    layout->addWidget(hint);
+
+    // Each command's key works wherever the focus is in the window.
+    const auto command = [this](QPushButton* button, const QKeySequence& key, const QString& tip,
+                                const std::function<void()>& action) {
+        auto* shortcut = new QAction(this);
+        shortcut->setShortcut(key);
+        addAction(shortcut);
+        button->setToolTip(withKey(tip, key));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, action] { run(action); });
+        connect(shortcut, &QAction::triggered, this, [this, button, action] {
+            if (button->isEnabled())
+                run(action);
+        });
+    };
+    command(previous_, QKeySequence(Qt::Key_PageUp), QStringLiteral("前のページを表示します"),
+            [this] { showPage(view_->page() - 1); });
+    command(next_, QKeySequence(Qt::Key_PageDown), QStringLiteral("次のページを表示します"),
+            [this] { showPage(view_->page() + 1); });
+    command(place_, QKeySequence(Qt::Key_Insert),
+            QStringLiteral("右下から 20 mm の位置に印鑑を置きます"),
+            [this] { view_->placeAtDefault(); });
+    command(remove_, QKeySequence(Qt::Key_Delete), QStringLiteral("選んだ印鑑を削除します"),
+            [this] { view_->removeSelected(); });
+    command(save_, QKeySequence(Qt::CTRL | Qt::Key_S),
+            QStringLiteral("押印した文書を別のファイルに保存します"), [this] { save(); });
+    close_->setToolTip(withKey(QStringLiteral("閉じます"), QKeySequence(Qt::Key_Escape)));
+    close_->setAutoDefault(false);
+    connect(close_, &QPushButton::clicked, this, &TFm_StampDocument::reject);
+    // The page takes the keys of its own (the arrows, Delete, Insert) before the window's.
+    view_->setFocus(Qt::OtherFocusReason);
+
+    std::vector<document::PageFrame> frames;
+    for (int page = 0; page < document_->pageCount(); ++page)
+        frames.push_back(document_->frame(page));
+    view_->setDocument(images_.get(), std::move(frames), look_);
+    connect(view_, &StampPageView::stampsChanged, this, [this] {
+        saved_ = false;
+        refresh();
+    });
+    saved_ = true;
+    refresh();
+}
+
+TFm_StampDocument::~TFm_StampDocument() = default;
+
+void TFm_StampDocument::run(const std::function<void()>& command) {
+    runCommand(dialogs_, command);
+}
+
+void TFm_StampDocument::showPage(int page) {
+    view_->setPage(page);
+    refresh();
+}
+
+void TFm_StampDocument::refresh() {
+    const int page = view_->page();
+    pageLabel_->setText(QStringLiteral("%1 / %2 ページ").arg(page + 1).arg(view_->pageCount()));
+    previous_->setEnabled(page > 0);
+    next_->setEnabled(page + 1 < view_->pageCount());
+    remove_->setEnabled(view_->selected().has_value());
+    save_->setEnabled(!view_->stamps().empty());
+}
+
+bool TFm_StampDocument::save() {
+    if (view_->stamps().empty()) {
+        dialogs_.showError(QStringLiteral("印鑑が置かれていません。"));
+        return false;
+    }
+    const QString path = dialogs_.getSaveFileName(QStringLiteral("PDF ファイル (*.pdf)"),
+                                                  document::stampedCopyPath(document_->path()));
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo::exists(path) &&
+        !dialogs_.askQuestion(QStringLiteral("%1 はすでにあります。置き換えますか?").arg(path), {}))
+        return false;
+    try {
+        document_->write(path, document_->update(look_, view_->stamps()));
+    } catch (const document::StampError& error) {
+        dialogs_.showError(error.message());
+        return false;
+    }
+    saved_ = true;
+    dialogs_.showInformation(QStringLiteral("押印した文書を保存しました。\r\n") + path);
+    return true;
+}
+
+void TFm_StampDocument::reject() {
+    if (!saved_ && !dialogs_.askQuestion(
+                       QStringLiteral("押印した文書を保存していません。保存せずに閉じますか?"), {}))
+        return;
+    QDialog::reject();
+}

@@ -1,0 +1,249 @@
+#include "app/StampCommand.h"
+
+#include "app/ArgumentText.h"
+#include "app/CommandRun.h"
+#include "app/SealOptions.h"
+#include "document/StampDocument.h"
+#include "platform/NameText.h"
+#include "seal/SealRenderer.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <climits>
+#include <cmath>
+#include <exception>
+
+namespace commandline {
+
+namespace {
+
+std::optional<document::Corner> cornerNamed(const QString& name) {
+    using document::Corner;
+    const struct {
+        const char* latin;
+        const char16_t* japanese;
+        Corner corner;
+    } corners[] = {{"top-left", u"左上", Corner::TopLeft},
+                   {"top-right", u"右上", Corner::TopRight},
+                   {"bottom-left", u"左下", Corner::BottomLeft},
+                   {"bottom-right", u"右下", Corner::BottomRight}};
+    for (const auto& row : corners) {
+        if (name.toLower() == QLatin1StringView(row.latin) ||
+            name == QString::fromUtf16(row.japanese))
+            return row.corner;
+    }
+    return std::nullopt;
+}
+
+// "X,Y" in millimetres, neither negative.
+std::optional<QPointF> offsetNamed(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool okX = false;
+    bool okY = false;
+    const double x = parts[0].trimmed().toDouble(&okX);
+    const double y = parts[1].trimmed().toDouble(&okY);
+    if (!okX || !okY || !std::isfinite(x) || !std::isfinite(y) || x < 0 || y < 0)
+        return std::nullopt;
+    return QPointF(x, y);
+}
+
+} // namespace
+
+std::optional<PageRange> pagesNamed(const QString& pages, int count) {
+    const QString text = pages.trimmed().toLower();
+    if (count < 1)
+        return std::nullopt;
+    if (text == QLatin1String("first"))
+        return PageRange{0, 0};
+    if (text == QLatin1String("last"))
+        return PageRange{count - 1, count - 1};
+    if (text == QLatin1String("all"))
+        return PageRange{0, count - 1};
+    static const QRegularExpression range(QStringLiteral("^(\\d+)(?:-(\\d+))?$"));
+    const QRegularExpressionMatch match = range.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    bool okFirst = false;
+    bool okLast = true;
+    const int first = match.captured(1).toInt(&okFirst);
+    const int last = match.captured(2).isEmpty() ? first : match.captured(2).toInt(&okLast);
+    if (!okFirst || !okLast || first < 1 || last < first || last > count)
+        return std::nullopt;
+    return PageRange{first - 1, last - 1};
+}
+
+ParsedStamp parseStampArguments(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption page(QStringLiteral("page"), {}, QStringLiteral("pages"));
+    const QCommandLineOption at(QStringLiteral("at"), {}, QStringLiteral("x,y"));
+    const QCommandLineOption from(QStringLiteral("from"), {}, QStringLiteral("corner"));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, {},
+                                    QStringLiteral("file"));
+    const QCommandLineOption force(QStringLiteral("force"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const SealOptions seal;
+    parser.addOptions({page, at, from, output, force, help});
+    parser.addOptions(seal.options());
+    if (!parser.parse(QStringList{programName() + QStringLiteral(" stamp")} + arguments))
+        return {std::nullopt, parser.errorText()};
+
+    StampOptions options;
+    options.help = parser.isSet(help);
+    if (options.help)
+        return {options, {}};
+    for (const QCommandLineOption& option : QList{page, at, from, output} + seal.valued()) {
+        if (holdsUndecodableBytes(parser.value(option)))
+            return {std::nullopt,
+                    QStringLiteral("--%1 の値がシステムの文字コード (UTF-8) のテキストではありま"
+                                   "せん: %2")
+                        .arg(option.names().back(), shownArgument(parser.value(option)))};
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return {std::nullopt, QStringLiteral("押印する PDF が指定されていません。")};
+    if (positional.size() < 2)
+        return {std::nullopt, QStringLiteral("名前が指定されていません。")};
+    if (positional.size() > 2)
+        return {std::nullopt, QStringLiteral("押印する PDF と名前は一つずつ指定してください: %1")
+                                  .arg(shownArgument(positional.mid(2).join(QLatin1Char(' '))))};
+    options.document = positional[0];
+    options.name = positional[1];
+    if (holdsUndecodableBytes(options.document) || holdsUndecodableBytes(options.name))
+        return {std::nullopt, QStringLiteral("文書名か名前がシステムの文字コード (UTF-8) のテキスト"
+                                             "ではありません: %1")
+                                  .arg(shownArgument(positional.join(QLatin1Char(' '))))};
+    if (parser.isSet(page)) {
+        options.pages = parser.value(page);
+        // Whether the pages are in the document is seen once it is open.
+        if (!pagesNamed(options.pages, INT_MAX))
+            return {
+                std::nullopt,
+                QStringLiteral("--page の値「%1」は使えません。ページ番号 (1 から)、N-M、first、"
+                               "last、all のどれかを指定してください。")
+                    .arg(options.pages)};
+    }
+    if (parser.isSet(at)) {
+        const std::optional<QPointF> offset = offsetNamed(parser.value(at));
+        if (!offset)
+            return {
+                std::nullopt,
+                QStringLiteral("--at の値「%1」は使えません。X,Y (ミリメートル、0 以上) を指定し"
+                               "てください。")
+                    .arg(parser.value(at))};
+        options.at = *offset;
+    }
+    if (parser.isSet(from)) {
+        const std::optional<document::Corner> corner = cornerNamed(parser.value(from));
+        if (!corner)
+            return {std::nullopt,
+                    QStringLiteral("--from の値「%1」は使えません。top-left、top-right、"
+                                   "bottom-left、bottom-right のどれかを指定してください。")
+                        .arg(parser.value(from))};
+        options.from = *corner;
+    }
+    options.output = parser.value(output);
+    if (parser.isSet(output) && options.output.isEmpty())
+        return {std::nullopt, QStringLiteral("出力ファイル名が空です。")};
+    options.force = parser.isSet(force);
+    if (const QString refused =
+            seal.read(parser, output::ImageFormat::Pdf, options.style, options.date);
+        !refused.isEmpty())
+        return {std::nullopt, refused};
+    return {options, {}};
+}
+
+QString stampHelpText() {
+    return QStringLiteral(
+        "Usage: inkan stamp DOC.pdf NAME [options]\n"
+        "\n"
+        "Stamps the seal (印鑑) of NAME onto pages of DOC.pdf at its true size and writes\n"
+        "the stamped copy, printing its path. The copy is DOC.pdf byte for byte followed by\n"
+        "an incremental update that adds the seal as a stamp annotation (printable, locked,\n"
+        "drawn as outlines), so the document is not rewritten and its signatures stay valid.\n"
+        "DOC.pdf itself is never changed.\n"
+        "\n"
+        "Options:\n"
+        "      --page PAGES          N, N-M, first, last or all (default first)\n"
+        "      --at X,Y              the seal's centre, X and Y millimetres in from the corner\n"
+        "                            of the page as shown (default 20,20)\n"
+        "      --from CORNER         top-left, top-right, bottom-left or bottom-right\n"
+        "                            (default bottom-right)\n"
+        "  -o, --output FILE         the copy (default: DOC_押印.pdf beside DOC.pdf)\n"
+        "      --force               replace FILE when it exists\n"
+        "      --size MM             the seal's height on the page (default 12)\n"
+        "      --color COLOUR        the ink: #RRGGBB, red or 赤 (default), vermilion or 朱\n"
+        "      --date                today's date under the seal\n"
+        "  -h, --help                show this help\n"
+        "\n"
+        "The page is taken as a viewer shows it: its crop box, turned by its rotation. A\n"
+        "seal that would reach off the page is refused.\n"
+        "\n"
+        "Example, a 15 mm seal 30 mm in from the top-right corner of the last page:\n"
+        "  inkan stamp 見積書.pdf 山田 --page last --from top-right --at 30,30 --size 15\n"
+        "\n"
+        "Exit status: 0 when the copy was written; 1 when the document cannot be stamped (not\n"
+        "a PDF, damaged, encrypted, no such page, the seal off the page, the copy exists or\n"
+        "cannot be written), and then nothing is written; 2 for a usage error.\n");
+}
+
+int runStamp(const QStringList& arguments, const Streams& streams) {
+    const auto report = [&](const QString& message) {
+        writeText(streams.err, programName() + QStringLiteral(": ") + message + QLatin1Char('\n'));
+    };
+    const ParsedStamp parsed = parseStampArguments(arguments);
+    if (!parsed.options) {
+        report(parsed.error + QStringLiteral("\n詳しくは「inkan stamp --help」を見てください。"));
+        return UsageError;
+    }
+    const StampOptions& options = *parsed.options;
+    if (options.help) {
+        writeText(streams.out, stampHelpText());
+        return flushed(streams.out) ? Success : Failure;
+    }
+    const QString name = normalizedName(options.name);
+    if (isBlankName(name)) {
+        report(QStringLiteral("名前が空白です。"));
+        return Failure;
+    }
+    const QString out =
+        options.output.isEmpty() ? document::stampedCopyPath(options.document) : options.output;
+    try {
+        const document::StampDocument pdf(options.document);
+        const std::optional<PageRange> pages = pagesNamed(options.pages, pdf.pageCount());
+        if (!pages) {
+            report(
+                QStringLiteral("--page %1 のページはこの文書にありません (%2 ページの文書です)。")
+                    .arg(options.pages)
+                    .arg(pdf.pageCount()));
+            return Failure;
+        }
+        if (!options.force && QFileInfo::exists(out)) {
+            report(
+                QStringLiteral("%1 はすでにあります。置き換えるには --force を指定してください。")
+                    .arg(out));
+            return Failure;
+        }
+        SealRenderer renderer;
+        document::SealLook look{renderer.drawing(name, options.date), options.style.ink,
+                                options.style.vectorMillimetres(), name};
+        std::vector<document::Stamp> stamps;
+        for (int page = pages->first; page <= pages->last; ++page)
+            stamps.push_back(
+                {page, document::shownPoint(pdf.frame(page), options.from, options.at)});
+        pdf.write(out, pdf.update(look, stamps));
+    } catch (const std::exception& error) {
+        report(QString::fromUtf8(error.what()));
+        return Failure;
+    }
+    writeText(streams.out, out + QLatin1Char('\n'));
+    if (flushed(streams.out))
+        return Success;
+    report(cannotWriteOut());
+    return Failure;
+}
+
+} // namespace commandline

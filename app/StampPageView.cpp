@@ -1,0 +1,278 @@
+#include "app/StampPageView.h"
+
+#include "document/PageImages.h"
+
+#include <QAccessible>
+#include <QColor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int Margin = 12;
+constexpr double MillimetresPerInch = 25.4;
+// The default place: 20 mm in from the bottom-right corner.
+constexpr double DefaultInset = 20;
+
+} // namespace
+
+StampPageView::StampPageView(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(QStringLiteral("ページ"));
+    setMouseTracking(false);
+}
+
+void StampPageView::setDocument(const document::PageImages* images,
+                                std::vector<document::PageFrame> frames, document::SealLook look) {
+    images_ = images;
+    frames_ = std::move(frames);
+    look_ = std::move(look);
+    page_ = 0;
+    stamps_.clear();
+    selected_.reset();
+    picturePage_ = -1;
+    changed();
+}
+
+void StampPageView::setPage(int page) {
+    page = std::clamp(page, 0, std::max(pageCount() - 1, 0));
+    if (page == page_)
+        return;
+    page_ = page;
+    selected_.reset();
+    grab_.reset();
+    changed();
+}
+
+QRectF StampPageView::pageRect() const {
+    if (frames_.empty())
+        return {};
+    const QSizeF shown = frames_[static_cast<std::size_t>(page_)].shownSize();
+    const double scale = pixelsPerMillimetre();
+    const QSizeF size(shown.width() * scale, shown.height() * scale);
+    return QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+}
+
+double StampPageView::pixelsPerMillimetre() const {
+    if (frames_.empty())
+        return 1;
+    const QSizeF shown = frames_[static_cast<std::size_t>(page_)].shownSize();
+    const double across = (width() - 2 * Margin) / shown.width();
+    const double down = (height() - 2 * Margin) / shown.height();
+    return std::max(0.01, std::min(across, down));
+}
+
+QPointF StampPageView::toPage(const QPointF& point) const {
+    return (point - pageRect().topLeft()) / pixelsPerMillimetre();
+}
+
+QPointF StampPageView::toControl(const QPointF& millimetres) const {
+    return pageRect().topLeft() + millimetres * pixelsPerMillimetre();
+}
+
+QRectF StampPageView::sealRect(const document::Stamp& stamp) const {
+    const QSizeF size = look_.size();
+    const double scale = pixelsPerMillimetre();
+    const QPointF centre = toControl(stamp.centre);
+    return QRectF(centre - QPointF(size.width(), size.height()) * scale / 2, size * scale);
+}
+
+QPointF StampPageView::clamped(const QPointF& centre) const {
+    const QSizeF page = frames_[static_cast<std::size_t>(page_)].shownSize();
+    const QSizeF seal = look_.size();
+    return {std::clamp(centre.x(), seal.width() / 2, page.width() - seal.width() / 2),
+            std::clamp(centre.y(), seal.height() / 2, page.height() - seal.height() / 2)};
+}
+
+bool StampPageView::place(const QPointF& centre) {
+    if (frames_.empty())
+        return false;
+    const QSizeF page = frames_[static_cast<std::size_t>(page_)].shownSize();
+    const QSizeF seal = look_.size();
+    if (seal.isEmpty() || seal.width() > page.width() || seal.height() > page.height())
+        return false;
+    stamps_.push_back({page_, clamped(centre)});
+    selected_ = stamps_.size() - 1;
+    changed();
+    return true;
+}
+
+bool StampPageView::placeAtDefault() {
+    if (frames_.empty())
+        return false;
+    return place(document::shownPoint(frames_[static_cast<std::size_t>(page_)],
+                                      document::Corner::BottomRight,
+                                      QPointF(DefaultInset, DefaultInset)));
+}
+
+void StampPageView::moveSelected(const QPointF& offset) {
+    if (!selected_)
+        return;
+    document::Stamp& stamp = stamps_[*selected_];
+    const QPointF moved = clamped(stamp.centre + offset);
+    if (moved == stamp.centre)
+        return;
+    stamp.centre = moved;
+    changed();
+}
+
+void StampPageView::removeSelected() {
+    if (!selected_)
+        return;
+    stamps_.erase(stamps_.begin() + static_cast<std::ptrdiff_t>(*selected_));
+    selected_.reset();
+    grab_.reset();
+    changed();
+}
+
+std::optional<std::size_t> StampPageView::stampAt(const QPointF& point) const {
+    for (std::size_t i = stamps_.size(); i-- > 0;) {
+        if (stamps_[i].page == page_ && sealRect(stamps_[i]).contains(point))
+            return i;
+    }
+    return std::nullopt;
+}
+
+void StampPageView::changed() {
+    update();
+    describe();
+    emit stampsChanged();
+}
+
+// What a screen reader says of the control: the page, its seals and where the selected one is.
+void StampPageView::describe() {
+    const auto onPage = std::count_if(stamps_.begin(), stamps_.end(),
+                                      [this](const document::Stamp& s) { return s.page == page_; });
+    QString text = QStringLiteral("%1 / %2 ページ。このページの印鑑 %3 個。")
+                       .arg(page_ + 1)
+                       .arg(pageCount())
+                       .arg(onPage);
+    if (selected_) {
+        const QPointF centre = stamps_[*selected_].centre;
+        text += QStringLiteral("選択中の印鑑の中心: 左から %1 mm、上から %2 mm。")
+                    .arg(centre.x(), 0, 'f', 1)
+                    .arg(centre.y(), 0, 'f', 1);
+    } else {
+        text += QStringLiteral("クリックか Insert キーで印鑑を置きます。");
+    }
+    if (text == accessibleDescription())
+        return;
+    setAccessibleDescription(text);
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+QSize StampPageView::sizeHint() const {
+    return {520, 640};
+}
+
+QSize StampPageView::minimumSizeHint() const {
+    return {200, 240};
+}
+
+void StampPageView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(128, 128, 128));
+    if (frames_.empty())
+        return;
+    const QRectF page = pageRect();
+    const qreal ratio = devicePixelRatioF();
+    const QSize wanted = (page.size() * ratio).toSize();
+    if (images_ && (picturePage_ != page_ || picture_.size() != wanted)) {
+        const double dpi = pixelsPerMillimetre() * ratio * MillimetresPerInch;
+        picture_ = images_->draw(page_, dpi);
+        picturePage_ = page_;
+    }
+    painter.fillRect(page, Qt::white);
+    if (!picture_.isNull())
+        painter.drawImage(page, picture_);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (std::size_t i = 0; i < stamps_.size(); ++i) {
+        if (stamps_[i].page != page_)
+            continue;
+        const QRectF seal = sealRect(stamps_[i]);
+        look_.drawing.paint(painter, seal, QColor(look_.ink));
+        if (selected_ == i) {
+            painter.setPen(QPen(hasFocus() ? palette().highlight().color() : QColor(0, 0, 255), 1.5,
+                                Qt::DashLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(seal.adjusted(-3, -3, 3, 3));
+        }
+    }
+}
+
+void StampPageView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || frames_.empty())
+        return QWidget::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    const QPointF point = event->position();
+    if (const std::optional<std::size_t> hit = stampAt(point)) {
+        selected_ = hit;
+        grab_ = toPage(point) - stamps_[*hit].centre;
+        changed();
+        return;
+    }
+    if (!pageRect().contains(point))
+        return;
+    if (place(toPage(point)))
+        grab_ = toPage(point) - stamps_[*selected_].centre;
+}
+
+void StampPageView::mouseMoveEvent(QMouseEvent* event) {
+    if (!grab_ || !selected_ || !(event->buttons() & Qt::LeftButton))
+        return QWidget::mouseMoveEvent(event);
+    document::Stamp& stamp = stamps_[*selected_];
+    const QPointF moved = clamped(toPage(event->position()) - *grab_);
+    if (moved != stamp.centre) {
+        stamp.centre = moved;
+        changed();
+    }
+}
+
+void StampPageView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        grab_.reset();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void StampPageView::keyPressEvent(QKeyEvent* event) {
+    const double step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        return moveSelected({-step, 0});
+    case Qt::Key_Right:
+        return moveSelected({step, 0});
+    case Qt::Key_Up:
+        return moveSelected({0, -step});
+    case Qt::Key_Down:
+        return moveSelected({0, step});
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        return removeSelected();
+    case Qt::Key_Insert:
+        placeAtDefault();
+        return;
+    case Qt::Key_Space: {
+        // The next seal of this page after the selected one, round to the first.
+        std::vector<std::size_t> here;
+        for (std::size_t i = 0; i < stamps_.size(); ++i)
+            if (stamps_[i].page == page_)
+                here.push_back(i);
+        if (here.empty())
+            return;
+        const auto after =
+            selected_ ? std::upper_bound(here.begin(), here.end(), *selected_) : here.begin();
+        selected_ = after == here.end() ? here.front() : *after;
+        changed();
+        return;
+    }
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}

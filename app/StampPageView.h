@@ -1,0 +1,91 @@
+#pragma once
+
+#include "document/PageFrame.h"
+#include "document/SealLook.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+namespace document {
+class PageImages;
+}
+
+// One page of a PDF as it is shown, drawn by the PDF library and fitted into the control, with
+// the seals placed on it at their true size in proportion. A click on the page places the seal
+// there (its centre at the pointer) and selects it; a seal is dragged to move it. From the
+// keyboard: Insert places a seal 20 mm in from the bottom-right corner, the arrows move the
+// selected seal by a millimetre (with Shift by ten), Space selects the next seal of the page and
+// Delete removes the selected one. Seals stay wholly on their page.
+class StampPageView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit StampPageView(QWidget* parent = nullptr);
+
+    // What the control shows: the pages' pictures (not owned), their frames, and the seal.
+    void setDocument(const document::PageImages* images, std::vector<document::PageFrame> frames,
+                     document::SealLook look);
+
+    int pageCount() const { return static_cast<int>(frames_.size()); }
+    int page() const { return page_; }
+    void setPage(int page);
+
+    // Every seal placed, on every page.
+    const std::vector<document::Stamp>& stamps() const { return stamps_; }
+    // The selected seal's index in stamps(), if any.
+    std::optional<std::size_t> selected() const { return selected_; }
+
+    // Places a seal on the shown page with its centre at `centre` (millimetres from the page's
+    // top-left corner as shown), moved inwards as far as it must to lie on the page, and selects
+    // it; false when the seal is larger than the page.
+    bool place(const QPointF& centre);
+    // Places a seal 20 mm in from the bottom-right corner.
+    bool placeAtDefault();
+    // Moves the selected seal by `offset` millimetres, as far as the page lets it.
+    void moveSelected(const QPointF& offset);
+    void removeSelected();
+
+    // The page's rectangle in the control, and the control's pixels per millimetre.
+    QRectF pageRect() const;
+    double pixelsPerMillimetre() const;
+    // A point of the control in millimetres on the shown page, and back.
+    QPointF toPage(const QPointF& point) const;
+    QPointF toControl(const QPointF& millimetres) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    // The seals, their places or the selection changed.
+    void stampsChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPointF clamped(const QPointF& centre) const;
+    // The seal of this page under `point` (in the control), the last placed first.
+    std::optional<std::size_t> stampAt(const QPointF& point) const;
+    QRectF sealRect(const document::Stamp& stamp) const;
+    void changed();
+    void describe();
+
+    const document::PageImages* images_ = nullptr;
+    std::vector<document::PageFrame> frames_;
+    document::SealLook look_;
+    int page_ = 0;
+    std::vector<document::Stamp> stamps_;
+    std::optional<std::size_t> selected_;
+    std::optional<QPointF> grab_; // while dragging: from the seal's centre to the pointer, in mm
+    mutable QImage picture_;      // the page as last drawn, for the size it was drawn at
+    mutable int picturePage_ = -1;
+};

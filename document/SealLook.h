@@ -1,0 +1,36 @@
+#pragma once
+
+#include "seal/SealDrawing.h"
+
+#include <QPointF>
+#include <QRgb>
+#include <QSizeF>
+#include <QString>
+
+namespace document {
+
+// The seal to stamp: its outlines, its ink, its height on the page and the name it carries.
+struct SealLook {
+    SealDrawing drawing;
+    QRgb ink = 0xFFFF0000;
+    double millimetres = 12;
+    QString name;
+
+    // Width and height on the page in millimetres, the width in proportion to the seal's box.
+    QSizeF size() const {
+        const double height = drawing.box.height();
+        return height > 0 ? QSizeF(millimetres * drawing.box.width() / height, millimetres)
+                          : QSizeF();
+    }
+};
+
+// One seal on one page: its page (from 0) and its centre in millimetres from the page's top-left
+// corner as shown.
+struct Stamp {
+    int page = 0;
+    QPointF centre;
+
+    bool operator==(const Stamp&) const = default;
+};
+
+} // namespace document

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "document/PageFrame.h"
+#include "document/SealLook.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace document {
+
+// Where the stamped copy of `path` goes unless the user says otherwise: <name without
+// .pdf>_押印.pdf beside it.
+QString stampedCopyPath(const QString& path);
+
+// A PDF opened to be stamped. The PDF library (qpdf) reads it; nothing of it is changed. The
+// stamped copy is the file's own bytes followed by an incremental update that adds each seal as
+// a stamp annotation (printable, locked, its appearance the seal's outlines), so that the pages'
+// content and any signature over the original bytes stay as they were.
+//
+// Every refusal is a StampError in words for the user: a file that cannot be opened, is not a
+// PDF, is damaged or truncated (the library is not let to repair it), or is encrypted.
+class StampDocument {
+public:
+    explicit StampDocument(const QString& path);
+    ~StampDocument();
+    StampDocument(const StampDocument&) = delete;
+    StampDocument& operator=(const StampDocument&) = delete;
+
+    const QString& path() const;
+    int pageCount() const;
+    // Page `page` (from 0) as it is shown.
+    PageFrame frame(int page) const;
+
+    // The bytes that, after the file's own, add `look` at each of `stamps`. Throws StampError for
+    // a page that is not in the document, or a seal that would not lie wholly on its page.
+    QByteArray update(const SealLook& look, const std::vector<Stamp>& stamps) const;
+
+    // Writes the file's bytes followed by `update` as `outPath`, whole or not at all (an
+    // existing file there is replaced; the caller asks first). Throws StampError when `outPath`
+    // is the document itself, std::runtime_error when the file cannot be written.
+    void write(const QString& outPath, const QByteArray& update) const;
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d_;
+};
+
+} // namespace document

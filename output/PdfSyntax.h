@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Pieces of PDF written by hand: numbers, text strings and compressed streams.
+namespace output {
+
+// A number as PDF writes it: at most four decimals, no exponent, no trailing zeros.
+QByteArray pdfNumber(double value);
+
+// Text as a PDF text string: UTF-16BE with its byte-order mark, in hexadecimal.
+QByteArray pdfTextString(const QString& text);
+
+// The bytes compressed for /FlateDecode. Throws std::runtime_error when zlib fails.
+QByteArray deflated(const QByteArray& bytes);
+
+} // namespace output

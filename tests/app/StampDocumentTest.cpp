@@ -1,0 +1,270 @@
+// 文書に押印: the window that places the seal on a PDF's pages and saves the stamped copy, and the
+// main window's command that opens it.
+#include "ShownWindow.h"
+
+#include "app/FmStampDocument.h"
+#include "app/StampPageView.h"
+#include "document/StampError.h"
+#include "seal/SealRenderer.h"
+#include "tests/support/AccessibilityRecorder.h"
+#include "tests/support/PdfFixtures.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+using Kind = RecordingDialogs::Kind;
+
+document::SealLook sealOf(const QString& name, double millimetres = 12) {
+    SealRenderer renderer;
+    return {renderer.drawing(name, false), SealStyle::Red, millimetres, name};
+}
+
+struct StampWindow : testing::Test {
+    QTemporaryDir dir;
+    RecordingDialogs dialogs;
+    QString doc = dir.filePath(QStringLiteral("請求書.pdf"));
+    std::unique_ptr<TFm_StampDocument> window;
+
+    StampWindow() {
+        testfiles::writeBytes(
+            doc, pdffixtures::document(pdffixtures::twoPages(), pdffixtures::Xref::Table));
+        window = std::make_unique<TFm_StampDocument>(dialogs, doc, sealOf(QStringLiteral("山田")));
+        window->resize(700, 800);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        (void)QTest::qWaitForWindowActive(window.get());
+    }
+
+    StampPageView& view() { return *window->view(); }
+
+    QPoint at(const QPointF& millimetres) { return view().toControl(millimetres).toPoint(); }
+
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    }
+
+    std::vector<document::Stamp> stamps() { return view().stamps(); }
+};
+
+TEST_F(StampWindow, AClickPlacesTheSealAtThePointerOnTheShownPage) {
+    EXPECT_EQ(window->pageLabel()->text(), QStringLiteral("1 / 2 ページ"));
+    EXPECT_FALSE(window->saveButton()->isEnabled());
+    const QPointF wanted(60, 80);
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, at(wanted));
+    ASSERT_EQ(stamps().size(), 1u);
+    EXPECT_EQ(stamps()[0].page, 0);
+    // Within a pixel of the pointer.
+    const double pixel = 1 / view().pixelsPerMillimetre();
+    EXPECT_NEAR(stamps()[0].centre.x(), wanted.x(), pixel);
+    EXPECT_NEAR(stamps()[0].centre.y(), wanted.y(), pixel);
+    EXPECT_TRUE(window->saveButton()->isEnabled());
+    EXPECT_TRUE(window->removeButton()->isEnabled());
+}
+
+TEST_F(StampWindow, TheSealIsShownAtItsTrueSizeInProportion) {
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, at({60, 80}));
+    const QImage shown = view().grab().toImage();
+    // The red ink's box on the control, in millimetres of the page.
+    int top = shown.height(), bottom = -1, left = shown.width(), right = -1;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb p = shown.pixel(x, y);
+            // Any red: at this scale the oval's line is thinner than a pixel.
+            if (qRed(p) - qGreen(p) > 40 && qRed(p) - qBlue(p) > 40) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    ASSERT_GE(bottom, 0);
+    const double perMm = view().pixelsPerMillimetre() * shown.devicePixelRatio();
+    const QSizeF size = sealOf(QStringLiteral("山田")).size();
+    EXPECT_NEAR((bottom + 1 - top) / perMm, size.height(), 2 / perMm);
+    EXPECT_NEAR((right + 1 - left) / perMm, size.width(), 2 / perMm);
+}
+
+TEST_F(StampWindow, ASealIsDraggedAndStaysOnThePage) {
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, at({60, 80}));
+    const QPointF before = stamps()[0].centre;
+    QTest::mousePress(&view(), Qt::LeftButton, {}, at(before));
+    QTest::mouseMove(&view(), at(before + QPointF(30, -20)));
+    QTest::mouseRelease(&view(), Qt::LeftButton, {}, at(before + QPointF(30, -20)));
+    ASSERT_EQ(stamps().size(), 1u);
+    const double pixel = 1 / view().pixelsPerMillimetre();
+    EXPECT_NEAR(stamps()[0].centre.x(), before.x() + 30, 2 * pixel);
+    EXPECT_NEAR(stamps()[0].centre.y(), before.y() - 20, 2 * pixel);
+    // Dragged far off the page, it stops at the edge.
+    QTest::mousePress(&view(), Qt::LeftButton, {}, at(stamps()[0].centre));
+    // (QTest takes a null point for the control's centre.)
+    QTest::mouseMove(&view(), QPoint(1, 1));
+    QTest::mouseRelease(&view(), Qt::LeftButton, {}, QPoint(1, 1));
+    const QSizeF seal = sealOf(QStringLiteral("山田")).size();
+    EXPECT_NEAR(stamps()[0].centre.x(), seal.width() / 2, 1e-9);
+    EXPECT_NEAR(stamps()[0].centre.y(), seal.height() / 2, 1e-9);
+}
+
+TEST_F(StampWindow, TheKeyboardPlacesMovesRemovesAndTurnsPages) {
+    key(Qt::Key_Insert);
+    ASSERT_EQ(stamps().size(), 1u);
+    // 20 mm in from the bottom-right corner of the page as shown (A4 turned: 297 × 210 mm).
+    EXPECT_NEAR(stamps()[0].centre.x(), 842 / (72 / 25.4) - 20, 1e-6);
+    EXPECT_NEAR(stamps()[0].centre.y(), 595 / (72 / 25.4) - 20, 1e-6);
+    const QPointF placed = stamps()[0].centre;
+    key(Qt::Key_Left);
+    key(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_NEAR(stamps()[0].centre.x(), placed.x() - 1, 1e-9);
+    EXPECT_NEAR(stamps()[0].centre.y(), placed.y() - 10, 1e-9);
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(view().page(), 1);
+    EXPECT_EQ(window->pageLabel()->text(), QStringLiteral("2 / 2 ページ"));
+    EXPECT_FALSE(window->nextButton()->isEnabled());
+    key(Qt::Key_Insert);
+    EXPECT_EQ(stamps().size(), 2u);
+    EXPECT_EQ(stamps()[1].page, 1);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(stamps().size(), 1u);
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(view().page(), 0);
+    // Space selects the page's seal again, and Delete removes it.
+    key(Qt::Key_Space);
+    ASSERT_TRUE(view().selected());
+    key(Qt::Key_Delete);
+    EXPECT_TRUE(stamps().empty());
+}
+
+TEST_F(StampWindow, SavingWritesTheDocumentFollowedByTheSeals) {
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, at({60, 80}));
+    const QString out = dir.filePath(QStringLiteral("控え.pdf"));
+    dialogs.queueSaveFileAnswer(out);
+    key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.entries().size(), 2u);
+    EXPECT_EQ(dialogs.entries()[0].kind, Kind::SaveFile);
+    EXPECT_EQ(dialogs.entries()[0].text, QStringLiteral("PDF ファイル (*.pdf)"));
+    EXPECT_EQ(dialogs.entries()[0].folder, dir.filePath(QStringLiteral("請求書_押印.pdf")));
+    EXPECT_EQ(dialogs.entries()[1].kind, Kind::Information);
+    EXPECT_TRUE(dialogs.entries()[1].text.contains(out));
+    const QByteArray original = testfiles::contentsOf(doc);
+    const QByteArray copy = testfiles::contentsOf(out);
+    EXPECT_TRUE(copy.startsWith(original));
+    EXPECT_EQ(copy.count("/Subtype/Stamp"), 1);
+    // Saved: closing asks nothing.
+    dialogs.clear();
+    window->reject();
+    EXPECT_TRUE(dialogs.entries().empty());
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(StampWindow, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, at({60, 80}));
+    const QString out = dir.filePath(QStringLiteral("控え.pdf"));
+    testfiles::writeBytes(out, "keep");
+    dialogs.queueSaveFileAnswer(out);
+    EXPECT_FALSE(window->save());
+    EXPECT_EQ(dialogs.entries().back().kind, Kind::Question);
+    EXPECT_TRUE(dialogs.entries().back().text.contains(QStringLiteral("置き換えますか")));
+    EXPECT_EQ(testfiles::contentsOf(out), QByteArray("keep"));
+    dialogs.setAnswersYes(true);
+    dialogs.queueSaveFileAnswer(out);
+    EXPECT_TRUE(window->save());
+    EXPECT_TRUE(testfiles::contentsOf(out).startsWith(testfiles::contentsOf(doc)));
+}
+
+TEST_F(StampWindow, TheDocumentItselfIsNotOverwritten) {
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, at({60, 80}));
+    const QByteArray original = testfiles::contentsOf(doc);
+    dialogs.setAnswersYes(true);
+    dialogs.queueSaveFileAnswer(doc);
+    EXPECT_FALSE(window->save());
+    EXPECT_EQ(dialogs.entries().back().kind, Kind::Error);
+    EXPECT_TRUE(dialogs.entries().back().text.contains(QStringLiteral("元の文書")));
+    EXPECT_EQ(testfiles::contentsOf(doc), original);
+}
+
+TEST_F(StampWindow, ClosingWithUnsavedSealsAsksFirst) {
+    key(Qt::Key_Insert);
+    window->reject();
+    EXPECT_EQ(dialogs.entries().back().kind, Kind::Question);
+    EXPECT_TRUE(window->isVisible());
+    dialogs.setAnswersYes(true);
+    window->reject();
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(StampWindow, AssistiveTechnologyHearsThePageAndItsSeals) {
+    AccessibilityRecorder recorder;
+    QAccessibleInterface* page = QAccessible::queryAccessibleInterface(&view());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->text(QAccessible::Name), QStringLiteral("ページ"));
+    EXPECT_TRUE(page->text(QAccessible::Description).contains(QStringLiteral("印鑑 0 個")));
+    key(Qt::Key_Insert);
+    EXPECT_GE(recorder.count(&view(), QAccessible::DescriptionChanged), 1);
+    const QString described = page->text(QAccessible::Description);
+    EXPECT_TRUE(described.contains(QStringLiteral("印鑑 1 個"))) << described.toStdString();
+    EXPECT_TRUE(described.contains(QStringLiteral("右から")) ||
+                described.contains(QStringLiteral("左から")));
+    for (QPushButton* button :
+         {window->previousButton(), window->nextButton(), window->placeButton(),
+          window->removeButton(), window->saveButton()}) {
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(button);
+        EXPECT_FALSE(shown->text(QAccessible::Name).isEmpty());
+        EXPECT_TRUE(button->toolTip().contains(QLatin1Char('('))) << button->text().toStdString();
+    }
+}
+
+TEST(StampWindowOpening, ADocumentThatCannotBeStampedIsRefused) {
+    QTemporaryDir dir;
+    RecordingDialogs dialogs;
+    const QString doc = dir.filePath(QStringLiteral("bad.pdf"));
+    testfiles::writeBytes(doc, "%PDF-1.4\nnot really\n");
+    EXPECT_THROW(TFm_StampDocument(dialogs, doc, sealOf(QStringLiteral("山田"))),
+                 document::StampError);
+}
+
+using MainWindowStamp = ShownWindow;
+
+TEST_F(MainWindowStamp, TheCommandWantsANameFirst) {
+    QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.entries().size(), 1u);
+    EXPECT_EQ(dialogs.entries()[0].kind, Kind::Error);
+    EXPECT_EQ(dialogs.entries()[0].text, QStringLiteral("苗字を入力してください。"));
+}
+
+TEST_F(MainWindowStamp, TheCommandOpensThePdfChosenWithTheSealOfTheWindow) {
+    form.Edt_Name->setText(QStringLiteral("佐藤"));
+    const QString doc = lists.filePath(QStringLiteral("契約書.pdf"));
+    testfiles::writeBytes(
+        doc, pdffixtures::document(pdffixtures::twoPages(), pdffixtures::Xref::Stream));
+    dialogs.queueOpenFileAnswer(doc);
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* stamping = qobject_cast<TFm_StampDocument*>(QApplication::activeModalWidget());
+        if (!stamping)
+            return;
+        title = stamping->windowTitle();
+        stamping->reject();
+    });
+    QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_FALSE(dialogs.entries().empty());
+    EXPECT_EQ(dialogs.entries()[0].kind, Kind::OpenFile);
+    EXPECT_EQ(dialogs.entries()[0].text, QStringLiteral("PDF ファイル (*.pdf)"));
+    EXPECT_EQ(title, QStringLiteral("文書に押印 - 契約書.pdf"));
+}
+
+TEST_F(MainWindowStamp, ADamagedPdfIsReportedPlainly) {
+    form.Edt_Name->setText(QStringLiteral("佐藤"));
+    const QString doc = lists.filePath(QStringLiteral("壊れた.pdf"));
+    testfiles::writeBytes(doc, "%PDF-1.4\n1 0 obj\n");
+    dialogs.queueOpenFileAnswer(doc);
+    QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.entries().size(), 2u);
+    EXPECT_EQ(dialogs.entries()[1].kind, Kind::Error);
+    EXPECT_TRUE(dialogs.entries()[1].text.contains(QStringLiteral("壊れている")));
+}
+
+} // namespace

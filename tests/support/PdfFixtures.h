@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QRectF>
+
+#include <optional>
+#include <vector>
+
+// Small PDF files written by hand for the tests and the benchmarks: pages of given boxes and
+// rotation, each with a blue diagonal line and a grey frame as its content (no red, so a seal is
+// found on a rendering by its colour), and the cross-reference section as a table or as a
+// stream.
+namespace pdffixtures {
+
+struct Page {
+    QRectF mediaBox{0, 0, 595, 842};
+    std::optional<QRectF> cropBox;
+    int rotate = 0;
+    // Bytes of incompressible filler in the page's content stream (a comment), to make large
+    // documents.
+    int filler = 0;
+};
+
+enum class Xref {
+    Table,
+    Stream,        // a cross-reference stream; every object a plain one
+    ObjectStreams, // a cross-reference stream, the catalogue, page tree and pages in an object
+                   // stream
+};
+
+QByteArray document(const std::vector<Page>& pages, Xref xref);
+
+// The two-page fixture of the stamping tests: A4 turned a quarter (/Rotate 90), then a page
+// with a crop box inside its media box.
+std::vector<Page> twoPages();
+
+} // namespace pdffixtures
