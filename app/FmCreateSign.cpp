@@ -17,6 +17,7 @@
 #include "platform/ImageView.h"
 #include "platform/NameText.h"
 #include "platform/SystemColors.h"
+#include "seal/TextDoesNotFit.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -454,7 +455,7 @@ void TFm_CreateSign::SealSettingsClick(QObject*) {
 void TFm_CreateSign::StampDocumentClick(QObject*) {
     const bool previewed = IM2->hasImage();
     if (!previewed && isBlankName(Edt_Name->text())) {
-        m_dialogs.showError(QStringLiteral("苗字を入力してください。"));
+        m_dialogs.showError(Label1->text() + QStringLiteral("を入力してください。"));
         return;
     }
     const QString path = m_dialogs.getOpenFileName(QStringLiteral("PDF ファイル (*.pdf)"),
@@ -464,9 +465,16 @@ void TFm_CreateSign::StampDocumentClick(QObject*) {
     m_settings.setDocumentFolder(QFileInfo(path).absolutePath());
     const QString name = previewed ? m_previewName : typedName();
     const bool date = previewed && m_previewDate;
-    document::SealLook look{
-        m_renderer.drawing(name, date), m_sealSettings.ink,
-        m_sealSettings.sized ? m_sealSettings.millimetres : SealSettings::DefaultMillimetres, name};
+    const SealStyle style = m_sealSettings.styleFor({output::ImageFormat::Pdf});
+    document::SealLook look;
+    try {
+        look = {m_renderer.drawing(name, date, style.design), style.ink, style.vectorMillimetres(),
+                name};
+    } catch (const TextDoesNotFit& error) {
+        m_dialogs.showError(QStringLiteral("「%1」の印影を作成できません: %2")
+                                .arg(name, QString::fromUtf8(error.what())));
+        return;
+    }
     std::unique_ptr<TFm_StampDocument> window;
     try {
         window = std::make_unique<TFm_StampDocument>(m_dialogs, path, std::move(look), this);

@@ -6,6 +6,7 @@
 #include "document/StampDocument.h"
 #include "platform/NameText.h"
 #include "seal/SealRenderer.h"
+#include "seal/TextDoesNotFit.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -87,7 +88,7 @@ ParsedStamp parseStampArguments(const QStringList& arguments) {
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const SealOptions seal;
     parser.addOptions({page, at, from, output, force, help});
-    parser.addOptions(seal.options());
+    seal.addTo(parser);
     if (!parser.parse(QStringList{programName() + QStringLiteral(" stamp")} + arguments))
         return {std::nullopt, parser.errorText()};
 
@@ -95,7 +96,8 @@ ParsedStamp parseStampArguments(const QStringList& arguments) {
     options.help = parser.isSet(help);
     if (options.help)
         return {options, {}};
-    for (const QCommandLineOption& option : QList{page, at, from, output} + seal.valued()) {
+    for (const QCommandLineOption& option :
+         QList<QCommandLineOption>{page, at, from, output} + seal.valueOptions()) {
         if (holdsUndecodableBytes(parser.value(option)))
             return {std::nullopt,
                     QStringLiteral("--%1 の値がシステムの文字コード (UTF-8) のテキストではありま"
@@ -174,9 +176,14 @@ QString stampHelpText() {
         "                            (default bottom-right)\n"
         "  -o, --output FILE         the copy (default: DOC_押印.pdf beside DOC.pdf)\n"
         "      --force               replace FILE when it exists\n"
-        "      --size MM             the seal's height on the page (default 12)\n"
+        "      --kind KIND           mitome (認印, the default), date (日付印), square (角印)\n"
+        "                            or round (丸印); NAME is a surname or a company's name\n"
+        "      --face, --rim, --top, --day, --date-style, --title, --no-filler, --date\n"
+        "                            the seal's face, rim and the kind's texts, as for the\n"
+        "                            seal files (see inkan --help)\n"
+        "      --size MM             the seal's height on the page (default 12 for 認印,\n"
+        "                            18 for 日付印 and 丸印, 21 for 角印)\n"
         "      --color COLOUR        the ink: #RRGGBB, red or 赤 (default), vermilion or 朱\n"
-        "      --date                today's date under the seal\n"
         "  -h, --help                show this help\n"
         "\n"
         "The page is taken as a viewer shows it: its crop box, turned by its rotation. A\n"
@@ -228,13 +235,17 @@ int runStamp(const QStringList& arguments, const Streams& streams) {
             return Failure;
         }
         SealRenderer renderer;
-        document::SealLook look{renderer.drawing(name, options.date), options.style.ink,
-                                options.style.vectorMillimetres(), name};
+        document::SealLook look{renderer.drawing(name, options.date, options.style.design),
+                                options.style.ink, options.style.vectorMillimetres(), name};
         std::vector<document::Stamp> stamps;
         for (int page = pages->first; page <= pages->last; ++page)
             stamps.push_back(
                 {page, document::shownPoint(pdf.frame(page), options.from, options.at)});
         pdf.write(out, pdf.update(look, stamps));
+    } catch (const TextDoesNotFit& error) {
+        report(QStringLiteral("「%1」の印影を作成できません: %2")
+                   .arg(name, QString::fromUtf8(error.what())));
+        return Failure;
     } catch (const std::exception& error) {
         report(QString::fromUtf8(error.what()));
         return Failure;

@@ -70,6 +70,19 @@ SealTypeface defaultFaceOf(SealKind kind) {
     return SealTypeface::Kaisho;
 }
 
+double usualMillimetresOf(SealKind kind) {
+    switch (kind) {
+    case SealKind::Mitome:
+        return 12;
+    case SealKind::Date:
+    case SealKind::Round:
+        return 18;
+    case SealKind::Square:
+        break;
+    }
+    return 21;
+}
+
 RimWeight defaultRimOf(SealKind kind) {
     switch (kind) {
     case SealKind::Mitome:

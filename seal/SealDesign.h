@@ -63,6 +63,10 @@ SealTypeface defaultFaceOf(SealKind kind);
 // The kind's own rim: thin for 認印, normal for 日付印 and 丸印, bold for 角印's frame.
 RimWeight defaultRimOf(SealKind kind);
 
+// The kind's usual height in millimetres, that of its SVG, PDF and stamp when no size is given:
+// 12 for 認印, 18 for 日付印 and 丸印, 21 for 角印.
+double usualMillimetresOf(SealKind kind);
+
 // The rim's pen as a share of the seal's height.
 double rimShare(RimWeight weight);
 

@@ -22,6 +22,9 @@
 
 namespace {
 
+// Paper round a square frame in a picture, as a share of the seal's height.
+constexpr double CornerPaperShare = 0.02;
+
 const QColor SealRed(255, 0, 0);
 constexpr int DateCharHeight = 9; // 7 points at 96 dots per inch
 
@@ -159,15 +162,25 @@ QImage SealRenderer::render(const QString& name, bool dateFlg, const SealStyle& 
 }
 
 QImage SealRenderer::paintedOnPaper(SealDrawing outlines, int height) {
-    QImage picture = paintDrawing(outlines, height);
     // A PNG takes the colour of its bottom-left pixel for clear: a rim that reaches the corner
-    // (a square frame) is given a pixel of paper and a half round it.
+    // (a square frame) is given paper round it in the picture, a fiftieth of the seal's height so
+    // that it looks the same at every size, and at the smallest sizes a pixel and a half.
+    const bool reachesCorner =
+        std::any_of(outlines.rims.cbegin(), outlines.rims.cend(), [](const SealDrawing::Rim& rim) {
+            return rim.shape == SealDrawing::Rim::Shape::Square;
+        });
+    if (!reachesCorner)
+        return paintDrawing(outlines, height);
+    const auto growBy = [&outlines](int grow) {
+        outlines.box = {outlines.box.left - grow, outlines.box.top - grow,
+                        outlines.box.right + grow, outlines.box.bottom + grow};
+        outlines.inkArea = outlines.inkArea.adjusted(-grow, -grow, grow, grow);
+    };
+    growBy(int(std::ceil(CornerPaperShare * outlines.box.height())));
+    QImage picture = paintDrawing(outlines, height);
     if ((picture.pixel(0, picture.height() - 1) & 0xFFFFFFu) == 0xFFFFFFu)
         return picture;
-    const int grow = int(std::ceil(1.5 * outlines.box.height() / (height - 3.0)));
-    outlines.box = {outlines.box.left - grow, outlines.box.top - grow, outlines.box.right + grow,
-                    outlines.box.bottom + grow};
-    outlines.inkArea = outlines.inkArea.adjusted(-grow, -grow, grow, grow);
+    growBy(int(std::ceil(1.5 * outlines.box.height() / (height - 3.0))));
     return paintDrawing(outlines, height);
 }
 

@@ -18,8 +18,6 @@ struct SealStyle {
     static constexpr int MostHeight = 4000;
     // The resolution a physical size is drawn at when none is given.
     static constexpr int DefaultDotsPerInch = 600;
-    // The height of a vector seal when no size is given.
-    static constexpr double DefaultVectorMillimetres = 12;
     // The least height of a vector seal: below it the page is too small to show the seal.
     static constexpr double LeastVectorMillimetres = 2;
     // The most millimetres and dots per inch a seal is drawn at.
@@ -36,9 +34,9 @@ struct SealStyle {
     bool alpha = false; // clear paper, the ink's coverage as alpha
     SealDesign design;  // the kind, its face, rim and texts
 
-    // The height in millimetres of a vector seal.
+    // The height in millimetres of a vector seal: the size given, or the kind's usual one.
     double vectorMillimetres() const {
-        return millimetres > 0 ? millimetres : DefaultVectorMillimetres;
+        return millimetres > 0 ? millimetres : usualMillimetresOf(design.kind);
     }
 
     bool operator==(const SealStyle&) const = default;

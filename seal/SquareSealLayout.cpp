@@ -12,9 +12,6 @@ using namespace kindgeometry;
 
 namespace {
 
-// Paper round the frame, as a share of the seal's height: a pixel and a half and more in a
-// picture 90 pixels high, so that the corner a PNG takes its clear colour from is paper.
-constexpr qreal OutsidePaperShare = 0.02;
 // Paper between the frame and the characters, as a share of the seal's height.
 constexpr qreal FramePaperShare = 0.035;
 // Paper between neighbouring characters, as a share of a cell's side.
@@ -51,12 +48,10 @@ SquareSealLayout::Grid SquareSealLayout::gridFor(qsizetype length, bool filler) 
 SealDrawing SquareSealLayout::layOut(const QString& name, const SealDesign& design,
                                      NameColumnWriter& writer) {
     SealDrawing drawing = emptySeal();
-    const qreal outside = OutsidePaperShare * SealUnits;
+    // The frame's outer edge is the seal's box: a seal of 21 mm is a frame 21 mm square.
     const qreal rim = rimShare(design.rimOrDefault()) * SealUnits;
     drawing.rims.append({SealDrawing::Rim::Shape::Square,
-                         QRectF(outside + rim / 2, outside + rim / 2, SealUnits - 2 * outside - rim,
-                                SealUnits - 2 * outside - rim),
-                         rim});
+                         QRectF(rim / 2, rim / 2, SealUnits - rim, SealUnits - rim), rim});
 
     NameColumn characters = writer.layout(name);
     requireInk(characters);
@@ -65,7 +60,7 @@ SealDrawing SquareSealLayout::layOut(const QString& name, const SealDesign& desi
         return drawing;
     characters += writer.layout(grid.filler);
 
-    const qreal inset = outside + rim + FramePaperShare * SealUnits;
+    const qreal inset = rim + FramePaperShare * SealUnits;
     const qreal side = SealUnits - 2 * inset;
     const qreal width = side / grid.columns;
     const qreal height = side / grid.rows;

@@ -2,9 +2,12 @@
 // command; the transparent PNG, SVG and PDF formats of the window.
 #include "ShownWindow.h"
 
+#include "app/FmStampDocument.h"
 #include "app/SealSettingsDialog.h"
+#include "app/StampPageView.h"
 #include "platform/ImageView.h"
 #include "tests/support/AccessibilityRecorder.h"
+#include "tests/support/PdfFixtures.h"
 #include "tests/support/TypeText.h"
 
 #include <QAbstractButton>
@@ -384,6 +387,43 @@ TEST_F(SealSettingsWindow, ACompanySealTakesTheCompanysNameAndSavesUnderItsKind)
     EXPECT_EQ(accessibleOf(form.Edt_Name)->text(QAccessible::Name), QStringLiteral("苗字"));
     EXPECT_EQ(form.Edt_Name->text(), QStringLiteral("株式会社山"));
     EXPECT_FALSE(form.IM2->hasImage()) << "the preview was another name's";
+}
+
+TEST_F(SealSettingsWindow, TheDocumentIsStampedWithTheKindChosenAtItsUsualSize) {
+    ASSERT_TRUE(
+        setSealSettings([](SealSettingsDialog& dialog) { chooseKind(dialog, SealKind::Square); }));
+    makeSeal(QStringLiteral("株式会社山田商事"));
+    const QString doc = lists.filePath(QStringLiteral("請求書.pdf"));
+    testfiles::writeBytes(doc,
+                          pdffixtures::document(pdffixtures::twoPages(), pdffixtures::Xref::Table));
+    dialogs.queueOpenFileAnswer(doc);
+    QSizeF inked;       // the seal's ink on the page, in millimetres
+    double pixel = 0.5; // a pixel of the page as shown, in millimetres
+    QTimer::singleShot(0, [&] {
+        auto* stamping = qobject_cast<TFm_StampDocument*>(QApplication::activeModalWidget());
+        if (!stamping)
+            return;
+        StampPageView& view = *stamping->view();
+        view.placeAtDefault();
+        const QImage shown = view.grab().toImage();
+        QRect ink;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb p = shown.pixel(x, y);
+                if (qRed(p) - qGreen(p) > 40 && qRed(p) - qBlue(p) > 40)
+                    ink |= QRect(x, y, 1, 1);
+            }
+        const double perMm = view.pixelsPerMillimetre() * shown.devicePixelRatio();
+        inked = QSizeF(ink.width() / perMm, ink.height() / perMm);
+        pixel = 1 / perMm;
+        // Closing with a seal placed asks first.
+        dialogs.setAnswersYes(true);
+        stamping->reject();
+    });
+    owner->StampDocumentItem->trigger();
+    // A 角印 is 21 mm square on the page unless a size is set.
+    EXPECT_NEAR(inked.height(), 21, 2 * pixel);
+    EXPECT_NEAR(inked.width(), 21, 2 * pixel);
 }
 
 TEST_F(SealSettingsWindow, TheKindAndItsTextsAreRememberedAndWrongValuesFallBack) {

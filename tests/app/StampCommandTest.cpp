@@ -87,6 +87,52 @@ TEST_F(StampCommand, TheOutputAndTheSealsLookAreOptions) {
     EXPECT_FALSE(QFileInfo::exists(stamped));
 }
 
+TEST_F(StampCommand, EveryKindIsStampedAtItsUsualSizeUnlessOneIsGiven) {
+    const struct {
+        QStringList arguments;
+        double height;      // as shown, in millimetres
+        bool roundOrSquare; // as wide as high (a 認印's oval is as wide as its name makes it)
+    } cases[] = {
+        {{QStringLiteral("山田")}, 12, false},
+        {{QStringLiteral("山田"), QStringLiteral("--kind"), QStringLiteral("date")}, 18, true},
+        {{QStringLiteral("株式会社山田商事"), QStringLiteral("--kind"), QStringLiteral("square")},
+         21,
+         true},
+        {{QStringLiteral("株式会社山田商事"), QStringLiteral("--kind"), QStringLiteral("round")},
+         18,
+         true},
+        {{QStringLiteral("株式会社山田商事"), QStringLiteral("--kind"), QStringLiteral("角印"),
+          QStringLiteral("--size"), QStringLiteral("24")},
+         24,
+         true},
+    };
+    const double k = 72 / 25.4;
+    for (const auto& c : cases) {
+        const QString what = c.arguments.join(QLatin1Char(' '));
+        const Result result = stamp(QStringList{doc} + c.arguments + QStringList{"--force"});
+        ASSERT_EQ(result.status, 0) << what.toStdString() << result.err.toStdString();
+        const QByteArray copy = testfiles::contentsOf(stamped);
+        const qsizetype at = copy.indexOf("/Rect[");
+        const QList<QByteArray> rect = copy.mid(at + 6, copy.indexOf(']', at) - at - 6).split(' ');
+        ASSERT_EQ(rect.size(), 4) << what.toStdString();
+        // The first page is turned a quarter: the shown height runs across the page.
+        const double shownHeight = (rect[2].toDouble() - rect[0].toDouble()) / k;
+        const double shownWidth = (rect[3].toDouble() - rect[1].toDouble()) / k;
+        EXPECT_NEAR(shownHeight, c.height, 0.01) << what.toStdString();
+        if (c.roundOrSquare) {
+            EXPECT_NEAR(shownWidth, shownHeight, 0.05) << what.toStdString();
+        }
+    }
+}
+
+TEST_F(StampCommand, ACompanyNameTooLongForItsSealIsRefusedByName) {
+    const QString name = QString(QStringLiteral("株")).repeated(100);
+    const Result result = stamp({doc, name, QStringLiteral("--kind"), QStringLiteral("round")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.err.contains(name)) << result.err.toStdString();
+    EXPECT_EQ(written(), QStringList());
+}
+
 TEST_F(StampCommand, AnExistingCopyIsReplacedOnlyWithForce) {
     testfiles::writeBytes(stamped, "earlier");
     Result result = stamp({doc, QStringLiteral("山田")});
