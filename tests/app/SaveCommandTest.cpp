@@ -83,7 +83,7 @@ TEST_P(SaveInFormat, WritesThePreviewIntoTheDesktopFolderAndReportsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SaveInFormat,
-                         testing::Values(FormatCase{"JPG", "jpg", 96}, FormatCase{"PNG", "png", 0},
+                         testing::Values(FormatCase{"JPG", "jpg", 4}, FormatCase{"PNG", "png", 0},
                                          FormatCase{"BMP", "bmp", 0}));
 
 TEST_F(SaveCommand, WithoutASealAsksForOneAndMakesNoFolder) {
