@@ -90,6 +90,13 @@ QString readStyle(const QCommandLineParser& parser, const QCommandLineOption& he
         if (!ink)
             return refusedValue(QStringLiteral("--color"), parser.value(color),
                                 QStringLiteral("#RRGGBB、red (赤)、vermilion (朱) のどれか"));
+        if (!readableInk(*ink))
+            return QStringLiteral("--color の色「%1」は白い紙の上では薄すぎて読めません"
+                                  " (白との明暗比 %2:1。%3:1 以上が要ります)。"
+                                  "もっと濃い色を指定してください。")
+                .arg(parser.value(color))
+                .arg(contrastWithWhite(*ink), 0, 'f', 2)
+                .arg(SealStyle::LeastInkContrast, 0, 'f', 0);
         style.ink = *ink;
     }
     style.alpha = parser.isSet(alpha);

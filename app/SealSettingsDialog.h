@@ -14,7 +14,8 @@ class QSpinBox;
 
 // 印影の設定: the size of the seals the window makes (the standard 90 pixels, or millimetres at
 // a resolution in dots per inch) and their ink (赤, 朱, or another colour from the colour
-// dialog). OK is refused while the size gives a picture outside 16 to 4000 pixels.
+// dialog; not one too light for white paper). OK is refused while the size gives a picture outside
+// 16 to 4000 pixels.
 class SealSettingsDialog : public QDialog {
     Q_OBJECT
 
@@ -40,7 +41,8 @@ private:
     void createControls();
     void showSize();
     void showInk();
-    // Asks the colour dialog for another ink; true when one was chosen.
+    // Asks the colour dialog for another ink; true when one was chosen. An ink too light to be
+    // read on white paper is refused with an error box.
     bool askForInk();
 
     Dialogs& m_dialogs;

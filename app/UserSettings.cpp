@@ -66,7 +66,9 @@ SealSettings UserSettings::sealSettings() const {
     if (!settings.sizeDrawable()) {
         settings = SealSettings();
     }
-    if (const std::optional<QRgb> ink = inkNamed(value(InkKey).toString()))
+    // An ink that cannot be read on white paper (the file edited by hand) gives red.
+    if (const std::optional<QRgb> ink = inkNamed(value(InkKey).toString());
+        ink && readableInk(*ink))
         settings.ink = *ink;
     return settings;
 }
