@@ -191,6 +191,13 @@ TEST_F(CommandLine, AListThatCannotBeReadWritesNothing) {
         EXPECT_TRUE(result.err.contains(list)) << result.err.toStdString();
         EXPECT_TRUE(testfiles::entriesOf(path(QStringLiteral("out"))).isEmpty());
     }
+    // The system's reason in Japanese, as the sentence around it.
+    const Result result =
+        run({QStringLiteral("--list"), missing, QStringLiteral("-o"), QStringLiteral("out")});
+    EXPECT_TRUE(
+        result.err.contains(QStringLiteral("を開けません: ファイルまたはフォルダーがありません")))
+        << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("No such file")));
 }
 
 TEST_F(CommandLine, AFolderThatCannotBeMadeIsReported) {
@@ -278,6 +285,11 @@ TEST_F(CommandLine, AStandardOutputThatCannotTakeThePathsIsAFailure) {
         const Result result = run(out.arguments, out.setUp);
         EXPECT_EQ(result.status, 1);
         EXPECT_TRUE(result.err.contains(QStringLiteral("標準出力に書き込めません")))
+            << result.err.toStdString();
+        // A reason the user can read: no English words in the sentence.
+        EXPECT_TRUE(result.err.contains(
+            QRegularExpression(QStringLiteral("標準出力に書き込めません: [^A-Za-z\\n]+$"),
+                               QRegularExpression::MultilineOption)))
             << result.err.toStdString();
     }
     // The files themselves are written.

@@ -69,7 +69,7 @@ TEST_F(SealFileBatchTest, AFailureNamesTheLineAndTheNameAndKeepsTheFilesBeforeIt
     } catch (const std::runtime_error& error) {
         const std::string message = error.what();
         EXPECT_NE(message.find("3 行目「佐藤」"), std::string::npos) << message;
-        EXPECT_NE(message.find(std::strerror(ENOSPC)), std::string::npos) << message;
+        EXPECT_NE(message.find("ディスクの空き容量が足りません"), std::string::npos) << message;
     }
     // The earlier file is on disk, the failed one left nothing behind.
     EXPECT_EQ(testfiles::entriesOf(dir), QStringList{QStringLiteral("印鑑_山田.png")});
