@@ -2,6 +2,8 @@
 
 #include "app/ArgumentText.h"
 #include "app/CommandRun.h"
+#include "app/HelpText.h"
+#include "platform/MessageLanguage.h"
 
 #include <QCommandLineParser>
 
@@ -200,48 +202,7 @@ void reserveStandardStreams() {
 }
 
 QString helpText() {
-    return QStringLiteral(
-        "Usage: inkan                          the window\n"
-        "       inkan NAME... [options]        one seal per name\n"
-        "       inkan --list FILE [options]    one seal per name of a name list\n"
-        "\n"
-        "Draws the seal (印鑑) of each surname and writes it as 印鑑_<name>.<ext>, as the\n"
-        "window does, printing the path of each file written.\n"
-        "\n"
-        "Options:\n"
-        "  -f, --format FORMAT       png, jpg, bmp, svg or pdf (default png)\n"
-        "  -o, --output DIR          the folder to write to (default: 印鑑画像 on the\n"
-        "                            desktop); \"-\" with one NAME writes the image to\n"
-        "                            standard output\n"
-        "      --list FILE           read the names from FILE, one a line, in any encoding\n"
-        "                            the window reads; blank lines are skipped\n"
-        "      --date                write today's date under the seal\n"
-        "      --height PX           the picture's height in pixels, 16 to 4000 (default 90);\n"
-        "                            the seal is drawn at that size, not enlarged\n"
-        "      --size MM             the seal's height in millimetres, for print: drawn at\n"
-        "                            --dpi (default 600) and recorded in the file;\n"
-        "                            svg and pdf are this high (default 12)\n"
-        "      --dpi N               the resolution recorded in png, jpg and bmp files; with\n"
-        "                            --size the pixels are MM / 25.4 x N, without it the\n"
-        "                            picture stays 90 pixels high\n"
-        "      --alpha               png with an alpha channel: the ink's colour, its\n"
-        "                            coverage as alpha, clear paper\n"
-        "      --color COLOUR        the ink: #RRGGBB, red or 赤 (#FF0000, the default),\n"
-        "                            vermilion or 朱 (#E34234)\n"
-        "  -h, --help                show this help\n"
-        "  -V, --version             show the version\n"
-        "\n"
-        "svg and pdf hold the seal's outlines, no picture, on a clear ground; the pdf's page\n"
-        "is the seal's box. --height and --size cannot be given together; --alpha is for\n"
-        "png (svg and pdf are always clear); --height and --dpi are not for svg and pdf.\n"
-        "\n"
-        "Example, seals 12 mm high for print, clean over any background:\n"
-        "  inkan --list staff.txt --size 12 --alpha -o seals\n"
-        "\n"
-        "Exit status: 0 when every name was written; 1 when the list could not be read or\n"
-        "a name was skipped or failed (the others are still written); 2 for a usage error;\n"
-        "130 or 143 when Ctrl-C or SIGTERM stopped it (the files written before stay, the\n"
-        "name at hand finishes, and no half-written file is left).\n");
+    return japaneseMessages() ? japaneseHelpText() : englishHelpText();
 }
 
 int run(const QStringList& arguments, const Streams& streams) {

@@ -1,5 +1,5 @@
 # How inkan is installed and packaged: the program, its desktop entry, its icon in the sizes
-# of the icon theme and its manual page, laid out under CMAKE_INSTALL_PREFIX (and DESTDIR) by
+# of the icon theme and its manual pages, laid out under CMAKE_INSTALL_PREFIX (and DESTDIR) by
 # `cmake --install`, and the Debian package that `cpack -G DEB` makes from the same layout.
 # Included from the top-level CMakeLists.txt after the program's targets.
 
@@ -34,7 +34,22 @@ add_custom_command(
   COMMENT "Compressing the manual page"
   VERBATIM)
 
-add_custom_target(inkan_install_files ALL DEPENDS ${inkan_icon_files} ${inkan_man_page})
+# The Japanese manual page (man -L ja inkan): the same, with the places marked where troff may
+# break a line of Japanese text.
+find_package(Perl REQUIRED)
+configure_file(${INKAN_PACKAGING_DIR}/inkan.ja.1 ${CMAKE_BINARY_DIR}/man/ja/inkan.1.in @ONLY)
+set(inkan_ja_man_page ${CMAKE_BINARY_DIR}/man/ja/inkan.1.gz)
+add_custom_command(
+  OUTPUT ${inkan_ja_man_page}
+  COMMAND ${PERL_EXECUTABLE} ${INKAN_PACKAGING_DIR}/ja-line-breaks.pl
+          < ${CMAKE_BINARY_DIR}/man/ja/inkan.1.in > ${CMAKE_BINARY_DIR}/man/ja/inkan.1
+  COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/man/ja/inkan.1
+  DEPENDS ${CMAKE_BINARY_DIR}/man/ja/inkan.1.in ${INKAN_PACKAGING_DIR}/ja-line-breaks.pl
+  COMMENT "Marking the line breaks of the Japanese manual page and compressing it"
+  VERBATIM)
+
+add_custom_target(inkan_install_files ALL
+                  DEPENDS ${inkan_icon_files} ${inkan_man_page} ${inkan_ja_man_page})
 
 install(TARGETS inkan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${INKAN_PACKAGING_DIR}/inkan.desktop
@@ -44,6 +59,7 @@ foreach(size IN LISTS INKAN_ICON_SIZES)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${inkan_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${inkan_ja_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 
 # The Debian package. Its dependencies are those that dpkg-shlibdeps finds for the program's
 # libraries, plus what the program loads at run time without linking it: the fonts that the

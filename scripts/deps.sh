@@ -22,8 +22,8 @@ packages=(
   # PDF seals rendered back in the tests
   poppler-utils
   # install and package tests: the desktop entry's validator, the Debian package's
-  # dependencies (dpkg-shlibdeps), the manual page's formatter
-  desktop-file-utils dpkg-dev groff-base
+  # dependencies (dpkg-shlibdeps), the manual pages' formatter and man -L ja
+  desktop-file-utils dpkg-dev groff-base man-db
 )
 
 if [[ "${1:-}" == "--runtime" ]]; then

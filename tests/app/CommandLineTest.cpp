@@ -1,6 +1,7 @@
 // The command-line mode, run as the built program in a process of its own, without a display.
 #include "app/CommandLine.h"
 #include "app/ArgumentText.h"
+#include "app/HelpText.h"
 #include "output/SignImageWriter.h"
 #include "seal/SealRenderer.h"
 #include "tests/app/CommandLineRun.h"
@@ -262,6 +263,57 @@ TEST_F(CommandLine, HelpAndVersion) {
     const Result version = run({QStringLiteral("-V")});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.startsWith("inkan "));
+}
+
+TEST_F(CommandLine, HelpIsInTheLanguageOfTheLocale) {
+    struct LocaleCase {
+        const char* all;
+        const char* messages;
+        const char* lang;
+        bool japanese;
+    };
+    for (const LocaleCase& c : {
+             LocaleCase{"ja_JP.UTF-8", "", "", true},
+             LocaleCase{"", "", "ja_JP.UTF-8", true},
+             LocaleCase{"", "ja_JP.UTF-8", "C.UTF-8", true},
+             LocaleCase{"C.UTF-8", "", "ja_JP.UTF-8", false},
+             LocaleCase{"C", "", "", false},
+             LocaleCase{"", "", "en_US.UTF-8", false},
+             LocaleCase{"", "", "", false},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.all << "|" << c.messages << "|" << c.lang);
+        variables = {{QStringLiteral("LC_ALL"), QString::fromLatin1(c.all)},
+                     {QStringLiteral("LC_MESSAGES"), QString::fromLatin1(c.messages)},
+                     {QStringLiteral("LANG"), QString::fromLatin1(c.lang)},
+                     {QStringLiteral("LANGUAGE"), QString()}};
+        const Result help = run({QStringLiteral("--help")});
+        EXPECT_EQ(help.status, 0);
+        const QString text = QString::fromUtf8(help.out);
+        EXPECT_EQ(text.startsWith(QStringLiteral("使い方: inkan")), c.japanese)
+            << text.left(80).toStdString();
+        EXPECT_EQ(text.startsWith(QStringLiteral("Usage: inkan")), !c.japanese);
+    }
+}
+
+TEST_F(CommandLine, BothHelpTextsGiveTheSameOptionsAndTheExample) {
+    // The options each text lists, each at the start of its line with its value's name.
+    const auto optionsOf = [](const QString& help) {
+        const QRegularExpression option(QStringLiteral("^  (?:-\\w, |    )--[a-z]+(?: [A-Z]+)?"),
+                                        QRegularExpression::MultilineOption);
+        QStringList options;
+        for (auto match = option.globalMatch(help); match.hasNext();)
+            options << match.next().captured(0).trimmed();
+        return options;
+    };
+    const QStringList english = optionsOf(commandline::englishHelpText());
+    // The first and the last, and those between.
+    EXPECT_TRUE(english.startsWith(QStringLiteral("-f, --format FORMAT")) &&
+                english.endsWith(QStringLiteral("-V, --version")) && english.size() > 5)
+        << english.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(optionsOf(commandline::japaneseHelpText()), english);
+    for (const QString& text : {commandline::englishHelpText(), commandline::japaneseHelpText()})
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("inkan --list staff.txt --size 12 --alpha -o seals")));
 }
 
 TEST_F(CommandLine, AStandardOutputThatCannotTakeThePathsIsAFailure) {

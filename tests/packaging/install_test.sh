@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR, under the configured prefix and under another
 # one, and checks what lands there: the program, a desktop entry that validates, the icon in
-# every size of the icon theme, and the manual page.
+# every size of the icon theme, and the manual pages in English and Japanese.
 #   install_test.sh BUILD_DIR PROGRAM SIZE...
 set -euo pipefail
 build=$1
@@ -101,6 +101,38 @@ KEYS
     done
     grep -q '#E34234' <<<"$options" || fail "the manual page does not give vermilion's value"
     grep -q '@' <<<"$(zcat "$page")" && fail "the manual page holds an unfilled @...@ field"
+
+    check_japanese_manual_page "$root" "$options"
+    return 0
+}
+
+# The Japanese manual page: found by man -L ja, formatted without a warning (every long line can
+# be broken), with its sections and the options of the English page.
+check_japanese_manual_page() {
+    local root=$1 english_options=$2
+    local page=$root/share/man/ja/man1/inkan.1.gz
+    gzip -t "$page" || fail "the Japanese manual page is not a whole gzip file"
+    local found
+    found=$(MANPATH="$root/share/man" man -w -L ja inkan) || fail "man -L ja finds no inkan page"
+    [[ "$found" == "$page" ]] || fail "man -L ja inkan finds $found, not $page"
+    local warnings
+    warnings=$(zcat "$page" | groff -k -man -Tutf8 -ww -z 2>&1)
+    [[ -z "$warnings" ]] || fail "groff warns about the Japanese manual page: $warnings"
+    local text
+    text=$(zcat "$page" | groff -k -man -Tutf8 -P-cbou 2>/dev/null)
+    local section
+    for section in 名前 書式 説明 オプション 終了ステータス ファイル 例; do
+        grep -qx "$section" <<<"$text" || fail "the Japanese manual page has no section $section"
+    done
+    local options option
+    options=$(sed -n '/^オプション$/,/^終了ステータス$/p' <<<"$text")
+    for option in $(grep -oE '^ {7}-(-?[a-zA-Z]+)' <<<"$english_options" | sort -u); do
+        grep -qe "$option" <<<"$options" ||
+            fail "the Japanese manual page's オプション do not list $option"
+    done
+    # Written in Japanese: sentences that end as Japanese ones do.
+    [[ $(grep -cE 'ます。|です。' <<<"$text") -gt 50 ]] || fail "the Japanese manual page is not Japanese"
+    grep -q '@' <<<"$(zcat "$page")" && fail "the Japanese manual page holds an unfilled @...@ field"
     return 0
 }
 

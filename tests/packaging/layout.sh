@@ -15,6 +15,7 @@ expected_files() {
             echo "share/icons/hicolor/${size}x${size}/apps/inkan.png"
         done
         echo share/man/man1/inkan.1.gz
+        echo share/man/ja/man1/inkan.1.gz
     } | sort
 }
 
