@@ -104,7 +104,7 @@ TFm_CreateSign::TFm_CreateSign(Dialogs& dialogs, QWidget* parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, SystemColors::WindowText);
     setPalette(palette);
-    setFont(fontWithCharHeight(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+    setFont(windowsFont());
     setAcceptDrops(true);
 
     createControls();

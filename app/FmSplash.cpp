@@ -30,7 +30,8 @@ TFm_Splash::TFm_Splash(QWidget* owner)
     // technology: the program's title.
     setWindowTitle(applicationTitle());
     setFixedSize(ClientWidth, ClientHeight);
-    setFont(fontWithCharHeight(QStringLiteral("メイリオ"), 12));
+    // The face of every window of the program, 12-pixel characters.
+    setFont(windowsFont());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, SystemColors::BtnFace);
     palette.setColor(QPalette::WindowText, SystemColors::WindowText);

@@ -24,6 +24,8 @@ packages=(
   # install and package tests: the desktop entry's validator, the Debian package's
   # dependencies (dpkg-shlibdeps), the manual pages' formatter and man -L ja
   desktop-file-utils dpkg-dev groff-base man-db
+  # the window tests run again in the Japanese locale
+  locales
 )
 
 if [[ "${1:-}" == "--runtime" ]]; then
@@ -45,4 +47,12 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The Japanese locale that the window tests run in too (not needed to run the program).
+if [[ "${1:-}" != "--runtime" ]] && ! locale -a | grep -qix 'ja_JP\.utf-\?8'; then
+  echo "Generating the locale ja_JP.UTF-8"
+  sed -i 's/^# *\(ja_JP\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -qx 'ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' >>/etc/locale.gen
+  locale-gen >/dev/null
 fi
