@@ -436,6 +436,14 @@ std::optional<QString> TFm_CreateSign::SaveSignImage(const QString& dir, const Q
     return output::saveSignFile(previewFile(*format), dir, name, format->format);
 }
 
+QString TFm_CreateSign::savedFilePath(const QString& dir, const QString& name) const {
+    const std::optional<output::ListFormat> format = output::listFormatFor(cmbExt->currentText());
+    // The format list offers only formats it names.
+    const QString extension =
+        format ? output::extensionOf(format->format) : output::extensionFor(cmbExt->currentText());
+    return dir + QLatin1Char('/') + output::signFileName(name, extension);
+}
+
 QByteArray TFm_CreateSign::previewFile(const output::ListFormat& format) {
     const SealStyle style = m_sealSettings.styleFor(format);
     if (!format.alpha && !output::isVectorFormat(format.format))
@@ -459,11 +467,18 @@ void TFm_CreateSign::plb_SaveClick(QObject*) {
     const QString dir = GetSaveDir();
     if (dir.isEmpty())
         return;
+    // A file of the same name (a PNG saved before a 透過PNG, the seal of last week) is replaced
+    // only when the user says so.
+    const QString target = savedFilePath(dir, name);
+    const QFileInfo existing(target);
+    if ((existing.exists() || existing.isSymLink()) && !existing.isDir() &&
+        !m_dialogs.askQuestion(QStringLiteral("次のファイルはすでにあります。\r\n") + target +
+                               QStringLiteral("\r\n上書きしますか?")))
+        return;
     if (const std::optional<QString> path = SaveSignImage(dir, name))
         m_dialogs.showInformation(QStringLiteral("画像を保存しました。\r\n") + *path);
     else
-        m_dialogs.showError(QStringLiteral("画像の保存に失敗しました。\r\n") +
-                            output::signFilePath(dir, name, cmbExt->currentText()));
+        m_dialogs.showError(QStringLiteral("画像の保存に失敗しました。\r\n") + target);
 }
 
 void TFm_CreateSign::ImgClipCopyClick(QObject*) {

@@ -36,7 +36,8 @@ class TplButton;
 // list command and copy have keys of their own (Ctrl+S, Ctrl+O,
 // Ctrl+Shift+C); a name-list file dropped onto the window runs the list
 // command for it. The preview's context menu and Ctrl+, open 印影の設定, the
-// size and ink of the seals that save, copy and the list command make. Every
+// size and ink of the seals that save, copy and the list command make. Saving over a file
+// that is there, by itself or from a list, asks first (上書きしますか?). Every
 // command gives the keyboard focus back to the control that held it when the
 // command began. The chosen format, the seal's settings and the folder of the
 // last list are remembered in the user's settings.
@@ -126,6 +127,8 @@ private:
     // list shows, and returns the path of the file written; nothing when the
     // format is none of the three.
     std::optional<QString> SaveSignImage(const QString& dir, const QString& name);
+    // The path of the file the save command writes for `name` in `dir`, in the chosen format.
+    QString savedFilePath(const QString& dir, const QString& name) const;
     // The bytes of the file of the preview's seal in `format`, with the seal's settings: the
     // preview's own picture for JPG, PNG and BMP; drawn anew from the preview's name for a
     // transparent PNG and the vector formats.

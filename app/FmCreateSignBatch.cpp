@@ -7,6 +7,7 @@
 #include "batch/SealFileBatch.h"
 #include "batch/SealPipeline.h"
 #include "controls/plButton.h"
+#include "output/OutputNames.h"
 #include "output/SignImageWriter.h"
 #include "platform/Dialogs.h"
 #include "platform/ImageView.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -59,6 +61,41 @@ QString skippedLinesReport(const batch::NameList& list,
     report += linesReport(QStringLiteral("\r\n何も描かれない名前の行 %1 行を飛ばしました:"),
                           undrawn, undrawn.size());
     return report;
+}
+
+// The files of the list's names that are already in `dir`, in list order, each once.
+QStringList existingFiles(const QString& dir, const batch::NameList& list,
+                          output::ImageFormat format) {
+    QStringList existing;
+    QSet<QString> seen;
+    batch::NameList::Reader names = list.read();
+    batch::NameLine line;
+    while (names.nextName(line)) {
+        const QString path =
+            dir + QLatin1Char('/') + output::signFileName(line.name, output::extensionOf(format));
+        if (seen.contains(path))
+            continue;
+        seen.insert(path);
+        const QFileInfo file(path);
+        if ((file.exists() || file.isSymLink()) && !file.isDir())
+            existing.push_back(path);
+    }
+    return existing;
+}
+
+// Files listed by name in the overwrite question; the rest are counted.
+constexpr qsizetype maxFilesShown = 5;
+
+QString overwriteQuestion(const QString& dir, const QStringList& existing) {
+    QString question =
+        QStringLiteral("保存先のフォルダーに同じ名前のファイルが %1 件あります。\r\n%2")
+            .arg(existing.size())
+            .arg(dir);
+    for (qsizetype i = 0; i < existing.size() && i < maxFilesShown; ++i)
+        question += QStringLiteral("\r\n  ") + QFileInfo(existing[i]).fileName();
+    if (existing.size() > maxFilesShown)
+        question += QStringLiteral("\r\n  ほか %1 件").arg(existing.size() - maxFilesShown);
+    return question + QStringLiteral("\r\n上書きしますか?");
 }
 
 } // namespace
@@ -126,6 +163,10 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
     // The format list offers only the formats it names.
     const std::optional<output::ListFormat> format = output::listFormatFor(cmbExt->currentText());
     if (!format)
+        return;
+    // Files of the same names from an earlier run are replaced only when the user says so.
+    if (const QStringList existing = existingFiles(dir, list, format->format);
+        !existing.isEmpty() && !m_dialogs.askQuestion(overwriteQuestion(dir, existing)))
         return;
     BatchRunScope run(*this);
     const auto n = static_cast<int>(list.nameCount());

@@ -76,6 +76,16 @@ std::unique_ptr<QMessageBox> makeActionBox(const QString& text, const QString& a
     return box;
 }
 
+std::unique_ptr<QMessageBox> makeQuestionBox(const QString& text, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("確認"),
+                                             QString(), QMessageBox::Yes | QMessageBox::No, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(withLineFeeds(text));
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    return box;
+}
+
 namespace {
 
 // The widest of `texts` in `font`, with room for the view's margins on either side.
@@ -144,6 +154,10 @@ bool QtDialogs::showInformationWithAction(const QString& text, const QString& ac
     box->exec();
     QAbstractButton* clicked = box->clickedButton();
     return clicked && box->buttonRole(clicked) == QMessageBox::ActionRole;
+}
+
+bool QtDialogs::askQuestion(const QString& text) {
+    return makeQuestionBox(text, m_parent)->exec() == QMessageBox::Yes;
 }
 
 void QtDialogs::showPlain(const QString& text, const QString& details) {

@@ -302,6 +302,53 @@ TEST_F(BatchCommand, TheSameNameTwiceWritesOneFile) {
     EXPECT_EQ(boxes()[0].text, reportFor(1)) << "one file, written twice";
 }
 
+TEST_F(BatchCommand, FilesOfAnEarlierRunAreReplacedOnlyWhenTheUserSaysSo) {
+    // Two of the list's files are there from before; the list names one of them twice.
+    ASSERT_TRUE(QDir().mkpath(outputFolder()));
+    testfiles::writeBytes(outputFile(QStringLiteral("佐藤")), "old");
+    testfiles::writeBytes(outputFile(QStringLiteral("山田")), "old");
+    const QString list = listFile(QStringLiteral("山田\r\n鈴木\r\n佐藤\r\n山田\r\n").toUtf8());
+
+    dialogs.queueQuestionAnswer(false);
+    runBatch(list);
+    ASSERT_EQ(boxes().size(), 1u) << "no progress and no report after a no";
+    EXPECT_EQ(boxes()[0].kind, Kind::Question);
+    EXPECT_EQ(boxes()[0].text,
+              QStringLiteral("保存先のフォルダーに同じ名前のファイルが 2 件あります。\r\n") +
+                  outputFolder() +
+                  QStringLiteral("\r\n  印鑑_山田.jpg\r\n  印鑑_佐藤.jpg\r\n上書きしますか?"));
+    EXPECT_TRUE(progress.texts.isEmpty());
+    EXPECT_EQ(testfiles::contentsOf(outputFile(QStringLiteral("山田"))), QByteArray("old"));
+    EXPECT_FALSE(QFileInfo::exists(outputFile(QStringLiteral("鈴木"))));
+
+    dialogs.clear();
+    dialogs.queueQuestionAnswer(true);
+    runBatch(list);
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[0].kind, Kind::Question);
+    EXPECT_EQ(boxes()[1].text, reportFor(3));
+    EXPECT_FALSE(QImage(outputFile(QStringLiteral("山田"))).isNull());
+    EXPECT_FALSE(QImage(outputFile(QStringLiteral("佐藤"))).isNull());
+}
+
+TEST_F(BatchCommand, ALongListOfFilesThereBeforeIsAskedAboutOnceAndCounted) {
+    ASSERT_TRUE(QDir().mkpath(outputFolder()));
+    QByteArray names;
+    for (int i = 1; i <= 8; ++i) {
+        const QString name = QStringLiteral("名%1").arg(i);
+        testfiles::writeBytes(outputFile(name), "old");
+        names += name.toUtf8() + "\n";
+    }
+    dialogs.queueQuestionAnswer(false);
+    runBatch(listFile(names));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].text.startsWith(
+        QStringLiteral("保存先のフォルダーに同じ名前のファイルが 8 件あります。")));
+    EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("  印鑑_名5.jpg\r\n  ほか 3 件\r\n")))
+        << boxes()[0].text.toStdString();
+    EXPECT_FALSE(boxes()[0].text.contains(QStringLiteral("印鑑_名6.jpg")));
+}
+
 TEST_F(BatchCommand, TheReportsSecondButtonOpensTheOutputFolder) {
     dialogs.setChoosesAction(true);
     runBatch(listFile(QStringLiteral("山田\r\n佐藤\r\n").toUtf8()));

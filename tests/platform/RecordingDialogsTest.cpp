@@ -38,6 +38,18 @@ TEST(RecordingDialogs, AnswersABoxWithASecondButtonAsToldAndRecordsUrls) {
     EXPECT_EQ(dialogs.entries()[3].text, QStringLiteral("https://example.org/"));
 }
 
+TEST(RecordingDialogs, AnswersQuestionsFromTheirQueueThenWithYes) {
+    RecordingDialogs dialogs;
+    dialogs.queueQuestionAnswer(false);
+    dialogs.queueQuestionAnswer(true);
+    EXPECT_FALSE(dialogs.askQuestion(QStringLiteral("a")));
+    EXPECT_TRUE(dialogs.askQuestion(QStringLiteral("b")));
+    EXPECT_TRUE(dialogs.askQuestion(QStringLiteral("c")));
+    ASSERT_EQ(dialogs.entries().size(), 3u);
+    EXPECT_EQ(dialogs.entries()[0].kind, RecordingDialogs::Kind::Question);
+    EXPECT_EQ(dialogs.entries()[2].text, QStringLiteral("c"));
+}
+
 TEST(RecordingDialogs, RecordsEachKindOfBoxInOrder) {
     RecordingDialogs dialogs;
     dialogs.showError(QStringLiteral("e"));

@@ -7,6 +7,15 @@ bool RecordingDialogs::showInformationWithAction(const QString& text, const QStr
     return m_choosesAction;
 }
 
+bool RecordingDialogs::askQuestion(const QString& text) {
+    record({Kind::Question, text});
+    if (m_questionAnswers.empty())
+        return true;
+    const bool answer = m_questionAnswers.front();
+    m_questionAnswers.pop_front();
+    return answer;
+}
+
 QString RecordingDialogs::getOpenFileName(const QString& filter, const QString& folder) {
     record({Kind::OpenFile, filter, {}, {}, folder});
     if (m_fileAnswers.empty())

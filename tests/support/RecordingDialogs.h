@@ -12,7 +12,7 @@
 // queue (empty answer = cancelled), and URLs are recorded instead of opened.
 class RecordingDialogs : public Dialogs {
 public:
-    enum class Kind { Error, Information, Plain, DefaultError, OpenFile, OpenUrl, Color };
+    enum class Kind { Error, Information, Question, Plain, DefaultError, OpenFile, OpenUrl, Color };
 
     struct Entry {
         Kind kind;
@@ -26,6 +26,8 @@ public:
     void showError(const QString& text) override { record({Kind::Error, text}); }
     void showInformation(const QString& text) override { record({Kind::Information, text}); }
     bool showInformationWithAction(const QString& text, const QString& action) override;
+    // Recorded, and answered from the queue of answers; はい once the queue is empty.
+    bool askQuestion(const QString& text) override;
     void showPlain(const QString& text, const QString& details = QString()) override {
         record({Kind::Plain, text, details});
     }
@@ -38,6 +40,8 @@ public:
     void queueOpenFileAnswer(const QString& path) { m_fileAnswers.push_back(path); }
     // What the next colour dialog answers; an invalid colour (or none queued) is a cancel.
     void queueColorAnswer(const QColor& colour) { m_colorAnswers.push_back(colour); }
+    // What the next question box answers: true for はい, false for いいえ.
+    void queueQuestionAnswer(bool yes) { m_questionAnswers.push_back(yes); }
     // Whether a box with a second button is answered with it (default: with OK).
     void setChoosesAction(bool choose) { m_choosesAction = choose; }
     // What openUrl answers (default: the URL was opened).
@@ -54,6 +58,7 @@ private:
     std::vector<Entry> m_entries;
     std::deque<QString> m_fileAnswers;
     std::deque<QColor> m_colorAnswers;
+    std::deque<bool> m_questionAnswers;
     bool m_choosesAction = false;
     bool m_opensUrls = true;
     std::function<void(const Entry&)> m_onBox;
