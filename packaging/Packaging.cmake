@@ -1,6 +1,7 @@
 # How inkan is installed and packaged: the program, its desktop entry, its icon in the sizes
-# of the icon theme and its manual pages, laid out under CMAKE_INSTALL_PREFIX (and DESTDIR) by
-# `cmake --install`, and the Debian package that `cpack -G DEB` makes from the same layout.
+# of the icon theme, its manual pages, its AppStream metadata, licence and changelog, laid out
+# under CMAKE_INSTALL_PREFIX (and DESTDIR) by `cmake --install`, and the Debian package that
+# `cpack -G DEB` makes from the same layout.
 # Included from the top-level CMakeLists.txt after the program's targets.
 
 set(INKAN_ICON_SIZES 16 22 24 32 48 64 128 256)
@@ -48,8 +49,30 @@ add_custom_command(
   COMMENT "Marking the line breaks of the Japanese manual page and compressing it"
   VERBATIM)
 
+# What software centres show (AppStream): its id is the home page's domain reversed, and its
+# screenshot is found on the home page. The release's date is that of changelog.Debian's entry.
+set(INKAN_HOMEPAGE "https://example.org/inkan"
+    CACHE STRING "The program's home page, which holds the screenshot software centres show")
+set(INKAN_APPSTREAM_ID "org.example.inkan"
+    CACHE STRING "The AppStream component id: the home page's domain reversed, and the name")
+set(INKAN_RELEASE_DATE 2026-12-17)
+set(inkan_metainfo ${CMAKE_BINARY_DIR}/metainfo/${INKAN_APPSTREAM_ID}.metainfo.xml)
+configure_file(${INKAN_PACKAGING_DIR}/inkan.metainfo.xml ${inkan_metainfo} @ONLY)
+
+# Debian's changelog of the package, compressed as Debian wants it.
+set(inkan_changelog ${CMAKE_BINARY_DIR}/doc/changelog.Debian.gz)
+add_custom_command(
+  OUTPUT ${inkan_changelog}
+  COMMAND ${CMAKE_COMMAND} -E copy ${INKAN_PACKAGING_DIR}/changelog.Debian
+          ${CMAKE_BINARY_DIR}/doc/changelog.Debian
+  COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/doc/changelog.Debian
+  DEPENDS ${INKAN_PACKAGING_DIR}/changelog.Debian
+  COMMENT "Compressing the package's changelog"
+  VERBATIM)
+
 add_custom_target(inkan_install_files ALL
-                  DEPENDS ${inkan_icon_files} ${inkan_man_page} ${inkan_ja_man_page})
+                  DEPENDS ${inkan_icon_files} ${inkan_man_page} ${inkan_ja_man_page}
+                          ${inkan_changelog})
 
 install(TARGETS inkan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${INKAN_PACKAGING_DIR}/inkan.desktop
@@ -60,6 +83,13 @@ foreach(size IN LISTS INKAN_ICON_SIZES)
 endforeach()
 install(FILES ${inkan_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${inkan_ja_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
+install(FILES ${inkan_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The licence (GPL-3.0-or-later, in Debian's machine-readable form) and the package's changelog.
+install(FILES ${INKAN_PACKAGING_DIR}/copyright ${inkan_changelog}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/inkan)
+# What Debian's checker is told about the package (it is not uploaded to Debian).
+install(FILES ${INKAN_PACKAGING_DIR}/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME inkan)
 
 # The Debian package. Its dependencies are those that dpkg-shlibdeps finds for the program's
 # libraries, plus what the program loads at run time without linking it: the fonts that the

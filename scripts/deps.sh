@@ -22,8 +22,9 @@ packages=(
   # PDF seals rendered back in the tests
   poppler-utils
   # install and package tests: the desktop entry's validator, the Debian package's
-  # dependencies (dpkg-shlibdeps), the manual pages' formatter and man -L ja
-  desktop-file-utils dpkg-dev groff-base man-db
+  # dependencies (dpkg-shlibdeps) and changelog, the manual pages' formatter and man -L ja,
+  # the AppStream metadata's validator, Debian's package checker
+  desktop-file-utils dpkg-dev groff-base man-db appstream lintian
   # the window tests run again in the Japanese locale
   locales
 )

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR, under the configured prefix and under another
 # one, and checks what lands there: the program, a desktop entry that validates, the icon in
-# every size of the icon theme, and the manual pages in English and Japanese.
+# every size of the icon theme, the manual pages in English and Japanese, the AppStream
+# metadata that validates, the licence and the changelog.
 #   install_test.sh BUILD_DIR PROGRAM SIZE...
 set -euo pipefail
 build=$1
@@ -10,6 +11,8 @@ shift 2
 sizes=("$@")
 here=$(dirname "$0")
 source "$here/layout.sh"
+id=$(appstream_id "$build")
+[[ -n "$id" ]] || fail "no INKAN_APPSTREAM_ID in $build/CMakeCache.txt"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,7 +36,7 @@ desktop_value() {
 check_installed() {
     local root=$1
 
-    same_files "$root" "$(expected_files "${sizes[@]}")" "$(files_under "$root")"
+    same_files "$root" "$(expected_files "$id" "${sizes[@]}")" "$(files_under "$root")"
 
     [[ -x "$root/bin/inkan" ]] || fail "bin/inkan is not executable"
     cmp -s "$program" "$root/bin/inkan" || fail "bin/inkan is not the program that was built"
@@ -103,6 +106,8 @@ KEYS
     grep -q '@' <<<"$(zcat "$page")" && fail "the manual page holds an unfilled @...@ field"
 
     check_japanese_manual_page "$root" "$options"
+    check_metainfo "$root"
+    check_licence "$root"
     return 0
 }
 
@@ -136,6 +141,38 @@ check_japanese_manual_page() {
     return 0
 }
 
+# The AppStream metadata: valid, with the Japanese name, the summary, the licence, a screenshot
+# and the desktop entry installed beside it.
+check_metainfo() {
+    local root=$1
+    local metainfo=$root/share/metainfo/$id.metainfo.xml
+    local report
+    report=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) ||
+        fail "appstreamcli validate: $report"
+    local wanted
+    for wanted in "<id>$id</id>" '<name xml:lang="ja">印鑑画像作成</name>' \
+        '<summary xml:lang="ja">' '<project_license>GPL-3.0-or-later</project_license>' \
+        '<screenshot type="default">' '<launchable type="desktop-id">inkan.desktop</launchable>'; do
+        grep -qF "$wanted" "$metainfo" || fail "the AppStream metadata lacks $wanted"
+    done
+    [[ -f "$root/share/applications/inkan.desktop" ]] ||
+        fail "the AppStream metadata launches a desktop entry that is not installed"
+    grep -q '@[A-Z_]*@' "$metainfo" && fail "the AppStream metadata holds an unfilled @...@ field"
+    return 0
+}
+
+# The licence in Debian's machine-readable form, and the package's changelog.
+check_licence() {
+    local root=$1
+    local copyright=$root/share/doc/inkan/copyright
+    head -n1 "$copyright" |
+        grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "the copyright file is not in the machine-readable format"
+    grep -qx 'License: GPL-3.0-or-later' "$copyright" || fail "the copyright file names no GPL-3.0-or-later"
+    gzip -t "$root/share/doc/inkan/changelog.Debian.gz" ||
+        fail "changelog.Debian.gz is not a whole gzip file"
+}
+
 # The program in the build tree, without a display, points at run.sh, which starts it there.
 hint=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>&1) &&
     fail "the built program without a display did not fail"
@@ -153,7 +190,7 @@ check_installed "$work/configured$prefix"
 # Another prefix, given at install time.
 DESTDIR="$work/other" cmake --install "$build" --prefix /opt/inkan >"$work/other.log" 2>&1 ||
     { cat "$work/other.log" >&2; fail "cmake --install --prefix failed"; }
-same_files "another prefix" "$(expected_files "${sizes[@]}" | sed 's|^|opt/inkan/|')" \
+same_files "another prefix" "$(expected_files "$id" "${sizes[@]}" | sed 's|^|opt/inkan/|')" \
     "$(files_under "$work/other")"
 check_installed "$work/other/opt/inkan"
 
