@@ -329,6 +329,15 @@ void TFm_CreateSign::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+void TFm_CreateSign::keyPressEvent(QKeyEvent* event) {
+    // The keyboard stays with this window while the progress window is up.
+    if (m_batchRunning && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_stopAsked = true;
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TFm_CreateSign::centreOnScreen() {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)

@@ -103,6 +103,8 @@ public:
     }
 
     // True while the batch command writes its files; the window's commands are disabled then.
+    // Esc in this window or in the progress window, or closing the progress window, asks
+    // 「中止しますか?」; yes stops the run after the name at hand, and its report says so.
     bool isRunningBatch() const { return m_batchRunning; }
 
     // The name-list file that a drag carries, as the list command takes it: a single local
@@ -112,6 +114,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -138,6 +141,9 @@ private:
     void createFromListFile(const QString& fileName);
     // The batch command's run once the list is read: progress, one file per name, the report.
     void writeNameList(const QString& dir, const batch::NameList& list);
+    // Asks whether the run is to stop, after Esc or a close of the progress window; a yes stops
+    // it after the name at hand.
+    void askToStop();
     // Shows `dir` in the desktop's file manager, or says that it cannot.
     void openFolder(const QString& dir);
     // Create, save, copy, batch, the name edit and the format list.
@@ -177,6 +183,8 @@ private:
     bool m_centred = false;
     bool m_batchRunning = false;
     bool m_closeRequested = false; // closing waits for the batch to stop
+    bool m_stopAsked = false;      // Esc or a close of the progress window, not yet asked about
+    bool m_stopChosen = false;     // the user chose to stop the run
     QElapsedTimer m_progressClock; // since the progress window was last painted
     std::chrono::milliseconds m_progressRefreshInterval{25};
 };

@@ -107,12 +107,15 @@ class BatchRunScope {
 public:
     explicit BatchRunScope(TFm_CreateSign& form) : form_(form) {
         form_.m_batchRunning = true;
+        form_.m_stopAsked = false;
+        form_.m_stopChosen = false;
         form_.setCommandsEnabled(false);
     }
     ~BatchRunScope() {
         form_.CloseProgress();
         form_.setCommandsEnabled(true);
         form_.m_batchRunning = false;
+        form_.m_stopAsked = false;
     }
     BatchRunScope(const BatchRunScope&) = delete;
     BatchRunScope& operator=(const BatchRunScope&) = delete;
@@ -176,6 +179,8 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
     std::vector<batch::RefusedLine> undrawn;
     // The names whose files were written: a name that comes again replaces its file.
     QSet<QString> written;
+    int handled = 0; // the names taken from the list
+
     {
         batch::SealFileBatch files(dir, format->format);
         batch::NameList::Reader names = list.read();
@@ -184,9 +189,11 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
             sealFileJobs(format->format, false, m_sealSettings.styleFor(*format)),
             [&names](batch::NameLine& line) { return names.nextName(line); });
         batch::DrawnSeal seal;
-        for (int i = 0; i < n; ++i) {
-            StepProgress(QStringLiteral("画像出力中(%1/%2)").arg(i + 1).arg(n));
-            if (m_closeRequested || stopsignals::received() || !seals.next(seal))
+        for (; handled < n; ++handled) {
+            StepProgress(QStringLiteral("画像出力中(%1/%2)").arg(handled + 1).arg(n));
+            if (m_stopAsked)
+                askToStop();
+            if (m_closeRequested || m_stopChosen || stopsignals::received() || !seals.next(seal))
                 break;
             const batch::NameLine& line = seal.line;
             QByteArray file;
@@ -221,7 +228,8 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
             }
             written.insert(line.name);
         }
-        // A stop signal leaves no file that is not finished; a close puts them all on disk.
+        // A stop signal leaves no file that is not finished; a close, or a stop the user chose,
+        // puts them all on disk.
         if (stopsignals::received())
             files.abandon();
         else
@@ -230,12 +238,23 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
     if (m_closeRequested || stopsignals::received())
         return;
     clearPreview();
-    const QString report =
-        QStringLiteral("以下に画像データを出力しました。\r\n") + dir +
-        QStringLiteral("\r\n画像ファイル %1 件を書き出しました。").arg(written.size()) +
-        skippedLinesReport(list, undrawn);
+    QString report = QStringLiteral("以下に画像データを出力しました。\r\n") + dir +
+                     QStringLiteral("\r\n画像ファイル %1 件を書き出しました。").arg(written.size());
+    if (m_stopChosen)
+        report +=
+            QStringLiteral("\r\n中止したため、残りの %1 件は書き出していません。").arg(n - handled);
+    report += skippedLinesReport(list, undrawn);
     if (m_dialogs.showInformationWithAction(report, QStringLiteral("フォルダーを開く")))
         openFolder(dir);
+}
+
+void TFm_CreateSign::askToStop() {
+    m_stopAsked = false;
+    // A close of the window or a stop signal stops the run anyway.
+    if (m_closeRequested || stopsignals::received())
+        return;
+    m_stopChosen = m_dialogs.askQuestion(
+        QStringLiteral("中止しますか?\r\nここまでに書き出した画像ファイルは残ります。"));
 }
 
 void TFm_CreateSign::openFolder(const QString& dir) {
@@ -254,6 +273,7 @@ void TFm_CreateSign::setCommandsEnabled(bool enabled) {
 
 void TFm_CreateSign::ShowProgress(const QString& text, int maximum) {
     Fm_Splash = new TFm_Splash(this);
+    connect(Fm_Splash, &TFm_Splash::stopAsked, this, [this] { m_stopAsked = m_batchRunning; });
     m_progressClock.invalidate();
     Fm_Splash->lbe_Comment->setText(text);
     Fm_Splash->setMaximum(maximum);
