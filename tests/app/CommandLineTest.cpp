@@ -266,33 +266,20 @@ TEST_F(CommandLine, HelpAndVersion) {
 }
 
 TEST_F(CommandLine, HelpIsInTheLanguageOfTheLocale) {
-    struct LocaleCase {
-        const char* all;
-        const char* messages;
-        const char* lang;
-        bool japanese;
-    };
-    for (const LocaleCase& c : {
-             LocaleCase{"ja_JP.UTF-8", "", "", true},
-             LocaleCase{"", "", "ja_JP.UTF-8", true},
-             LocaleCase{"", "ja_JP.UTF-8", "C.UTF-8", true},
-             LocaleCase{"C.UTF-8", "", "ja_JP.UTF-8", false},
-             LocaleCase{"C", "", "", false},
-             LocaleCase{"", "", "en_US.UTF-8", false},
-             LocaleCase{"", "", "", false},
-         }) {
-        SCOPED_TRACE(testing::Message() << c.all << "|" << c.messages << "|" << c.lang);
-        variables = {{QStringLiteral("LC_ALL"), QString::fromLatin1(c.all)},
-                     {QStringLiteral("LC_MESSAGES"), QString::fromLatin1(c.messages)},
-                     {QStringLiteral("LANG"), QString::fromLatin1(c.lang)},
+    // The rule itself is MessageLanguage's; here, that the program follows it: Japanese under
+    // LANG=ja_JP.UTF-8, English when LC_ALL says C or nothing is set.
+    const auto helpUnder = [this](const char* all, const char* lang) {
+        variables = {{QStringLiteral("LC_ALL"), QString::fromLatin1(all)},
+                     {QStringLiteral("LC_MESSAGES"), QString()},
+                     {QStringLiteral("LANG"), QString::fromLatin1(lang)},
                      {QStringLiteral("LANGUAGE"), QString()}};
         const Result help = run({QStringLiteral("--help")});
         EXPECT_EQ(help.status, 0);
-        const QString text = QString::fromUtf8(help.out);
-        EXPECT_EQ(text.startsWith(QStringLiteral("使い方: inkan")), c.japanese)
-            << text.left(80).toStdString();
-        EXPECT_EQ(text.startsWith(QStringLiteral("Usage: inkan")), !c.japanese);
-    }
+        return QString::fromUtf8(help.out).section(QLatin1Char('\n'), 0, 0);
+    };
+    EXPECT_TRUE(helpUnder("", "ja_JP.UTF-8").startsWith(QStringLiteral("使い方: inkan")));
+    EXPECT_TRUE(helpUnder("C.UTF-8", "ja_JP.UTF-8").startsWith(QStringLiteral("Usage: inkan")));
+    EXPECT_TRUE(helpUnder("", "").startsWith(QStringLiteral("Usage: inkan")));
 }
 
 TEST_F(CommandLine, BothHelpTextsGiveTheSameOptionsAndTheExample) {

@@ -33,6 +33,29 @@ desktop_value() {
     awk -v key="$2" 'index($0, key "=") == 1 { print substr($0, length(key) + 2) }' "$1"
 }
 
+# The options both manual pages list.
+manual_options=(--list -f --format -o --output --date --height --size --dpi --alpha --color -h
+    --help -V --version)
+
+# Checks the manual page $1, named $2 in messages: a whole gzip file that groff formats without
+# a warning (so every long line can be broken), with no unfilled @...@ field and the sections
+# given after the name. Prints its text as formatted.
+formatted_manual_page() {
+    local page=$1 what=$2
+    shift 2
+    gzip -t "$page" || fail "$what is not a whole gzip file"
+    local warnings
+    warnings=$(zcat "$page" | groff -k -man -Tutf8 -ww -z 2>&1)
+    [[ -z "$warnings" ]] || fail "groff warns about $what: $warnings"
+    grep -q '@' <<<"$(zcat "$page")" && fail "$what holds an unfilled @...@ field"
+    local text section
+    text=$(zcat "$page" | groff -k -man -Tutf8 -P-cbou 2>/dev/null)
+    for section in "$@"; do
+        grep -qx "$section" <<<"$text" || fail "$what has no section $section"
+    done
+    echo "$text"
+}
+
 check_installed() {
     local root=$1
 
@@ -85,59 +108,42 @@ KEYS
     done
 
     local page=$root/share/man/man1/inkan.1.gz
-    gzip -t "$page" || fail "the manual page is not a whole gzip file"
-    local warnings
-    warnings=$(zcat "$page" | groff -k -man -Tutf8 -ww -z 2>&1)
-    [[ -z "$warnings" ]] || fail "groff warns about the manual page: $warnings"
     local text
-    text=$(zcat "$page" | groff -k -man -Tutf8 -P-cbou 2>/dev/null)
-    local section
-    for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' FILES EXAMPLES; do
-        grep -qx "$section" <<<"$text" || fail "the manual page has no section $section"
-    done
+    text=$(formatted_manual_page "$page" "the manual page" NAME SYNOPSIS DESCRIPTION OPTIONS \
+        'EXIT STATUS' FILES EXAMPLES) || exit 1
     local option
     local options
     options=$(sed -n '/^OPTIONS$/,/^EXIT STATUS$/p' <<<"$text")
-    for option in --list -f --format -o --output --date --height --size --dpi --alpha --color \
-        -h --help -V --version; do
+    for option in "${manual_options[@]}"; do
         grep -qe "$option" <<<"$options" || fail "the manual page's OPTIONS do not list $option"
     done
     grep -q '#E34234' <<<"$options" || fail "the manual page does not give vermilion's value"
-    grep -q '@' <<<"$(zcat "$page")" && fail "the manual page holds an unfilled @...@ field"
 
-    check_japanese_manual_page "$root" "$options"
+    check_japanese_manual_page "$root"
     check_metainfo "$root"
     check_licence "$root"
     return 0
 }
 
 # The Japanese manual page: found by man -L ja, formatted without a warning (every long line can
-# be broken), with its sections and the options of the English page.
+# be broken), with its sections and the options the English page lists, written in Japanese.
 check_japanese_manual_page() {
-    local root=$1 english_options=$2
+    local root=$1
     local page=$root/share/man/ja/man1/inkan.1.gz
-    gzip -t "$page" || fail "the Japanese manual page is not a whole gzip file"
     local found
     found=$(MANPATH="$root/share/man" man -w -L ja inkan) || fail "man -L ja finds no inkan page"
     [[ "$found" == "$page" ]] || fail "man -L ja inkan finds $found, not $page"
-    local warnings
-    warnings=$(zcat "$page" | groff -k -man -Tutf8 -ww -z 2>&1)
-    [[ -z "$warnings" ]] || fail "groff warns about the Japanese manual page: $warnings"
     local text
-    text=$(zcat "$page" | groff -k -man -Tutf8 -P-cbou 2>/dev/null)
-    local section
-    for section in 名前 書式 説明 オプション 終了ステータス ファイル 例; do
-        grep -qx "$section" <<<"$text" || fail "the Japanese manual page has no section $section"
-    done
+    text=$(formatted_manual_page "$page" "the Japanese manual page" 名前 書式 説明 オプション \
+        終了ステータス ファイル 例) || exit 1
     local options option
     options=$(sed -n '/^オプション$/,/^終了ステータス$/p' <<<"$text")
-    for option in $(grep -oE '^ {7}-(-?[a-zA-Z]+)' <<<"$english_options" | sort -u); do
+    for option in "${manual_options[@]}"; do
         grep -qe "$option" <<<"$options" ||
             fail "the Japanese manual page's オプション do not list $option"
     done
     # Written in Japanese: sentences that end as Japanese ones do.
     [[ $(grep -cE 'ます。|です。' <<<"$text") -gt 50 ]] || fail "the Japanese manual page is not Japanese"
-    grep -q '@' <<<"$(zcat "$page")" && fail "the Japanese manual page holds an unfilled @...@ field"
     return 0
 }
 

@@ -145,19 +145,25 @@ struct AnswerCase {
 
 class ActionBoxAnswer : public testing::TestWithParam<AnswerCase> {};
 
-TEST_P(ActionBoxAnswer, SaysWhetherTheActionWasChosen) {
-    QtDialogs dialogs;
-    const bool chosen = whileShown<bool>(
-        [](QWidget* modal) {
+// What `show` returns when the box it opens is answered as `answer` says.
+bool answered(const AnswerCase& answer, const std::function<bool()>& show) {
+    return whileShown<bool>(
+        [&answer](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             ASSERT_NE(box, nullptr);
-            GetParam().answer(box);
+            answer.answer(box);
         },
-        [&] {
-            return dialogs.showInformationWithAction(QStringLiteral("本文"),
-                                                     QStringLiteral("フォルダーを開く"));
-        });
-    EXPECT_EQ(chosen, GetParam().chosen);
+        show);
+}
+
+TEST_P(ActionBoxAnswer, SaysWhetherTheActionWasChosen) {
+    QtDialogs dialogs;
+    EXPECT_EQ(answered(GetParam(),
+                       [&] {
+                           return dialogs.showInformationWithAction(
+                               QStringLiteral("本文"), QStringLiteral("フォルダーを開く"));
+                       }),
+              GetParam().chosen);
 }
 
 QAbstractButton* actionOf(QMessageBox* box) {
@@ -194,14 +200,9 @@ class QuestionAnswer : public testing::TestWithParam<AnswerCase> {};
 
 TEST_P(QuestionAnswer, IsYesOnlyForYes) {
     QtDialogs dialogs;
-    const bool yes = whileShown<bool>(
-        [](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            ASSERT_NE(box, nullptr);
-            GetParam().answer(box);
-        },
-        [&] { return dialogs.askQuestion(QStringLiteral("中止しますか?")); });
-    EXPECT_EQ(yes, GetParam().chosen);
+    EXPECT_EQ(
+        answered(GetParam(), [&] { return dialogs.askQuestion(QStringLiteral("中止しますか?")); }),
+        GetParam().chosen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
