@@ -10,6 +10,10 @@ set(INKAN_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 # The icons are drawn by the same code as the window's icon, by a small tool run at build time.
 add_executable(inkan_icons ${INKAN_PACKAGING_DIR}/icon_export.cpp)
 target_link_libraries(inkan_icons PRIVATE inkan_app)
+# The sanitized tree installs nothing.
+if(INKAN_SANITIZE)
+  set_target_properties(inkan_icons PROPERTIES EXCLUDE_FROM_ALL ON)
+endif()
 
 set(inkan_icon_root ${CMAKE_BINARY_DIR}/icons/hicolor)
 set(inkan_icon_files)
@@ -70,7 +74,13 @@ add_custom_command(
   COMMENT "Compressing the package's changelog"
   VERBATIM)
 
-add_custom_target(inkan_install_files ALL
+# Made with every build, but not in the sanitized tree, which installs and packages nothing.
+if(INKAN_SANITIZE)
+  set(inkan_install_files_when)
+else()
+  set(inkan_install_files_when ALL)
+endif()
+add_custom_target(inkan_install_files ${inkan_install_files_when}
                   DEPENDS ${inkan_icon_files} ${inkan_man_page} ${inkan_ja_man_page}
                           ${inkan_changelog})
 

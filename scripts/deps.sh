@@ -36,11 +36,12 @@ if [[ "${1:-}" == "--runtime" ]]; then
             fonts-ipafont-mincho fonts-ipafont-gothic fonts-ipaexfont-gothic fonts-ipamj-mincho x11-utils)
 fi
 
+# One question to dpkg for the whole list.
+installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+  awk '/ ok installed$/ { printf "%s ", $1 }')"
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
-    missing+=("$p")
-  fi
+  [[ "$installed" == *" $p "* ]] || missing+=("$p")
 done
 
 if ((${#missing[@]})); then

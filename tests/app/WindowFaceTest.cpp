@@ -1,6 +1,6 @@
 // Every window of the program is drawn in the main window's proportional Japanese face, whatever
 // face the locale would give it, and the file dialog's columns are wide enough for their texts.
-// CTest runs these under C.UTF-8 and again under ja_JP.UTF-8.
+// CTest runs these under C.UTF-8 and again under ja_JP.UTF-8 (as ja_JP.WindowFaces.*).
 #include "ShownWindow.h"
 
 #include "app/FmSplash.h"
