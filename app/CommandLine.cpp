@@ -124,9 +124,11 @@ Parsed parseArguments(const QStringList& arguments) {
     const QCommandLineOption dpi(QStringLiteral("dpi"), {}, QStringLiteral("n"));
     const QCommandLineOption color(QStringLiteral("color"), {}, QStringLiteral("colour"));
     const QCommandLineOption alpha(QStringLiteral("alpha"));
+    const QCommandLineOption force(QStringLiteral("force"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("V"), QStringLiteral("version")});
-    parser.addOptions({format, output, list, date, height, size, dpi, color, alpha, help, version});
+    parser.addOptions(
+        {format, output, list, date, height, size, dpi, color, alpha, force, help, version});
     if (!parser.parse(QStringList{programName()} + arguments))
         return {std::nullopt, parser.errorText()};
 
@@ -156,6 +158,7 @@ Parsed parseArguments(const QStringList& arguments) {
     options.names = parser.positionalArguments();
     options.listFile = parser.value(list);
     options.date = parser.isSet(date);
+    options.force = parser.isSet(force);
     if (parser.isSet(format)) {
         const std::optional<output::ImageFormat> named = formatNamed(parser.value(format));
         if (!named)

@@ -84,6 +84,14 @@ private:
             report(QString::fromUtf8(error.what()));
             return Failure;
         }
+        if (list.looksLikeNoNames() && !options_.force) {
+            report(QStringLiteral("名前に見えない行が %1 行あります (名前 %2 行のうち)。名前の"
+                                  "リストなら --force を付けてください:\n")
+                       .arg(list.oddCount())
+                       .arg(list.nameCount()) +
+                   batch::oddLinesText(list).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            return Failure;
+        }
         reportSkippedLines(list);
         const QString dir = outputFolder();
         if (dir.isEmpty())

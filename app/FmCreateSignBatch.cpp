@@ -159,6 +159,11 @@ void TFm_CreateSign::createFromListFile(const QString& fileName) {
                             QString::fromUtf8(error.what()));
         return;
     }
+    if (list.looksLikeNoNames() &&
+        !m_dialogs.askQuestion(
+            QStringLiteral("名前に見えない行が %1 行あります。続けますか?").arg(list.oddCount()),
+            batch::oddLinesText(list)))
+        return;
     writeNameList(dir, list);
 }
 

@@ -18,6 +18,8 @@ QString englishHelpText() {
         "                            standard output\n"
         "      --list FILE           read the names from FILE, one a line, in any encoding\n"
         "                            the window reads; blank lines are skipped\n"
+        "      --force               write a list even when most of its lines do not look\n"
+        "                            like names (program text, addresses, numbers)\n"
         "      --date                write today's date under the seal\n"
         "      --height PX           the picture's height in pixels, 16 to 4000 (default 90);\n"
         "                            the seal is drawn at that size, not enlarged\n"
@@ -42,8 +44,12 @@ QString englishHelpText() {
         "Example, seals 12 mm high for print, clean over any background:\n"
         "  inkan --list staff.txt --size 12 --alpha -o seals\n"
         "\n"
-        "Exit status: 0 when every name was written; 1 when the list could not be read or\n"
-        "a name was skipped or failed (the others are still written); 2 for a usage error;\n"
+        "A list most of whose lines do not look like names is not written without\n"
+        "--force: the first of those lines are reported.\n"
+        "\n"
+        "Exit status: 0 when every name was written; 1 when the list could not be read, did\n"
+        "not look like names, or a name was skipped or failed (the others are still\n"
+        "written); 2 for a usage error;\n"
         "130 or 143 when Ctrl-C or SIGTERM stopped it (the files written before stay, the\n"
         "name at hand finishes, and no half-written file is left).\n");
 }
@@ -64,6 +70,8 @@ QString japaneseHelpText() {
         "      --list FILE           FILE から名前を一行に一つずつ読みます。文字コードは\n"
         "                            ウィンドウが読めるものならどれでもかまいません。\n"
         "                            空白の行は飛ばします\n"
+        "      --force               名前に見えない行がほとんどのリストでも書き出します\n"
+        "                            (プログラムのテキスト、住所、数字など)\n"
         "      --date                印鑑の下に今日の日付を入れます\n"
         "      --height PX           画像の高さ (画素)、16 から 4000 (既定は 90)。\n"
         "                            その大きさで描き、拡大はしません\n"
@@ -88,10 +96,14 @@ QString japaneseHelpText() {
         "例: 印刷用に高さ 12 mm の印鑑画像を、どんな背景にもきれいに重なるように作る:\n"
         "  inkan --list staff.txt --size 12 --alpha -o seals\n"
         "\n"
-        "終了コード: すべての名前を書き出せたら 0。リストを読めなかったとき、または飛ばした\n"
-        "名前や書き出せなかった名前があったときは 1 (ほかの名前は書き出します)。使い方の誤り\n"
-        "は 2。Ctrl-C か SIGTERM で止めたときは 130 か 143 (それまでに書き出したファイルは\n"
-        "残り、作業中の名前は書き終え、書きかけのファイルは残しません)。\n");
+        "名前に見えない行がほとんどのリストは、--force がなければ書き出さず、そうした行の\n"
+        "はじめのいくつかを報告します。\n"
+        "\n"
+        "終了コード: すべての名前を書き出せたら 0。リストを読めなかったとき、名前のリストに\n"
+        "見えなかったとき、または飛ばした名前や書き出せなかった名前があったときは 1 (ほかの\n"
+        "名前は書き出します)。使い方の誤りは 2。Ctrl-C か SIGTERM で止めたときは 130 か 143\n"
+        "(それまでに書き出したファイルは残り、作業中の名前は書き終え、書きかけのファイルは\n"
+        "残しません)。\n");
 }
 
 } // namespace commandline

@@ -5,7 +5,9 @@ set(INKAN_LOADER_SOURCES
   CheckCCode.cpp CheckCCode.h
   CodePageClassifier.cpp CodePageClassifier.h
   ListFile.cpp ListFile.h
+  NameModel.cpp NameModel.h NameModelData.inc
   ReadError.cpp ReadError.h
+  ShortListReadings.cpp ShortListReadings.h
   StrictConversion.cpp StrictConversion.h
   TextDecoder.cpp TextDecoder.h
   TextScan.cpp TextScan.h

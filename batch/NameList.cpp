@@ -1,7 +1,10 @@
 #include "batch/NameList.h"
 
+#include "batch/NameModel.h"
 #include "output/OutputNames.h"
 #include "platform/NameText.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <utility>
@@ -66,18 +69,27 @@ NameList::NameList(const CheckCCode::ListBytes& bytes) : bytes_(bytes) {
 }
 
 void NameList::count() {
+    const NameModel& model = NameModel::instance();
     Reader reader = read();
     ListLine line;
     while (reader.next(line)) {
         switch (line.kind) {
         case ListLine::Name:
             ++nameCount_;
+            if (!model.looksLikeName(line.name)) {
+                ++oddCount_;
+                if (odd_.size() < maxOddKept)
+                    odd_.push_back({line.line, line.name});
+            }
             break;
         case ListLine::Blank:
             ++blankCount_;
             break;
         case ListLine::Refused:
             ++refusedCount_;
+            ++oddCount_;
+            if (odd_.size() < maxOddKept)
+                odd_.push_back({line.line, line.name});
             if (refused_.size() < maxRefusedKept)
                 refused_.push_back({line.line, line.name, line.reason});
             break;
@@ -106,6 +118,16 @@ bool NameList::Reader::nextName(NameLine& line) {
         }
     }
     return false;
+}
+
+QString oddLinesText(const NameList& list) {
+    QStringList lines;
+    for (const NameLine& line : list.odd())
+        lines.push_back(QStringLiteral("%1 行目「%2」").arg(line.line).arg(shownName(line.name)));
+    const auto more = list.oddCount() - static_cast<qsizetype>(list.odd().size());
+    if (more > 0)
+        lines.push_back(QStringLiteral("ほか %1 行").arg(more));
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 NameList loadNameList(const QString& fileName) {

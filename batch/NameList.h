@@ -71,6 +71,18 @@ public:
     // The first refused lines, in list order.
     const std::vector<RefusedLine>& refused() const { return refused_; }
 
+    // Lines that do not look like names (NameModel::looksLikeName), refused ones included:
+    // program text, addresses, numbers, sentences. The first maxOddKept are kept, in list order.
+    static constexpr std::size_t maxOddKept = 5;
+    qsizetype oddCount() const { return oddCount_; }
+    const std::vector<NameLine>& odd() const { return odd_; }
+    // Whether the list is asked about before it is written: most of its lines (names and
+    // refused lines) do not look like names. Real lists of any length have hardly any such line; lists that are
+    // no names (source code, CSV exports, addresses, a novel's text, numbers) have mostly them.
+    bool looksLikeNoNames() const {
+        return 2 * oddCount_ > nameCount_ + refusedCount_;
+    }
+
     // The lines from the first on, one by one.
     class Reader {
     public:
@@ -96,7 +108,13 @@ private:
     qsizetype blankCount_ = 0;
     qsizetype refusedCount_ = 0;
     std::vector<RefusedLine> refused_;
+    qsizetype oddCount_ = 0;
+    std::vector<NameLine> odd_;
 };
+
+// The first lines of `list` that do not look like names, one a line ("3 行目「int main() {」"),
+// and how many more there are.
+QString oddLinesText(const NameList& list);
 
 // Reads the name list file fileName (any encoding the loader reads). Throws std::runtime_error
 // naming the file and the reason when it cannot be read, including when it holds bytes that are

@@ -3,6 +3,7 @@
 #include "batch/ByteShape.h"
 #include "batch/CheckCCode.h"
 #include "batch/CodePageClassifier.h"
+#include "batch/ShortListReadings.h"
 #include "batch/StrictConversion.h"
 #include "batch/TextDecoder.h"
 #include "batch/TextScan.h"
@@ -100,6 +101,20 @@ public:
 private:
     using Reading = Trial;
 
+    // How much likelier than the reading the bytes show another must be to be taken instead; a
+    // clean reading whose lines are all names gives way to another clean one only when it is
+    // much likelier (a kanji alone in EUC-JP is also two half-width katakana in Shift_JIS).
+    static constexpr double switchBits = 2;
+    static constexpr double namesSwitchBits = 6;
+
+    // The encoding the bytes show, or the flaw that shows them damaged.
+    struct Verdict {
+        std::optional<int32_t> codePage;
+        Flaw flaw;
+    };
+    Verdict fromBytes();
+    Verdict weighedAsNames(const Verdict& verdict) const;
+
     Reading read(int32_t codePage);
     void keep(const Flaw& flaw);
     // Whether a reading convinces before its flaw, which is then damage in the file: it read
@@ -160,14 +175,14 @@ void UndeclaredText::keep(const Flaw& flaw) {
         furthest_ = flaw;
 }
 
-TextEncoding UndeclaredText::confirm() {
+UndeclaredText::Verdict UndeclaredText::fromBytes() {
     // Text that is valid UTF-8 throughout is UTF-8, unless all it holds beyond ASCII is stray
     // Latin and Greek that EUC-JP reads as kanji; UTF-8 that convinces and then fails is damaged.
     const Reading utf8 = read(cpUtf8NoMark);
     if (!utf8.flaw)
-        return {isEucJpKanjiReadAsLatin(bytes_) ? cpEucJp : cpUtf8NoMark, 0};
+        return {isEucJpKanjiReadAsLatin(bytes_) ? cpEucJp : cpUtf8NoMark, {}};
     if (convinces(utf8))
-        failAt(bytes_, *utf8.flaw);
+        return {std::nullopt, *utf8.flaw};
 
     // Shift_JIS and EUC-JP, the guessed one first. Of two that read every byte, the one whose text
     // reads more like Japanese wins; when the guessed one convinced and then failed, the other
@@ -192,16 +207,54 @@ TextEncoding UndeclaredText::confirm() {
     // UTF-8 with a damaged byte can read as Shift_JIS or EUC-JP from end to end, as the garble
     // of UTF-8 in that encoding; the file is UTF-8 then, and damaged where UTF-8 failed.
     if (winner && readsAsDamagedUtf8(winner->first))
-        failAt(bytes_, *utf8.flaw);
+        return {std::nullopt, *utf8.flaw};
     // Western text can read as Japanese, with letters on both sides of its kanji.
     if (winner && !(winner->second.latinTouchesOther && looksWestern(bytes_)))
-        return {winner->first, 0};
+        return {winner->first, {}};
     if (looksWestern(bytes_)) {
         const Reading windows1252 = read(cpWindows1252);
         if (!windows1252.flaw)
-            return {cpWindows1252, 0};
+            return {cpWindows1252, {}};
     }
-    failAt(bytes_, weighUtf8(bytes_).strong() ? *utf8.flaw : *furthest_);
+    return {std::nullopt, weighUtf8(bytes_).strong() ? *utf8.flaw : *furthest_};
+}
+
+// A short list is read as what its readings say as names. The reading the bytes show gives way
+// only to one that is much likelier: another clean one (half-width katakana that EUC-JP also
+// reads, as kanji no name has), or one with a damaged byte mended (the garble of another
+// encoding). A list the bytes show damaged is read after all in a clean reading whose lines are
+// all names and that is much likelier than any mended one.
+UndeclaredText::Verdict UndeclaredText::weighedAsNames(const Verdict& verdict) const {
+    const ShortListReadings readings(bytes_, looksWestern(bytes_));
+    if (!readings.isShort())
+        return verdict;
+    const auto damagedIn = [this](int32_t codePage) {
+        return Verdict{std::nullopt,
+                       *trialRead(codePage, bytes_, 0, codePage != cpUtf8NoMark).flaw};
+    };
+    if (verdict.codePage) {
+        const ListReading* shown = readings.clean(*verdict.codePage);
+        const ListReading* other = readings.likeliestBeside(*verdict.codePage);
+        // Text that is UTF-8 throughout and reads as names stays UTF-8.
+        if (!shown || !other || (shown->allNames && *verdict.codePage == cpUtf8NoMark))
+            return verdict;
+        const double margin = shown->allNames && !other->mended ? namesSwitchBits : switchBits;
+        if (other->bits <= shown->bits + margin)
+            return verdict;
+        return other->mended ? damagedIn(other->codePage) : Verdict{other->codePage, {}};
+    }
+    const ListReading* clean = readings.likeliest(false);
+    const ListReading* mended = readings.likeliest(true);
+    if (clean && clean->allNames && (!mended || clean->bits > mended->bits + namesSwitchBits))
+        return {clean->codePage, {}};
+    return verdict;
+}
+
+TextEncoding UndeclaredText::confirm() {
+    const Verdict verdict = weighedAsNames(fromBytes());
+    if (!verdict.codePage)
+        failAt(bytes_, verdict.flaw);
+    return {*verdict.codePage, 0};
 }
 
 } // namespace

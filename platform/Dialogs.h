@@ -19,8 +19,9 @@ public:
     // default and the answer to Escape); true when the user pressed `action`.
     virtual bool showInformationWithAction(const QString& text, const QString& action) = 0;
     // Question box: caption "確認", question icon, the buttons はい and いいえ, いいえ the default
-    // and the answer to Escape or closing the box; true when the user pressed はい.
-    virtual bool askQuestion(const QString& text) = 0;
+    // and the answer to Escape or closing the box; `details`, when not empty, under the text.
+    // True when the user pressed はい.
+    virtual bool askQuestion(const QString& text, const QString& details = QString()) = 0;
     // Plain box: the application's title, no icon, one OK button. `details`,
     // when not empty, are shown under the text, in smaller print.
     virtual void showPlain(const QString& text, const QString& details = QString()) = 0;

@@ -76,11 +76,15 @@ std::unique_ptr<QMessageBox> makeActionBox(const QString& text, const QString& a
     return box;
 }
 
-std::unique_ptr<QMessageBox> makeQuestionBox(const QString& text, QWidget* parent) {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("確認"),
-                                             QString(), QMessageBox::Yes | QMessageBox::No, parent);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(withLineFeeds(text));
+std::unique_ptr<QMessageBox> makeQuestionBox(const QString& text, QWidget* parent,
+                                             const QString& details) {
+    auto box = makeMessageBox(BoxKind::Information, text, parent, details);
+    box->setIcon(QMessageBox::Question);
+    box->setWindowTitle(QStringLiteral("確認"));
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    // Japanese whether Qt's texts are installed or not, with their keys.
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
     box->setDefaultButton(QMessageBox::No);
     box->setEscapeButton(QMessageBox::No);
     return box;
@@ -156,8 +160,8 @@ bool QtDialogs::showInformationWithAction(const QString& text, const QString& ac
     return clicked && box->buttonRole(clicked) == QMessageBox::ActionRole;
 }
 
-bool QtDialogs::askQuestion(const QString& text) {
-    return makeQuestionBox(text, m_parent)->exec() == QMessageBox::Yes;
+bool QtDialogs::askQuestion(const QString& text, const QString& details) {
+    return makeQuestionBox(text, m_parent, details)->exec() == QMessageBox::Yes;
 }
 
 void QtDialogs::showPlain(const QString& text, const QString& details) {

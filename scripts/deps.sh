@@ -21,6 +21,8 @@ packages=(
   xvfb xdotool imagemagick x11-utils xclip
   # PDF seals rendered back in the tests
   poppler-utils
+  # person names the name model was not made from, read by the list tests
+  ipadic-common
   # install and package tests: the desktop entry's validator, the Debian package's
   # dependencies (dpkg-shlibdeps) and changelog, the manual pages' formatter and man -L ja,
   # the AppStream metadata's validator, Debian's package checker

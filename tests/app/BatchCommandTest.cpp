@@ -164,14 +164,40 @@ TEST_F(BatchCommand, WritesOneFilePerNameWithProgressThenReportsTheFolder) {
 TEST_F(BatchCommand, ALongListPaintsItsProgressLessOftenThanItSteps) {
     form.setProgressRefreshInterval(std::chrono::hours(1));
     QStringList names;
+    // Distinct names, each of three kanji that names are written in: a list of numbered names
+    // would not look like names.
+    const QString kanji = QStringLiteral("山田中村小林佐藤鈴木高橋井上森");
     for (int i = 0; i < 20; ++i)
-        names.push_back(QStringLiteral("山田%1").arg(i));
+        names.push_back(QString(kanji[i % 15]) + kanji[i / 15 % 15] + kanji[i / 225 % 15]);
     runBatch(listFile(names.join(QStringLiteral("\r\n")).toUtf8()));
     EXPECT_EQ(outputEntries().size(), 20);
     // The opening text and the first step; the last text shows once the report is up.
     EXPECT_EQ(progress.texts,
               (QStringList{QStringLiteral("画像出力中"), QStringLiteral("画像出力中(1/20)")}));
     EXPECT_EQ(atBox.position, 20);
+}
+
+// A list whose lines do not look like names is asked about before anything is written: いいえ
+// writes nothing, はい writes it. A list of names is not asked about.
+TEST_F(BatchCommand, AListThatIsNoNamesIsAskedAboutFirst) {
+    const QString junk = listFile(QByteArray("12345\r\n67890\r\nint main() { return 0; }\r\n"));
+    runBatch(junk);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].kind, Kind::Question);
+    EXPECT_EQ(boxes()[0].text, QStringLiteral("名前に見えない行が 3 行あります。続けますか?"));
+    EXPECT_TRUE(boxes()[0].details.startsWith(QStringLiteral("1 行目「12345」\r\n2 行目「67890」")))
+        << boxes()[0].details.toStdString();
+    EXPECT_TRUE(outputEntries().isEmpty());
+
+    dialogs.clear();
+    dialogs.setAnswersYes(true);
+    runBatch(junk);
+    EXPECT_EQ(outputEntries().size(), 3);
+
+    dialogs.clear();
+    runBatch(listFile(QStringLiteral("山田\r\nﾔﾏﾀﾞ ﾀﾛｳ\r\nMüller").toUtf8()));
+    for (const RecordingDialogs::Entry& box : boxes())
+        EXPECT_NE(box.kind, Kind::Question);
 }
 
 TEST_F(BatchCommand, EachFileHoldsTheSealOfItsName) {

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QLocale>
 #include <QProcess>
@@ -199,6 +200,33 @@ TEST_F(CommandLine, AListThatCannotBeReadWritesNothing) {
         result.err.contains(QStringLiteral("を開けません: ファイルまたはフォルダーがありません")))
         << result.err.toStdString();
     EXPECT_FALSE(result.err.contains(QStringLiteral("No such file")));
+}
+
+// A list whose lines do not look like names is refused, with their count and the first of them,
+// and nothing is written; --force writes it.
+TEST_F(CommandLine, AListThatIsNoNamesIsRefusedUnlessForced) {
+    const QString list =
+        listFile(QByteArray("https://example.com/a\n12345\n67890\nint main() { return 0; }\n"));
+    const Result refused =
+        run({QStringLiteral("--list"), list, QStringLiteral("-o"), QStringLiteral("out")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("名前に見えない行が 4 行あります")))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("2 行目「12345」")))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out"))));
+
+    const Result forced = run({QStringLiteral("--list"), list, QStringLiteral("-o"),
+                               QStringLiteral("out"), QStringLiteral("--force")});
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("out/印鑑_12345.png"))))
+        << forced.err.toStdString();
+
+    // A list of names is never asked about.
+    const Result names = run({QStringLiteral("--list"),
+                              listFile(QStringLiteral("山田\n佐藤\nﾔﾏﾀﾞ ﾀﾛｳ\nMüller\n").toUtf8()),
+                              QStringLiteral("-o"), QStringLiteral("names")});
+    EXPECT_EQ(names.status, 0) << names.err.toStdString();
 }
 
 TEST_F(CommandLine, AFolderThatCannotBeMadeIsReported) {
@@ -400,8 +428,11 @@ TEST(ArgumentText, BytesThatAreNoUtf8CharacterAreKeptAndShown) {
 // files it has not finished, says what it wrote and ends with 128 + the signal's number.
 TEST_F(CommandLine, AStopSignalEndsTheRunWithoutHalfWrittenFiles) {
     QStringList names;
+    // Distinct names, each of three kanji that names are written in: a list of numbered names
+    // would not look like names.
+    const QString kanji = QStringLiteral("山田中村小林佐藤鈴木高橋井上森");
     for (int i = 0; i < 3000; ++i)
-        names.push_back(QStringLiteral("山田%1").arg(i));
+        names.push_back(QString(kanji[i % 15]) + kanji[i / 15 % 15] + kanji[i / 225 % 15]);
     const QString list = listFile((names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     const QString out = path(QStringLiteral("out"));
     const auto staging = [&out] {

@@ -202,7 +202,8 @@ TEST_F(SaveCommand, AClearPngOfTheNameOfAPngAsksBeforeItReplacesIt) {
     EXPECT_TRUE(testfiles::contentsOf(file) == plain);
 
     dialogs.clear();
-    clickSave(); // answered with yes
+    dialogs.queueQuestionAnswer(true);
+    clickSave();
     EXPECT_EQ(dialogs.entries().size(), 2u);
     EXPECT_TRUE(QImage(file).hasAlphaChannel()) << "the clear PNG has replaced the plain one";
 }

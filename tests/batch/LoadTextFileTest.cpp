@@ -144,10 +144,10 @@ INSTANTIATE_TEST_SUITE_P(DoubleByteNotToldApart, Loading,
                                          LoadCase{"cafe_utf8", bytesOf("café au lait"),
                                                   QStringLiteral("café au lait\r\n"), 65002},
                                          // not UTF-8 (0xB6 cannot start a character), not EUC-JP
-                                         // (0x41 cannot follow 0xB6); the last pair is not scanned
+                                         // (0xB3 ends the bytes without its partner): ｶﾀ and ｶﾄｳ
                                          LoadCase{"halfwidth_katakana_shift_jis",
-                                                  {0xB6, 0xC0, 0x0D, 0x0A, 0xB6, 0x41},
-                                                  QStringLiteral("ｶﾀ\r\nｶA\r\n"),
+                                                  {0xB6, 0xC0, 0x0D, 0x0A, 0xB6, 0xC4, 0xB3},
+                                                  QStringLiteral("ｶﾀ\r\nｶﾄｳ\r\n"),
                                                   932}),
                          paramName<LoadCase>);
 

@@ -3,6 +3,8 @@
 // Shift_JIS, EUC-JP and UTF-8, and each UTF-8 one again with one byte damaged.
 
 #include "batch/CheckCCode.h"
+#include "batch/StrictConversion.h"
+#include "tests/batch/HeldOutNames.h"
 #include "tests/batch/TextFixtures.h"
 
 #include <QStringDecoder>
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -89,8 +92,10 @@ TEST(ShortLists, ReadRightInShiftJisEucJpAndUtf8) {
 }
 
 // EUC-JP kanji whose two bytes are both C2-CF A1-BF are also well-formed UTF-8 (藤 C6 A3 is "ƣ",
-// 藤村 "ƣ¼"): a list of such names is EUC-JP all the same. Every kanji of the first level alone,
-// and every two-character surname of the table, in EUC-JP.
+// 藤村 "ƣ¼"): a list of such names is EUC-JP all the same, never UTF-8. Every two-character
+// surname of the table in EUC-JP, and every kanji of the first level alone, whose two bytes are
+// also two half-width katakana in Shift_JIS: a few of those are read as the half-width name,
+// when that is a much likelier name than the kanji (B1 B2, ｱｲ rather than 溢).
 TEST(ShortLists, EucJpNamesWhoseBytesAreAlsoUtf8ReadInEucJp) {
     QStringList names;
     for (int lead = 0xB0; lead <= 0xCF; ++lead) {
@@ -108,6 +113,7 @@ TEST(ShortLists, EucJpNamesWhoseBytesAreAlsoUtf8ReadInEucJp) {
             names.push_back(name);
     }
     int alsoUtf8 = 0;
+    int halfWidth = 0;
     for (const QString& name : names) {
         const QString text = name + QStringLiteral("\r\n");
         const ByteString bytes = encoded(text, "EUC-JP");
@@ -116,13 +122,19 @@ TEST(ShortLists, EucJpNamesWhoseBytesAreAlsoUtf8ReadInEucJp) {
                          .contains(QChar(0xFFFD));
         LastCodePage = -1;
         try {
-            EXPECT_EQ(decode(bytes), text) << hex(bytes);
+            const QString read = decode(bytes);
+            if (name.size() == 1 && LastCodePage == CheckCCode::cpShiftJis) {
+                ++halfWidth;
+                continue;
+            }
+            EXPECT_EQ(read, text) << hex(bytes);
             EXPECT_EQ(LastCodePage, CheckCCode::cpEucJp) << hex(bytes);
         } catch (const std::runtime_error& error) {
             ADD_FAILURE() << hex(bytes) << ": " << error.what();
         }
     }
     EXPECT_GT(alsoUtf8, 300) << "the table holds the names that are also UTF-8";
+    EXPECT_LE(halfWidth * 20, names.size()) << halfWidth << " kanji read as half-width katakana";
 }
 
 // Western names keep their UTF-8 reading, their accented letters next to other letters included,
@@ -211,6 +223,80 @@ TEST(ShortLists, Utf8WithOneDamagedByteGivesTheReadErrorAndHardlyEverAnotherEnco
     EXPECT_LE(misread.size(), static_cast<size_t>(trials / 50))
         << misread.size() << " of " << trials << " damaged lists read in another encoding:\n"
         << all;
+}
+
+// One byte damaged in a list of one to three names in Shift_JIS, EUC-JP or UTF-8, such that the
+// list no longer reads in its own encoding: the read error, hardly ever the names of another
+// encoding (林 with a byte too many in EUC-JP reads ｰﾎﾓ in Shift_JIS; 池田 damaged ÃÓÅcÄ in
+// Windows-1252). The names are the common ones above and, apart, surnames the name model was
+// not made from.
+TEST(ShortLists, DamagedInAnyEncodingGiveTheReadErrorAlmostAlways) {
+    struct Pool {
+        const char* label;
+        QStringList names;
+    };
+    const Encoding encodings[] = {Encoding{"windows-31j", CheckCCode::cpShiftJis},
+                                  Encoding{"EUC-JP", CheckCCode::cpEucJp},
+                                  Encoding{"UTF-8", CheckCCode::cpUtf8NoMark}};
+    for (const Pool& pool :
+         {Pool{"common surnames", Surnames}, Pool{"held-out surnames", heldOutNames().surnames}}) {
+        ASSERT_GT(pool.names.size(), 100);
+        std::mt19937 random(2109);
+        std::uniform_int_distribution<int> count(1, 3);
+        std::uniform_int_distribution<qsizetype> pick(0, pool.names.size() - 1);
+        std::uniform_int_distribution<int> kind(Damage::Changed, Damage::Added);
+        std::uniform_int_distribution<int> value(0x00, 0xFF);
+        int trials = 0;
+        int silent = 0;
+        std::string figures;
+        std::string misread;
+        for (const Encoding encoding : encodings) {
+            int encodingTrials = 0;
+            int encodingSilent = 0;
+            while (encodingTrials < 600) {
+                QStringList names;
+                for (int n = count(random); n > 0; --n)
+                    names.push_back(pool.names[pick(random)]);
+                ByteString bytes;
+                try {
+                    bytes = encoded(names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
+                                    encoding.converter);
+                } catch (const std::runtime_error&) {
+                    continue; // a character the encoding does not have
+                }
+                std::vector<size_t> nameBytes;
+                for (size_t i = 0; i < bytes.size(); ++i) {
+                    if (bytes[i] >= 0x80)
+                        nameBytes.push_back(i);
+                }
+                std::uniform_int_distribution<size_t> where(0, nameBytes.size() - 1);
+                const Damage damage{static_cast<Damage::Kind>(kind(random)),
+                                    nameBytes[where(random)], static_cast<uint8_t>(value(random))};
+                const ByteString damagedBytes = damaged(bytes, damage);
+                if (!CheckCCode::trialRead(encoding.codePage, damagedBytes, 0, false).flaw)
+                    continue;
+                ++encodingTrials;
+                try {
+                    const QString text = decode(damagedBytes);
+                    ++encodingSilent;
+                    misread += encoding.converter + std::string(" ") +
+                               describe(ShortList{names, {}}, damagedBytes) + " read as " +
+                               testing::PrintToString(text) + "\n";
+                } catch (const std::runtime_error& error) {
+                    EXPECT_TRUE(
+                        QString::fromUtf8(error.what()).contains(QStringLiteral("バイト目")))
+                        << "the error says where: " << error.what();
+                }
+            }
+            figures += std::string(" ") + encoding.converter + " " +
+                       std::to_string(encodingSilent) + "/" + std::to_string(encodingTrials);
+            trials += encodingTrials;
+            silent += encodingSilent;
+        }
+        std::printf("%s: %d of %d damaged lists read silently (%.1f%%):%s\n", pool.label, silent,
+                    trials, 100.0 * silent / trials, figures.c_str());
+        EXPECT_LE(silent * 200, trials * 3) << pool.label << ":" << figures << "\n" << misread;
+    }
 }
 
 } // namespace

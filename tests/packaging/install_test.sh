@@ -34,8 +34,8 @@ desktop_value() {
 }
 
 # The options both manual pages list.
-manual_options=(--list -f --format -o --output --date --height --size --dpi --alpha --color -h
-    --help -V --version)
+manual_options=(--list --force -f --format -o --output --date --height --size --dpi --alpha
+    --color -h --help -V --version)
 
 # Checks the manual page $1, named $2 in messages: a whole gzip file that groff formats without
 # a warning (so every long line can be broken), with no unfilled @...@ field and the sections

@@ -38,16 +38,19 @@ TEST(RecordingDialogs, AnswersABoxWithASecondButtonAsToldAndRecordsUrls) {
     EXPECT_EQ(dialogs.entries()[3].text, QStringLiteral("https://example.org/"));
 }
 
-TEST(RecordingDialogs, AnswersQuestionsFromTheirQueueThenWithYes) {
+TEST(RecordingDialogs, AnswersQuestionsFromTheirQueueThenAsSet) {
     RecordingDialogs dialogs;
     dialogs.queueQuestionAnswer(false);
     dialogs.queueQuestionAnswer(true);
     EXPECT_FALSE(dialogs.askQuestion(QStringLiteral("a")));
-    EXPECT_TRUE(dialogs.askQuestion(QStringLiteral("b")));
-    EXPECT_TRUE(dialogs.askQuestion(QStringLiteral("c")));
-    ASSERT_EQ(dialogs.entries().size(), 3u);
+    EXPECT_TRUE(dialogs.askQuestion(QStringLiteral("b"), QStringLiteral("詳細")));
+    EXPECT_FALSE(dialogs.askQuestion(QStringLiteral("c"))) << "いいえ, once the queue is empty";
+    dialogs.setAnswersYes(true);
+    EXPECT_TRUE(dialogs.askQuestion(QStringLiteral("d")));
+    ASSERT_EQ(dialogs.entries().size(), 4u);
     EXPECT_EQ(dialogs.entries()[0].kind, RecordingDialogs::Kind::Question);
-    EXPECT_EQ(dialogs.entries()[2].text, QStringLiteral("c"));
+    EXPECT_EQ(dialogs.entries()[1].details, QStringLiteral("詳細"));
+    EXPECT_EQ(dialogs.entries()[3].text, QStringLiteral("d"));
 }
 
 TEST(RecordingDialogs, RecordsEachKindOfBoxInOrder) {

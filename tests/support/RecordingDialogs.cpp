@@ -7,10 +7,10 @@ bool RecordingDialogs::showInformationWithAction(const QString& text, const QStr
     return m_choosesAction;
 }
 
-bool RecordingDialogs::askQuestion(const QString& text) {
-    record({Kind::Question, text});
+bool RecordingDialogs::askQuestion(const QString& text, const QString& details) {
+    record({Kind::Question, text, details});
     if (m_questionAnswers.empty())
-        return true;
+        return m_answersYes;
     const bool answer = m_questionAnswers.front();
     m_questionAnswers.pop_front();
     return answer;

@@ -26,8 +26,9 @@ public:
     void showError(const QString& text) override { record({Kind::Error, text}); }
     void showInformation(const QString& text) override { record({Kind::Information, text}); }
     bool showInformationWithAction(const QString& text, const QString& action) override;
-    // Recorded, and answered from the queue of answers; はい once the queue is empty.
-    bool askQuestion(const QString& text) override;
+    // Recorded with its details, and answered from the queue of answers; once the queue is
+    // empty, as setAnswersYes says.
+    bool askQuestion(const QString& text, const QString& details = QString()) override;
     void showPlain(const QString& text, const QString& details = QString()) override {
         record({Kind::Plain, text, details});
     }
@@ -42,8 +43,10 @@ public:
     void queueColorAnswer(const QColor& colour) { m_colorAnswers.push_back(colour); }
     // What the next question box answers: true for はい, false for いいえ.
     void queueQuestionAnswer(bool yes) { m_questionAnswers.push_back(yes); }
+    // How a question is answered when none is queued: はい or いいえ (the default).
     // Whether a box with a second button is answered with it (default: with OK).
     void setChoosesAction(bool choose) { m_choosesAction = choose; }
+    void setAnswersYes(bool yes) { m_answersYes = yes; }
     // What openUrl answers (default: the URL was opened).
     void setOpensUrls(bool opens) { m_opensUrls = opens; }
     // Called after each box is recorded, while the box would be open.
@@ -60,6 +63,7 @@ private:
     std::deque<QColor> m_colorAnswers;
     std::deque<bool> m_questionAnswers;
     bool m_choosesAction = false;
+    bool m_answersYes = false;
     bool m_opensUrls = true;
     std::function<void(const Entry&)> m_onBox;
 };
