@@ -1,6 +1,7 @@
 #include "platform/QtDialogs.h"
 
 #include "platform/AppTitle.h"
+#include "platform/JapaneseFileTypes.h"
 
 #include <QAbstractFileIconProvider>
 #include <QColorDialog>
@@ -137,6 +138,8 @@ std::unique_ptr<QFileDialog> makeOpenFileDialog(const QString& filter, const QSt
     dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
+    static JapaneseFileTypes types;
+    dialog->setIconProvider(&types);
     widenColumns(*dialog);
     return dialog;
 }

@@ -32,7 +32,8 @@ std::unique_ptr<QMessageBox> makeQuestionBox(const QString& text, QWidget* paren
 
 // The file-open dialog QtDialogs shows, built but not yet shown: an existing file, starting in
 // `folder`, with `filter` shown by its name only. It is always Qt's own dialog, so it speaks the
-// program's language whatever the desktop's dialogs would.
+// program's language whatever the desktop's dialogs would; a folder's type is フォルダー, and the
+// columns of its detail view are as wide as their Japanese texts.
 std::unique_ptr<QFileDialog> makeOpenFileDialog(const QString& filter, const QString& folder,
                                                 QWidget* parent = nullptr);
 

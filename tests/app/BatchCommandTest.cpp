@@ -359,20 +359,20 @@ TEST_F(BatchCommand, FilesOfAnEarlierRunAreReplacedOnlyWhenTheUserSaysSo) {
 
 TEST_F(BatchCommand, ALongListOfFilesThereBeforeIsAskedAboutOnceAndCounted) {
     ASSERT_TRUE(QDir().mkpath(outputFolder()));
-    QByteArray names;
-    for (int i = 1; i <= 8; ++i) {
-        const QString name = QStringLiteral("名%1").arg(i);
+    const QStringList names = {QStringLiteral("山田"), QStringLiteral("佐藤"),
+                               QStringLiteral("鈴木"), QStringLiteral("高橋"),
+                               QStringLiteral("田中"), QStringLiteral("伊藤"),
+                               QStringLiteral("渡辺"), QStringLiteral("中村")};
+    for (const QString& name : names)
         testfiles::writeBytes(outputFile(name), "old");
-        names += name.toUtf8() + "\n";
-    }
     dialogs.queueQuestionAnswer(false);
-    runBatch(listFile(names));
+    runBatch(listFile(names.join(QStringLiteral("\r\n")).toUtf8()));
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_TRUE(boxes()[0].text.startsWith(
         QStringLiteral("保存先のフォルダーに同じ名前のファイルが 8 件あります。")));
-    EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("  印鑑_名5.jpg\r\n  ほか 3 件\r\n")))
+    EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("  印鑑_田中.jpg\r\n  ほか 3 件\r\n")))
         << boxes()[0].text.toStdString();
-    EXPECT_FALSE(boxes()[0].text.contains(QStringLiteral("印鑑_名6.jpg")));
+    EXPECT_FALSE(boxes()[0].text.contains(QStringLiteral("印鑑_伊藤.jpg")));
 }
 
 TEST_F(BatchCommand, TheReportsSecondButtonOpensTheOutputFolder) {

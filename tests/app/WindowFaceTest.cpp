@@ -92,6 +92,12 @@ TEST_F(WindowFaces, TheFileDialogsColumnsAreWideEnoughForTheirTexts) {
     // The folder is read in the background.
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) == 3; }, 5000))
         << model->rowCount(root);
+    // In Japanese, a folder's type too.
+    const QModelIndexList folder =
+        model->match(model->index(0, 0, root), Qt::DisplayRole, QStringLiteral("古いリスト"));
+    ASSERT_EQ(folder.size(), 1);
+    EXPECT_EQ(model->index(folder[0].row(), 2, root).data().toString(),
+              QStringLiteral("フォルダー"));
     QHeaderView* header = view->header();
     const QFontMetrics metrics(view->font());
     // What an item keeps free on either side of its text.
