@@ -11,7 +11,13 @@ seconds=${1:-30}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build/asan/fuzz
 
-"$root/scripts/asan-build.sh" fuzz_detect fuzz_decode >/dev/null
+build_log=$(mktemp)
+trap 'rm -f "$build_log"' EXIT
+if ! "$root/scripts/asan-build.sh" fuzz_detect fuzz_decode >"$build_log" 2>&1; then
+  tail -n 40 "$build_log"
+  echo "fuzz targets: the build FAILED"
+  exit 1
+fi
 
 for target in fuzz_detect fuzz_decode; do
   corpus="$build/corpus-$target"
