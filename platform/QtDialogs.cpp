@@ -138,8 +138,7 @@ std::unique_ptr<QFileDialog> makeOpenFileDialog(const QString& filter, const QSt
     dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    static JapaneseFileTypes types;
-    dialog->setIconProvider(&types);
+    dialog->setIconProvider(new JapaneseFileTypes(dialog.get()));
     widenColumns(*dialog);
     return dialog;
 }
