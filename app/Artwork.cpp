@@ -96,23 +96,12 @@ QImage headerPicture() {
 }
 
 QImage logoPicture() {
+    // The header names the program in Japanese already; the corner holds no second name, only
+    // the header's ground, which the logo continues.
     QImage image(98, 16, QImage::Format_RGB32);
     QPainter painter(&image);
-    // The logo sits on the header at (267, 5); its ground continues the header.
     painter.translate(-267, -5);
     paintHeaderGround(painter, QRect(0, 0, 370, 40));
-    painter.resetTransform();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    QFont font = fontWithCharHeight(QStringLiteral("Meiryo UI"), 11);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
-    painter.setFont(font);
-    painter.setPen(Paper);
-    painter.drawText(QRect(0, 0, 84, 16), Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("INKAN"));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Paper);
-    painter.drawRoundedRect(QRectF(87, 4, 8, 8), 2, 2);
     painter.end();
     return image;
 }

@@ -2,8 +2,10 @@
 
 #include "app/ArgumentText.h"
 #include "app/CommandRun.h"
+#include "app/HelpText.h"
 #include "app/SealOptions.h"
 #include "app/StampCommand.h"
+#include "platform/MessageLanguage.h"
 
 #include <QCommandLineParser>
 
@@ -118,57 +120,7 @@ void reserveStandardStreams() {
 }
 
 QString helpText() {
-    return QStringLiteral(
-               "Usage: inkan                          the window\n"
-               "       inkan NAME... [options]        one seal per name\n"
-               "       inkan --list FILE [options]    one seal per name of a name list\n"
-               "       inkan stamp DOC.pdf NAME [options]\n"
-               "                                      the seal stamped onto a PDF's pages (see\n"
-               "                                      inkan stamp --help)\n"
-               "\n"
-               "Draws the seal (印鑑) of each name and writes it as 印鑑_<name>.<ext>, as the\n"
-               "window does, printing the path of each file written; the other kinds as\n"
-               "日付印_<name>, 角印_<name> and 丸印_<name>.\n"
-               "\n"
-               "Options:\n"
-               "  -f, --format FORMAT       png, jpg, bmp, svg or pdf (default png)\n"
-               "  -o, --output DIR          the folder to write to (default: 印鑑画像 on the\n"
-               "                            desktop); \"-\" with one NAME writes the image to\n"
-               "                            standard output\n"
-               "      --list FILE           read the names from FILE, one a line, in any encoding\n"
-               "                            the window reads; blank lines are skipped\n"
-               "      --force               write a list even when most of its lines do not look\n"
-               "                            like names (program text, addresses, numbers)\n") +
-           SealOptions::helpText() +
-           QStringLiteral(
-               "  -h, --help                show this help\n"
-               "  -V, --version             show the version\n"
-               "\n"
-               "svg and pdf hold the seal's outlines, no picture, on a clear ground; the pdf's\n"
-               "page is the seal's box. --height and --size cannot be given together; --alpha is\n"
-               "for png (svg and pdf are always clear); --height and --dpi are not for svg and\n"
-               "pdf. An option of one kind (--top, --title, ...) given for another is an error.\n"
-               "\n"
-               "Examples:\n"
-               "  inkan 山田                                       認印 (印鑑_山田.png)\n"
-               "  inkan --list staff.txt --size 12 --alpha -o seals  for print, clear paper\n"
-               "  inkan --kind date --top 受付 --date-style era --size 18 山田\n"
-               "                                                    日付印_山田.png\n"
-               "  inkan --kind square --size 21 -f pdf 株式会社山田商事\n"
-               "                                                    角印_株式会社山田商事.pdf\n"
-               "  inkan --kind round --title 代表者印 --size 18 株式会社山田商事\n"
-               "                                                    丸印_株式会社山田商事.png\n"
-               "\n"
-               "A list most of whose lines do not look like names is not written without\n"
-               "--force: the first of those lines are reported. Lists of company names for 角印\n"
-               "and 丸印 are not asked about.\n"
-               "\n"
-               "Exit status: 0 when every name was written; 1 when the list could not be read, "
-               "did\n"
-               "not look like names, or a name was skipped or failed (the others are still\n"
-               "written) or standard output could not take the paths; 2 for a usage error; 130 or\n"
-               "143 when Ctrl-C or SIGTERM stopped it (the name at hand finishes, every file\n"
-               "written is kept, and no half-written file is left).\n");
+    return japaneseMessages() ? japaneseHelpText() : englishHelpText();
 }
 
 int run(const QStringList& arguments, const Streams& streams) {

@@ -9,9 +9,9 @@
 #include "output/SaveFolder.h"
 #include "output/SealFile.h"
 #include "platform/NameText.h"
-#include "platform/PosixFile.h"
 #include "platform/Rounding.h"
 #include "platform/StopSignals.h"
+#include "platform/SystemReason.h"
 #include "seal/SealRenderer.h"
 #include "seal/TextDoesNotFit.h"
 

@@ -107,7 +107,7 @@ TFm_CreateSign::TFm_CreateSign(Dialogs& dialogs, QWidget* parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, SystemColors::WindowText);
     setPalette(palette);
-    setFont(fontWithCharHeight(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+    setFont(windowsFont());
     setAcceptDrops(true);
 
     createControls();
@@ -357,6 +357,15 @@ void TFm_CreateSign::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+void TFm_CreateSign::keyPressEvent(QKeyEvent* event) {
+    // The keyboard stays with this window while the progress window is up.
+    if (m_batchRunning && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_stopAsked = true;
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TFm_CreateSign::centreOnScreen() {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
@@ -506,6 +515,14 @@ std::optional<QString> TFm_CreateSign::SaveSignImage(const QString& dir, const Q
                                 m_sealSettings.design.kind);
 }
 
+QString TFm_CreateSign::savedFilePath(const QString& dir, const QString& name) const {
+    const std::optional<output::ListFormat> format = output::listFormatFor(cmbExt->currentText());
+    // The format list offers only formats it names.
+    const QString extension =
+        format ? output::extensionOf(format->format) : output::extensionFor(cmbExt->currentText());
+    return output::signFilePath(dir, name, extension, m_sealSettings.design.kind);
+}
+
 QByteArray TFm_CreateSign::previewFile(const output::ListFormat& format) {
     const SealStyle style = m_sealSettings.styleFor(format);
     if (!format.alpha && !output::isVectorFormat(format.format))
@@ -529,12 +546,18 @@ void TFm_CreateSign::plb_SaveClick(QObject*) {
     const QString dir = GetSaveDir();
     if (dir.isEmpty())
         return;
+    // A file of the same name (a PNG saved before a 透過PNG, the seal of last week) is replaced
+    // only when the user says so.
+    const QString target = savedFilePath(dir, name);
+    const QFileInfo existing(target);
+    if ((existing.exists() || existing.isSymLink()) && !existing.isDir() &&
+        !m_dialogs.askQuestion(QStringLiteral("次のファイルはすでにあります。\r\n") + target +
+                               QStringLiteral("\r\n上書きしますか?")))
+        return;
     if (const std::optional<QString> path = SaveSignImage(dir, name))
         m_dialogs.showInformation(QStringLiteral("画像を保存しました。\r\n") + *path);
     else
-        m_dialogs.showError(
-            QStringLiteral("画像の保存に失敗しました。\r\n") +
-            output::signFilePath(dir, name, cmbExt->currentText(), m_sealSettings.design.kind));
+        m_dialogs.showError(QStringLiteral("画像の保存に失敗しました。\r\n") + target);
 }
 
 void TFm_CreateSign::ImgClipCopyClick(QObject*) {

@@ -37,7 +37,8 @@ class TplButton;
 // list command and copy have keys of their own (Ctrl+S, Ctrl+O,
 // Ctrl+Shift+C); a name-list file dropped onto the window runs the list
 // command for it. The preview's context menu and Ctrl+, open 印影の設定, the
-// size and ink of the seals that save, copy and the list command make. Every
+// size and ink of the seals that save, copy and the list command make. Saving over a file
+// that is there, by itself or from a list, asks first (上書きしますか?). Every
 // command gives the keyboard focus back to the control that held it when the
 // command began. The chosen format, the seal's settings and the folder of the
 // last list are remembered in the user's settings.
@@ -107,6 +108,8 @@ public:
     }
 
     // True while the batch command writes its files; the window's commands are disabled then.
+    // Esc in this window or in the progress window, or closing the progress window, asks
+    // 「中止しますか?」; yes stops the run after the name at hand, and its report says so.
     bool isRunningBatch() const { return m_batchRunning; }
 
     // The name-list file that a drag carries, as the list command takes it: a single local
@@ -116,6 +119,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -131,6 +135,8 @@ private:
     // list shows, and returns the path of the file written; nothing when the
     // format is none of the three.
     std::optional<QString> SaveSignImage(const QString& dir, const QString& name);
+    // The path of the file the save command writes for `name` in `dir`, in the chosen format.
+    QString savedFilePath(const QString& dir, const QString& name) const;
     // The bytes of the file of the preview's seal in `format`, with the seal's settings: the
     // preview's own picture for JPG, PNG and BMP; drawn anew from the preview's name for a
     // transparent PNG and the vector formats.
@@ -141,8 +147,11 @@ private:
     // The batch command's run once the list is read: progress, one file per name, the report.
     void writeNameList(const QString& dir, const batch::NameList& list);
     // Whether the batch under way is to stop after the name at hand, keeping the files written:
-    // the window is closing, or a stop signal came.
+    // the window is closing, a stop signal came, or the user chose to stop.
     bool batchStopRequested() const;
+    // Asks whether the run is to stop, after Esc or a close of the progress window; a yes stops
+    // it after the name at hand.
+    void askToStop();
     // Shows `dir` in the desktop's file manager, or says that it cannot.
     void openFolder(const QString& dir);
     // Create, save, copy, batch, the name edit and the format list.
@@ -186,6 +195,8 @@ private:
     bool m_centred = false;
     bool m_batchRunning = false;
     bool m_closeRequested = false; // closing waits for the batch to stop
+    bool m_stopAsked = false;      // Esc or a close of the progress window, not yet asked about
+    bool m_stopChosen = false;     // the user chose to stop the run
     QElapsedTimer m_progressClock; // since the progress window was last painted
     std::chrono::milliseconds m_progressRefreshInterval{25};
 };

@@ -7,6 +7,7 @@
 #include "batch/SealFileBatch.h"
 #include "batch/SealPipeline.h"
 #include "controls/plButton.h"
+#include "output/OutputNames.h"
 #include "output/SignImageWriter.h"
 #include "platform/Dialogs.h"
 #include "platform/ImageView.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -65,6 +67,41 @@ QString skippedLinesReport(const batch::NameList& list,
     return report;
 }
 
+// The files of the list's names that are already in `dir`, in list order, each once.
+QStringList existingFiles(const QString& dir, const batch::NameList& list,
+                          output::ImageFormat format) {
+    QStringList existing;
+    QSet<QString> seen;
+    batch::NameList::Reader names = list.read();
+    batch::NameLine line;
+    while (names.nextName(line)) {
+        const QString path =
+            dir + QLatin1Char('/') + output::signFileName(line.name, output::extensionOf(format));
+        if (seen.contains(path))
+            continue;
+        seen.insert(path);
+        const QFileInfo file(path);
+        if ((file.exists() || file.isSymLink()) && !file.isDir())
+            existing.push_back(path);
+    }
+    return existing;
+}
+
+// Files listed by name in the overwrite question; the rest are counted.
+constexpr qsizetype maxFilesShown = 5;
+
+QString overwriteQuestion(const QString& dir, const QStringList& existing) {
+    QString question =
+        QStringLiteral("保存先のフォルダーに同じ名前のファイルが %1 件あります。\r\n%2")
+            .arg(existing.size())
+            .arg(dir);
+    for (qsizetype i = 0; i < existing.size() && i < maxFilesShown; ++i)
+        question += QStringLiteral("\r\n  ") + QFileInfo(existing[i]).fileName();
+    if (existing.size() > maxFilesShown)
+        question += QStringLiteral("\r\n  ほか %1 件").arg(existing.size() - maxFilesShown);
+    return question + QStringLiteral("\r\n上書きしますか?");
+}
+
 } // namespace
 
 // The window's side of a batch run, set up when the writing starts and undone on every way
@@ -74,12 +111,15 @@ class BatchRunScope {
 public:
     explicit BatchRunScope(TFm_CreateSign& form) : form_(form) {
         form_.m_batchRunning = true;
+        form_.m_stopAsked = false;
+        form_.m_stopChosen = false;
         form_.setCommandsEnabled(false);
     }
     ~BatchRunScope() {
         form_.CloseProgress();
         form_.setCommandsEnabled(true);
         form_.m_batchRunning = false;
+        form_.m_stopAsked = false;
     }
     BatchRunScope(const BatchRunScope&) = delete;
     BatchRunScope& operator=(const BatchRunScope&) = delete;
@@ -137,6 +177,10 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
     const std::optional<output::ListFormat> format = output::listFormatFor(cmbExt->currentText());
     if (!format)
         return;
+    // Files of the same names from an earlier run are replaced only when the user says so.
+    if (const QStringList existing = existingFiles(dir, list, format->format);
+        !existing.isEmpty() && !m_dialogs.askQuestion(overwriteQuestion(dir, existing)))
+        return;
     BatchRunScope run(*this);
     const auto n = static_cast<int>(list.nameCount());
     ShowProgress(QStringLiteral("画像出力中"), n);
@@ -147,6 +191,8 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
     std::vector<batch::RefusedLine> unfitted;
     // The names whose files were written: a name that comes again replaces its file.
     QSet<QString> written;
+    int handled = 0; // the names taken from the list
+
     {
         batch::SealFileBatch files(dir, format->format, m_sealSettings.design.kind);
         batch::NameList::Reader names = list.read();
@@ -157,8 +203,10 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
             [&names](batch::NameLine& line) { return names.nextName(line); }, 0,
             sealDrawingBytes(format->format, style));
         batch::DrawnSeal seal;
-        for (int i = 0; i < n; ++i) {
-            StepProgress(QStringLiteral("画像出力中(%1/%2)").arg(i + 1).arg(n));
+        for (; handled < n; ++handled) {
+            StepProgress(QStringLiteral("画像出力中(%1/%2)").arg(handled + 1).arg(n));
+            if (m_stopAsked)
+                askToStop();
             if (batchStopRequested() || !seals.next(seal))
                 break;
             const batch::NameLine& line = seal.line;
@@ -203,19 +251,32 @@ void TFm_CreateSign::writeNameList(const QString& dir, const batch::NameList& li
         else
             files.finish();
     }
-    if (batchStopRequested())
+    // A closing window or a stop signal ends the program: no report. A stop the user chose is
+    // reported.
+    if (m_closeRequested || stopsignals::received())
         return;
     clearPreview();
-    const QString report =
-        QStringLiteral("以下に画像データを出力しました。\r\n") + dir +
-        QStringLiteral("\r\n画像ファイル %1 件を書き出しました。").arg(written.size()) +
-        skippedLinesReport(list, undrawn, unfitted);
+    QString report = QStringLiteral("以下に画像データを出力しました。\r\n") + dir +
+                     QStringLiteral("\r\n画像ファイル %1 件を書き出しました。").arg(written.size());
+    if (m_stopChosen)
+        report +=
+            QStringLiteral("\r\n中止したため、残りの %1 件は書き出していません。").arg(n - handled);
+    report += skippedLinesReport(list, undrawn, unfitted);
     if (m_dialogs.showInformationWithAction(report, QStringLiteral("フォルダーを開く")))
         openFolder(dir);
 }
 
 bool TFm_CreateSign::batchStopRequested() const {
-    return m_closeRequested || stopsignals::received() != 0;
+    return m_closeRequested || m_stopChosen || stopsignals::received() != 0;
+}
+
+void TFm_CreateSign::askToStop() {
+    m_stopAsked = false;
+    // A close of the window or a stop signal stops the run anyway.
+    if (m_closeRequested || stopsignals::received())
+        return;
+    m_stopChosen = m_dialogs.askQuestion(
+        QStringLiteral("中止しますか?\r\nここまでに書き出した画像ファイルは残ります。"));
 }
 
 void TFm_CreateSign::openFolder(const QString& dir) {
@@ -234,6 +295,7 @@ void TFm_CreateSign::setCommandsEnabled(bool enabled) {
 
 void TFm_CreateSign::ShowProgress(const QString& text, int maximum) {
     Fm_Splash = new TFm_Splash(this);
+    connect(Fm_Splash, &TFm_Splash::stopAsked, this, [this] { m_stopAsked = m_batchRunning; });
     m_progressClock.invalidate();
     Fm_Splash->lbe_Comment->setText(text);
     Fm_Splash->setMaximum(maximum);

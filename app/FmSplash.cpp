@@ -4,7 +4,9 @@
 #include "platform/Fonts.h"
 #include "platform/SystemColors.h"
 
+#include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QProgressBar>
@@ -30,7 +32,8 @@ TFm_Splash::TFm_Splash(QWidget* owner)
     // technology: the program's title.
     setWindowTitle(applicationTitle());
     setFixedSize(ClientWidth, ClientHeight);
-    setFont(fontWithCharHeight(QStringLiteral("メイリオ"), 12));
+    // The face of every window of the program, 12-pixel characters.
+    setFont(windowsFont());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, SystemColors::BtnFace);
     palette.setColor(QPalette::WindowText, SystemColors::WindowText);
@@ -87,4 +90,18 @@ void TFm_Splash::step() {
     pb_FileRead->setUpdatesEnabled(false);
     pb_FileRead->setValue(++m_position);
     pb_FileRead->setUpdatesEnabled(true);
+}
+
+void TFm_Splash::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        emit stopAsked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TFm_Splash::closeEvent(QCloseEvent* event) {
+    // The run decides: it asks the user, and closes the window when it ends.
+    event->ignore();
+    emit stopAsked();
 }

@@ -3,12 +3,15 @@
 #include <QPointer>
 #include <QWidget>
 
+class QCloseEvent;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QProgressBar;
 
 // The progress window shown while a name list is worked through: a borderless 325 × 88 window
-// with a one-line comment and a smooth bar on a raised panel.
+// with a one-line comment and a smooth bar on a raised panel. Esc in it, or closing it, asks the
+// run to stop: it emits stopAsked() and stays, for the run to ask the user and close it.
 class TFm_Splash : public QWidget {
     Q_OBJECT
 
@@ -30,6 +33,14 @@ public:
     // Advances the bar by one; it stops at its maximum. The bar is painted with the next paint
     // of the window, not at once.
     void step();
+
+signals:
+    // Esc was pressed in the window, or it was asked to close.
+    void stopAsked();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     int m_maximum = 0;

@@ -164,6 +164,13 @@ QString SealOptions::readSize(const QCommandLineParser& parser, output::ImageFor
         if (!ink)
             return refusedValue(QStringLiteral("--color"), parser.value(m_color),
                                 QStringLiteral("#RRGGBB、red (赤)、vermilion (朱) のどれか"));
+        if (!readableInk(*ink))
+            return QStringLiteral("--color の色「%1」は白い紙の上では薄すぎて読めません"
+                                  " (白との明暗比 %2:1。%3:1 以上が要ります)。"
+                                  "もっと濃い色を指定してください。")
+                .arg(parser.value(m_color))
+                .arg(contrastWithWhite(*ink), 0, 'f', 2)
+                .arg(SealStyle::LeastInkContrast, 0, 'f', 0);
         style.ink = *ink;
     }
     style.alpha = parser.isSet(m_alpha);
@@ -171,35 +178,4 @@ QString SealOptions::readSize(const QCommandLineParser& parser, output::ImageFor
         return QStringLiteral("--alpha は png、svg、pdf でだけ使えます (jpg と bmp には透明な"
                               "地がありません)。");
     return {};
-}
-
-QString SealOptions::helpText() {
-    return QStringLiteral(
-        "      --kind KIND           the kind of seal: mitome (認印, the default), date (日付印),\n"
-        "                            square (角印) or round (丸印); NAME is the surname of a\n"
-        "                            認印 or 日付印 and the company's name of a 角印 or 丸印\n"
-        "      --face FACE           gyosho (行書), kaisho (楷書) or mincho (明朝); by default\n"
-        "                            行書 for 認印, 楷書 for the others\n"
-        "      --rim WEIGHT          thin, normal or bold; by default thin for 認印, normal for\n"
-        "                            日付印 and 丸印, bold for 角印\n"
-        "      --top TEXT            日付印: the text above the date (a department, 受付, ...)\n"
-        "      --day YYYY-MM-DD      日付印: the date (default today)\n"
-        "      --date-style STYLE    日付印: western 2026.12.17 (default), short 26.12.17,\n"
-        "                            era R8.12.17 or era-kanji 令和8.12.17\n"
-        "      --title TEXT          丸印: the text in the middle (default 代表取締役印)\n"
-        "      --no-filler           角印: no 印 or 之印 where the name leaves the grid short\n"
-        "      --date                認印: write today's date under the seal\n"
-        "      --height PX           the picture's height in pixels, 16 to 4000 (default 90);\n"
-        "                            the seal is drawn at that size, not enlarged\n"
-        "      --size MM             the seal's height in millimetres, for print: drawn at\n"
-        "                            --dpi (default 600) and recorded in the file;\n"
-        "                            svg and pdf are this high (at least 2; default 12\n"
-        "                            for 認印, 18 for 日付印 and 丸印, 21 for 角印)\n"
-        "      --dpi N               the resolution recorded in png, jpg and bmp files; with\n"
-        "                            --size the pixels are MM / 25.4 x N, without it the\n"
-        "                            picture stays 90 pixels high\n"
-        "      --alpha               png with an alpha channel: the ink's colour, its\n"
-        "                            coverage as alpha, clear paper\n"
-        "      --color COLOUR        the ink: #RRGGBB, red or 赤 (#FF0000, the default),\n"
-        "                            vermilion or 朱 (#E34234)\n");
 }

@@ -28,9 +28,6 @@ public:
     QString read(const QCommandLineParser& parser, output::ImageFormat format, SealStyle& style,
                  bool& date) const;
 
-    // The lines of the help that tell these options.
-    static QString helpText();
-
 private:
     QString readKind(const QCommandLineParser& parser, SealDesign& design, bool& date) const;
     QString readSize(const QCommandLineParser& parser, output::ImageFormat format,

@@ -250,6 +250,14 @@ bool SealSettingsDialog::askForInk() {
     const QColor chosen = m_dialogs.getColor(QColor(m_otherInk), QStringLiteral("インクの色"));
     if (!chosen.isValid())
         return false;
+    // A seal in an ink too light for white paper would show nothing.
+    if (!readableInk(chosen.rgb())) {
+        m_dialogs.showError(QStringLiteral("この色 (%1) は白い紙の上では薄すぎて読めません。\r\n"
+                                           "白との明暗比が %2:1 以上になる濃い色を選んでください。")
+                                .arg(chosen.name().toUpper())
+                                .arg(SealStyle::LeastInkContrast, 0, 'f', 0));
+        return false;
+    }
     m_otherInk = chosen.rgb();
     m_hasOtherInk = true;
     return true;

@@ -21,8 +21,8 @@ class QSpinBox;
 // and what the kind needs (a date seal's top text, date and how it is written; a round seal's
 // title; a square seal's filler), the fields of the other kinds hidden; the size of the seals
 // (the standard 90 pixels, or millimetres at a resolution in dots per inch) and their ink (赤,
-// 朱, or another colour from the colour dialog). OK is refused while the size gives a picture
-// outside 16 to 4000 pixels.
+// 朱, or another colour from the colour dialog; not one too light for white paper). OK is
+// refused while the size gives a picture outside 16 to 4000 pixels.
 class SealSettingsDialog : public QDialog {
     Q_OBJECT
 
@@ -60,7 +60,8 @@ private:
     void showKind();
     void showSize();
     void showInk();
-    // Asks the colour dialog for another ink; true when one was chosen.
+    // Asks the colour dialog for another ink; true when one was chosen. An ink too light to be
+    // read on white paper is refused with an error box.
     bool askForInk();
 
     Dialogs& m_dialogs;

@@ -2,8 +2,10 @@
 
 #include "app/ArgumentText.h"
 #include "app/CommandRun.h"
+#include "app/HelpText.h"
 #include "app/SealOptions.h"
 #include "document/StampDocument.h"
+#include "platform/MessageLanguage.h"
 #include "platform/NameText.h"
 #include "seal/SealRenderer.h"
 #include "seal/TextDoesNotFit.h"
@@ -159,42 +161,7 @@ ParsedStamp parseStampArguments(const QStringList& arguments) {
 }
 
 QString stampHelpText() {
-    return QStringLiteral(
-        "Usage: inkan stamp DOC.pdf NAME [options]\n"
-        "\n"
-        "Stamps the seal (印鑑) of NAME onto pages of DOC.pdf at its true size and writes\n"
-        "the stamped copy, printing its path. The copy is DOC.pdf byte for byte followed by\n"
-        "an incremental update that adds the seal as a stamp annotation (printable, locked,\n"
-        "drawn as outlines), so the document is not rewritten and its signatures stay valid.\n"
-        "DOC.pdf itself is never changed.\n"
-        "\n"
-        "Options:\n"
-        "      --page PAGES          N, N-M, first, last or all (default first)\n"
-        "      --at X,Y              the seal's centre, X and Y millimetres in from the corner\n"
-        "                            of the page as shown (default 20,20)\n"
-        "      --from CORNER         top-left, top-right, bottom-left or bottom-right\n"
-        "                            (default bottom-right)\n"
-        "  -o, --output FILE         the copy (default: DOC_押印.pdf beside DOC.pdf)\n"
-        "      --force               replace FILE when it exists\n"
-        "      --kind KIND           mitome (認印, the default), date (日付印), square (角印)\n"
-        "                            or round (丸印); NAME is a surname or a company's name\n"
-        "      --face, --rim, --top, --day, --date-style, --title, --no-filler, --date\n"
-        "                            the seal's face, rim and the kind's texts, as for the\n"
-        "                            seal files (see inkan --help)\n"
-        "      --size MM             the seal's height on the page (default 12 for 認印,\n"
-        "                            18 for 日付印 and 丸印, 21 for 角印)\n"
-        "      --color COLOUR        the ink: #RRGGBB, red or 赤 (default), vermilion or 朱\n"
-        "  -h, --help                show this help\n"
-        "\n"
-        "The page is taken as a viewer shows it: its crop box, turned by its rotation. A\n"
-        "seal that would reach off the page is refused.\n"
-        "\n"
-        "Example, a 15 mm seal 30 mm in from the top-right corner of the last page:\n"
-        "  inkan stamp 見積書.pdf 山田 --page last --from top-right --at 30,30 --size 15\n"
-        "\n"
-        "Exit status: 0 when the copy was written; 1 when the document cannot be stamped (not\n"
-        "a PDF, damaged, encrypted, no such page, the seal off the page, the copy exists or\n"
-        "cannot be written), and then nothing is written; 2 for a usage error.\n");
+    return japaneseMessages() ? japaneseStampHelpText() : englishStampHelpText();
 }
 
 int runStamp(const QStringList& arguments, const Streams& streams) {

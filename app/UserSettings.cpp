@@ -100,7 +100,9 @@ SealSettings UserSettings::sealSettings() const {
     // A size the picture cannot be drawn at, as --size with --dpi would be refused.
     if (!settings.sizeDrawable())
         settings = SealSettings();
-    if (const std::optional<QRgb> ink = inkNamed(value(InkKey).toString()))
+    // An ink that cannot be read on white paper (the file edited by hand) gives red.
+    if (const std::optional<QRgb> ink = inkNamed(value(InkKey).toString());
+        ink && readableInk(*ink))
         settings.ink = *ink;
     // What the file holds wrongly is the default's.
     SealDesign& design = settings.design;

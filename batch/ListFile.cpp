@@ -3,6 +3,7 @@
 #include "batch/CheckCCode.h"
 #include "batch/ReadError.h"
 #include "platform/PosixFile.h"
+#include "platform/SystemReason.h"
 
 #include <QFile>
 

@@ -7,6 +7,7 @@
 #include "output/OutputNames.h"
 #include "output/PdfSyntax.h"
 #include "platform/PosixFile.h"
+#include "platform/SystemReason.h"
 
 #include <qpdf/FileInputSource.hh>
 #include <qpdf/QPDF.hh>

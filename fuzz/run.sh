@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer, and runs
-# each for a bounded time; fails on any crash, leak or sanitizer report.
+# Builds the fuzz targets in the sanitized tree (clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer; scripts/asan-build.sh) and runs each for a bounded time; fails on
+# any crash, leak or sanitizer report.
 # Usage: fuzz/run.sh [seconds per target, default 30]
-# The build goes to $BUILD_DIR, or build-fuzz at the top of the repository; the corpus that each
-# target grows stays there too (corpus-<target>), next to the seeds of fuzz/seeds.
+# The corpus that each target grows stays in build/asan/fuzz (corpus-<target>), next to the
+# seeds of fuzz/seeds.
 set -euo pipefail
 
 seconds=${1:-30}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${BUILD_DIR:-$root/build-fuzz}
+build=$root/build/asan/fuzz
 
-cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" >/dev/null
+build_log=$(mktemp)
+trap 'rm -f "$build_log"' EXIT
+if ! "$root/scripts/asan-build.sh" fuzz_detect fuzz_decode >"$build_log" 2>&1; then
+  tail -n 40 "$build_log"
+  echo "fuzz targets: the build FAILED"
+  exit 1
+fi
 
 for target in fuzz_detect fuzz_decode; do
   corpus="$build/corpus-$target"

@@ -2,6 +2,7 @@
 
 #include "output/OutputNames.h"
 #include "platform/PosixFile.h"
+#include "platform/SystemReason.h"
 
 #include <QFile>
 #include <QRandomGenerator>

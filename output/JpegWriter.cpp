@@ -69,6 +69,12 @@ bool compressRgb(const RgbRows& rows, Output& out, char (&message)[JMSG_LENGTH_M
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, jpegQuality, TRUE);
+    // Full chroma: halved colour resolution turns the edges of a one-pixel red ring dark or
+    // pink, and at this quality the file is hardly larger for it.
+    for (int i = 0; i < cinfo.num_components; ++i) {
+        cinfo.comp_info[i].h_samp_factor = 1;
+        cinfo.comp_info[i].v_samp_factor = 1;
+    }
     if (rows.dotsPerInch > 0) {
         cinfo.density_unit = 1; // dots per inch
         cinfo.X_density = static_cast<UINT16>(rows.dotsPerInch);

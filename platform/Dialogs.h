@@ -18,9 +18,10 @@ public:
     // The information box with a second button, captioned `action`, beside OK (which stays the
     // default and the answer to Escape); true when the user pressed `action`.
     virtual bool showInformationWithAction(const QString& text, const QString& action) = 0;
-    // Question box: caption "確認", question icon, the buttons はい and いいえ (the default, and
-    // the answer to Escape); `details`, when not empty, under the text. True for はい.
-    virtual bool askQuestion(const QString& text, const QString& details) = 0;
+    // Question box: caption "確認", question icon, the buttons はい and いいえ, いいえ the default
+    // and the answer to Escape or closing the box; `details`, when not empty, under the text.
+    // True when the user pressed はい.
+    virtual bool askQuestion(const QString& text, const QString& details = QString()) = 0;
     // Plain box: the application's title, no icon, one OK button. `details`,
     // when not empty, are shown under the text, in smaller print.
     virtual void showPlain(const QString& text, const QString& details = QString()) = 0;

@@ -20,3 +20,7 @@ QFont fontWithCharHeight(const QString& family, int pixels) {
     font.setPixelSize(pixels);
     return font;
 }
+
+QFont windowsFont() {
+    return fontWithCharHeight(QStringLiteral("ＭＳ Ｐゴシック"), 12);
+}

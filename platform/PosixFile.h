@@ -1,15 +1,6 @@
 #pragma once
 
-#include <QString>
-
-#include <cstring>
-
 #include <unistd.h>
-
-// The system's reason for an errno value, for messages.
-inline QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // A file descriptor that is closed when it goes out of scope.
 class FileDescriptor {

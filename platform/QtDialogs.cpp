@@ -1,14 +1,30 @@
 #include "platform/QtDialogs.h"
 
 #include "platform/AppTitle.h"
+#include "platform/JapaneseFileTypes.h"
 
+#include <QAbstractFileIconProvider>
 #include <QColorDialog>
+#include <QDate>
+#include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QPushButton>
+#include <QStringList>
+#include <QTime>
+#include <QTreeView>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,12 +77,69 @@ std::unique_ptr<QMessageBox> makeActionBox(const QString& text, const QString& a
     return box;
 }
 
+std::unique_ptr<QMessageBox> makeQuestionBox(const QString& text, QWidget* parent,
+                                             const QString& details) {
+    auto box = makeMessageBox(BoxKind::Information, text, parent, details);
+    box->setIcon(QMessageBox::Question);
+    box->setWindowTitle(QStringLiteral("確認"));
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    // Japanese whether Qt's texts are installed or not, with their keys.
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    return box;
+}
+
+namespace {
+
+// The widest of `texts` in `font`, with room for the view's margins on either side.
+int widthFor(const QFont& font, const QStringList& texts) {
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest + 2 * metrics.averageCharWidth();
+}
+
+// The toolkit sizes the detail view's columns (size, type, date) for English texts; in Japanese
+// their headings and the type of a text file are wider. Each is made as wide as its heading and
+// the widest text it shows for a folder of name lists.
+void widenColumns(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    QHeaderView* header = view->header();
+    const QLocale locale = QLocale::system();
+    const QDateTime latest(QDate(2000, 12, 28), QTime(23, 59, 58));
+    const QStringList shown[] = {
+        {locale.formattedDataSize(999'999'999)},
+        {QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment(),
+         // A folder's type, as the dialog names the one it shows.
+         dialog.iconProvider()
+             ? dialog.iconProvider()->type(QFileInfo(dialog.directory().absolutePath()))
+             : QString()},
+        {locale.toString(latest, QLocale::ShortFormat),
+         QLocale().toString(latest, QLocale::ShortFormat)},
+    };
+    for (int column = 1; column <= 3 && column < header->count(); ++column) {
+        const int wanted =
+            std::max(header->sectionSizeHint(column), widthFor(view->font(), shown[column - 1]));
+        if (header->sectionSize(column) < wanted)
+            header->resizeSection(column, wanted);
+    }
+}
+
+} // namespace
+
 std::unique_ptr<QFileDialog> makeOpenFileDialog(const QString& filter, const QString& folder,
                                                 QWidget* parent) {
     auto dialog = std::make_unique<QFileDialog>(parent, QString(), folder, filter);
     dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setIconProvider(new JapaneseFileTypes(dialog.get()));
+    widenColumns(*dialog);
     return dialog;
 }
 
@@ -101,15 +174,7 @@ bool QtDialogs::showInformationWithAction(const QString& text, const QString& ac
 }
 
 bool QtDialogs::askQuestion(const QString& text, const QString& details) {
-    const auto box = makeMessageBox(BoxKind::Information, text, m_parent, details);
-    box->setIcon(QMessageBox::Question);
-    box->setWindowTitle(QStringLiteral("確認"));
-    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box->button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
-    box->button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
-    box->setDefaultButton(QMessageBox::No);
-    box->setEscapeButton(QMessageBox::No);
-    return box->exec() == QMessageBox::Yes;
+    return makeQuestionBox(text, m_parent, details)->exec() == QMessageBox::Yes;
 }
 
 void QtDialogs::showPlain(const QString& text, const QString& details) {

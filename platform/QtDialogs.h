@@ -24,9 +24,16 @@ std::unique_ptr<QMessageBox> makeMessageBox(BoxKind kind, const QString& text,
 std::unique_ptr<QMessageBox> makeActionBox(const QString& text, const QString& action,
                                            QWidget* parent = nullptr);
 
+// The question box QtDialogs shows: its title "確認", the question icon, `text` and non-empty
+// `details` as the information box shows them, Yes and No captioned はい(Y) and いいえ(N), No the
+// default and the answer to Escape.
+std::unique_ptr<QMessageBox> makeQuestionBox(const QString& text, QWidget* parent = nullptr,
+                                             const QString& details = QString());
+
 // The file-open dialog QtDialogs shows, built but not yet shown: an existing file, starting in
 // `folder`, with `filter` shown by its name only. It is always Qt's own dialog, so it speaks the
-// program's language whatever the desktop's dialogs would.
+// program's language whatever the desktop's dialogs would; a folder's type is フォルダー, and the
+// columns of its detail view are as wide as their Japanese texts.
 std::unique_ptr<QFileDialog> makeOpenFileDialog(const QString& filter, const QString& folder,
                                                 QWidget* parent = nullptr);
 
@@ -47,7 +54,7 @@ public:
     void showError(const QString& text) override;
     void showInformation(const QString& text) override;
     bool showInformationWithAction(const QString& text, const QString& action) override;
-    bool askQuestion(const QString& text, const QString& details) override;
+    bool askQuestion(const QString& text, const QString& details = QString()) override;
     void showPlain(const QString& text, const QString& details = QString()) override;
     void showDefaultError(const QString& text) override;
     QString getOpenFileName(const QString& filter, const QString& folder) override;

@@ -27,8 +27,11 @@ packages=(
   # person names the name model was not made from, read by the list tests
   ipadic-common
   # install and package tests: the desktop entry's validator, the Debian package's
-  # dependencies (dpkg-shlibdeps), the manual page's formatter
-  desktop-file-utils dpkg-dev groff-base
+  # dependencies (dpkg-shlibdeps) and changelog, the manual pages' formatter and man -L ja,
+  # the AppStream metadata's validator, Debian's package checker
+  desktop-file-utils dpkg-dev groff-base man-db appstream lintian
+  # the window tests run again in the Japanese locale
+  locales
 )
 
 if [[ "${1:-}" == "--runtime" ]]; then
@@ -40,11 +43,12 @@ if [[ "${1:-}" == "--runtime" ]]; then
             fonts-klee x11-utils)
 fi
 
+# One question to dpkg for the whole list.
+installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+  awk '/ ok installed$/ { printf "%s ", $1 }')"
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
-    missing+=("$p")
-  fi
+  [[ "$installed" == *" $p "* ]] || missing+=("$p")
 done
 
 if ((${#missing[@]})); then
@@ -52,4 +56,12 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The Japanese locale that the window tests run in too (not needed to run the program).
+if [[ "${1:-}" != "--runtime" ]] && ! locale -a | grep -qix 'ja_JP\.utf-\?8'; then
+  echo "Generating the locale ja_JP.UTF-8"
+  sed -i 's/^# *\(ja_JP\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -qx 'ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' >>/etc/locale.gen
+  locale-gen >/dev/null
 fi

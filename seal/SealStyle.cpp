@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <cmath>
+
 int pixelHeightFor(double millimetres, int dotsPerInch) {
     return roundHalfEven(millimetres / 25.4 * dotsPerInch);
 }
@@ -31,6 +33,26 @@ std::optional<QRgb> inkNamed(const QString& text) {
         return qRgb(text.mid(1, 2).toInt(nullptr, 16), text.mid(3, 2).toInt(nullptr, 16),
                     text.mid(5, 2).toInt(nullptr, 16));
     return std::nullopt;
+}
+
+namespace {
+
+// One sRGB channel in linear light, 0 to 1.
+double linearLight(int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+} // namespace
+
+double contrastWithWhite(QRgb ink) {
+    const double luminance = 0.2126 * linearLight(qRed(ink)) + 0.7152 * linearLight(qGreen(ink)) +
+                             0.0722 * linearLight(qBlue(ink));
+    return 1.05 / (luminance + 0.05);
+}
+
+bool readableInk(QRgb ink) {
+    return contrastWithWhite(ink) >= SealStyle::LeastInkContrast;
 }
 
 QImage inkedSeal(QImage redOnWhite, QRgb ink, bool alpha) {

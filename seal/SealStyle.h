@@ -26,6 +26,8 @@ struct SealStyle {
     static constexpr QRgb Red = 0xFFFF0000;
     // Seal vermilion (朱): #E34234.
     static constexpr QRgb Vermilion = 0xFFE34234;
+    // The least contrast against white paper that an ink must have to be read: 3:1.
+    static constexpr double LeastInkContrast = 3.0;
 
     int height = DefaultHeight; // of a picture, in pixels
     int dotsPerInch = 0;        // recorded in a picture's file; 0 records none
@@ -54,6 +56,13 @@ bool dotsPerInchAllowed(int dotsPerInch);
 // The ink a colour text names: "#RRGGBB" (either case), "red" or "赤", "vermilion" or "朱"
 // (Latin names in either case); nothing for any other text.
 std::optional<QRgb> inkNamed(const QString& text);
+
+// The contrast of `ink` against white paper, (1.05) ÷ (L + 0.05) with L the colour's relative
+// luminance in sRGB (as WCAG measures it): 1 for white, 4 for red, 21 for black.
+double contrastWithWhite(QRgb ink);
+
+// Whether `ink` can be read on white paper: a contrast of at least LeastInkContrast.
+bool readableInk(QRgb ink);
 
 // The picture of a seal drawn in red on white (as the renderer draws it) in `ink`: a pixel the
 // ink covers by a share a (255 less its green) becomes white × (1 − a) + ink × a; with `alpha`,

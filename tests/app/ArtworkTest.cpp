@@ -1,6 +1,7 @@
 #include "app/Artwork.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,15 @@ bool isInk(QRgb pixel) {
 
 bool isPaper(QRgb pixel) {
     return isOpaque(pixel) && qRed(pixel) >= 220 && qGreen(pixel) >= 220 && qBlue(pixel) >= 220;
+}
+
+TEST(Banner, TheLogoCarriesNoSecondNameOnlyTheHeadersGround) {
+    // The header names the program, 印鑑画像作成; the logo in its corner is the header's ground
+    // where it lies, with no letters.
+    const QImage header = Artwork::headerPicture().convertToFormat(QImage::Format_RGB32);
+    const QImage logo = Artwork::logoPicture();
+    ASSERT_EQ(logo.size(), QSize(98, 16));
+    EXPECT_EQ(pixelDifference(header.copy(267, 5, 98, 16), logo), "");
 }
 
 TEST(WindowIcon, IsThePictureTheWindowHasAlwaysShown) {

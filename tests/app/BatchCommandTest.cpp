@@ -328,6 +328,53 @@ TEST_F(BatchCommand, TheSameNameTwiceWritesOneFile) {
     EXPECT_EQ(boxes()[0].text, reportFor(1)) << "one file, written twice";
 }
 
+TEST_F(BatchCommand, FilesOfAnEarlierRunAreReplacedOnlyWhenTheUserSaysSo) {
+    // Two of the list's files are there from before; the list names one of them twice.
+    ASSERT_TRUE(QDir().mkpath(outputFolder()));
+    testfiles::writeBytes(outputFile(QStringLiteral("佐藤")), "old");
+    testfiles::writeBytes(outputFile(QStringLiteral("山田")), "old");
+    const QString list = listFile(QStringLiteral("山田\r\n鈴木\r\n佐藤\r\n山田\r\n").toUtf8());
+
+    dialogs.queueQuestionAnswer(false);
+    runBatch(list);
+    ASSERT_EQ(boxes().size(), 1u) << "no progress and no report after a no";
+    EXPECT_EQ(boxes()[0].kind, Kind::Question);
+    EXPECT_EQ(boxes()[0].text,
+              QStringLiteral("保存先のフォルダーに同じ名前のファイルが 2 件あります。\r\n") +
+                  outputFolder() +
+                  QStringLiteral("\r\n  印鑑_山田.jpg\r\n  印鑑_佐藤.jpg\r\n上書きしますか?"));
+    EXPECT_TRUE(progress.texts.isEmpty());
+    EXPECT_EQ(testfiles::contentsOf(outputFile(QStringLiteral("山田"))), QByteArray("old"));
+    EXPECT_FALSE(QFileInfo::exists(outputFile(QStringLiteral("鈴木"))));
+
+    dialogs.clear();
+    dialogs.queueQuestionAnswer(true);
+    runBatch(list);
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[0].kind, Kind::Question);
+    EXPECT_EQ(boxes()[1].text, reportFor(3));
+    EXPECT_FALSE(QImage(outputFile(QStringLiteral("山田"))).isNull());
+    EXPECT_FALSE(QImage(outputFile(QStringLiteral("佐藤"))).isNull());
+}
+
+TEST_F(BatchCommand, ALongListOfFilesThereBeforeIsAskedAboutOnceAndCounted) {
+    ASSERT_TRUE(QDir().mkpath(outputFolder()));
+    const QStringList names = {QStringLiteral("山田"), QStringLiteral("佐藤"),
+                               QStringLiteral("鈴木"), QStringLiteral("高橋"),
+                               QStringLiteral("田中"), QStringLiteral("伊藤"),
+                               QStringLiteral("渡辺"), QStringLiteral("中村")};
+    for (const QString& name : names)
+        testfiles::writeBytes(outputFile(name), "old");
+    dialogs.queueQuestionAnswer(false);
+    runBatch(listFile(names.join(QStringLiteral("\r\n")).toUtf8()));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].text.startsWith(
+        QStringLiteral("保存先のフォルダーに同じ名前のファイルが 8 件あります。")));
+    EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("  印鑑_田中.jpg\r\n  ほか 3 件\r\n")))
+        << boxes()[0].text.toStdString();
+    EXPECT_FALSE(boxes()[0].text.contains(QStringLiteral("印鑑_伊藤.jpg")));
+}
+
 TEST_F(BatchCommand, TheReportsSecondButtonOpensTheOutputFolder) {
     dialogs.setChoosesAction(true);
     runBatch(listFile(QStringLiteral("山田\r\n佐藤\r\n").toUtf8()));
@@ -387,11 +434,85 @@ TEST_F(BatchCommand, ClosingTheWindowMidRunStopsAfterTheCurrentNameAndCloses) {
     }
 }
 
+// Esc in the progress window or in the main window (which keeps the keyboard), or closing the
+// progress window, asks whether to stop; yes stops after the name at hand and says so.
+TEST_F(BatchCommand, AStopAskedForMidRunIsConfirmedThenTheRunEndsAfterTheNameAtHand) {
+    struct StopCase {
+        const char* how;
+        std::function<void(TFm_CreateSign&)> ask;
+    };
+    for (const StopCase& c : {
+             StopCase{"Esc in the progress window",
+                      [](TFm_CreateSign&) { QTest::keyClick(Fm_Splash, Qt::Key_Escape); }},
+             StopCase{"Esc in the main window",
+                      [](TFm_CreateSign& window) { QTest::keyClick(&window, Qt::Key_Escape); }},
+             StopCase{"closing the progress window", [](TFm_CreateSign&) { Fm_Splash->close(); }},
+         }) {
+        SCOPED_TRACE(c.how);
+        QDir(outputFolder()).removeRecursively();
+        dialogs.clear();
+        progress.texts.clear();
+        QSize progressSize;
+        bool progressShown = false;
+        dialogs.setOnBox([&](const RecordingDialogs::Entry& entry) {
+            if (entry.kind == Kind::Question && Fm_Splash) {
+                progressShown = Fm_Splash->isVisible();
+                progressSize = Fm_Splash->size();
+            }
+        });
+        progress.onText = [&](const QString& text) {
+            if (text == QStringLiteral("画像出力中(2/3)"))
+                c.ask(form);
+        };
+        dialogs.queueQuestionAnswer(true);
+        runBatch(listFile(QStringLiteral("山田\r\n佐藤\r\n鈴木\r\n").toUtf8()));
+
+        ASSERT_EQ(boxes().size(), 2u);
+        EXPECT_EQ(boxes()[0].kind, Kind::Question);
+        EXPECT_EQ(boxes()[0].text,
+                  QStringLiteral("中止しますか?\r\nここまでに書き出した画像ファイルは残ります。"));
+        EXPECT_TRUE(progressShown) << "the progress window stays while the question is asked";
+        EXPECT_EQ(progressSize, QSize(325, 88)) << "and keeps its layout";
+        EXPECT_EQ(boxes()[1].kind, Kind::Information);
+        EXPECT_EQ(
+            boxes()[1].text,
+            reportFor(1, QStringLiteral("\r\n中止したため、残りの 2 件は書き出していません。")));
+        EXPECT_EQ(outputEntries(), QStringList{QStringLiteral("印鑑_山田.jpg")});
+        EXPECT_EQ(progress.texts.back(), QStringLiteral("画像出力中(2/3)"));
+        EXPECT_TRUE(Fm_Splash.isNull());
+        EXPECT_FALSE(form.isRunningBatch());
+        EXPECT_TRUE(form.isVisible()) << "the main window stays";
+    }
+}
+
+TEST_F(BatchCommand, ANoToTheStopQuestionWritesTheWholeList) {
+    progress.onText = [&](const QString& text) {
+        if (text == QStringLiteral("画像出力中(2/3)"))
+            QTest::keyClick(Fm_Splash, Qt::Key_Escape);
+    };
+    dialogs.queueQuestionAnswer(false);
+    runBatch(listFile(QStringLiteral("山田\r\n佐藤\r\n鈴木\r\n").toUtf8()));
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[0].kind, Kind::Question);
+    EXPECT_EQ(boxes()[1].text, reportFor(3));
+    EXPECT_EQ(outputEntries().size(), 3);
+    EXPECT_EQ(progress.texts.back(), QStringLiteral("画像出力中(3/3)"));
+}
+
+TEST_F(BatchCommand, EscOutsideARunAsksNothing) {
+    QTest::keyClick(&form, Qt::Key_Escape);
+    runBatch(listFile(QStringLiteral("山田").toUtf8()));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, reportFor(1));
+}
+
 // Ctrl-C or SIGTERM (a session that ends) while the window writes a list: the run stops after the
 // name at hand, keeps the files it has written and leaves no other, not even a temporary one.
 TEST_F(BatchCommand, AStopSignalMidRunKeepsTheFilesWrittenAndNoOther) {
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
+        // Each run starts from an empty folder, with nothing to ask about.
+        QDir(outputFolder()).removeRecursively();
         stopsignals::install();
         progress.texts.clear();
         progress.onText = [&](const QString& text) {

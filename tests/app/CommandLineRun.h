@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 struct Result {
     int status = -1;
@@ -25,6 +27,8 @@ class CommandLine : public testing::Test {
 protected:
     QTemporaryDir home;
     QString work = home.path();
+    // Variables set for the runs (an empty value unsets one), after the others are taken over.
+    std::vector<std::pair<QString, QString>> variables;
 
     // Runs inkan with `arguments` in `work`, with no display and a home of its own; `setUp` can
     // change the process before it starts, `whileRunning` act on it once it has.
@@ -41,6 +45,12 @@ protected:
         environment.insert(QStringLiteral("HOME"), work);
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), work + QStringLiteral("/.config"));
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        for (const auto& [name, value] : variables) {
+            if (value.isEmpty())
+                environment.remove(name);
+            else
+                environment.insert(name, value);
+        }
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(work);
         process.start();

@@ -131,7 +131,9 @@ TEST_F(CommandLine, TheInkIsTheColourNamed) {
     for (const InkCase& c :
          {InkCase{QStringLiteral("朱"), 0xE34234}, InkCase{QStringLiteral("vermilion"), 0xE34234},
           InkCase{QStringLiteral("#1A2b3C"), 0x1A2B3C}, InkCase{QStringLiteral("赤"), 0xFF0000},
-          InkCase{QStringLiteral("RED"), 0xFF0000}}) {
+          InkCase{QStringLiteral("RED"), 0xFF0000},
+          // The lightest grey that can still be read on white.
+          InkCase{QStringLiteral("#949494"), 0x949494}}) {
         SCOPED_TRACE(c.colour.toStdString());
         const Result result =
             run({QStringLiteral("森"), QStringLiteral("--color"), c.colour,
@@ -205,6 +207,14 @@ TEST_F(CommandLine, WrongStyleValuesAreUsageErrorsNamingTheOption) {
         {{QStringLiteral("--color=blue")}, QStringLiteral("--color")},
         {{QStringLiteral("--color=#12345")}, QStringLiteral("--color")},
         {{QStringLiteral("--color=")}, QStringLiteral("--color")},
+        // Inks that cannot be read on white paper, on it or on a clear ground.
+        {{QStringLiteral("--color=#FFFFFF")}, QStringLiteral("--color")},
+        {{QStringLiteral("--color=#ffff00"), QStringLiteral("-f"), QStringLiteral("jpg")},
+         QStringLiteral("--color")},
+        {{QStringLiteral("--color=#959595"), QStringLiteral("--alpha")}, QStringLiteral("--color")},
+        {{QStringLiteral("--color=#FFC0CB"), QStringLiteral("--alpha"), QStringLiteral("-f"),
+          QStringLiteral("svg")},
+         QStringLiteral("--color")},
         {{QStringLiteral("--alpha"), QStringLiteral("-f"), QStringLiteral("jpg")},
          QStringLiteral("--alpha")},
         {{QStringLiteral("--alpha"), QStringLiteral("-f"), QStringLiteral("bmp")},

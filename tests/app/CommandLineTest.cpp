@@ -1,6 +1,7 @@
 // The command-line mode, run as the built program in a process of its own, without a display.
 #include "app/CommandLine.h"
 #include "app/ArgumentText.h"
+#include "app/HelpText.h"
 #include "output/SignImageWriter.h"
 #include "seal/SealRenderer.h"
 #include "tests/app/CommandLineRun.h"
@@ -194,6 +195,13 @@ TEST_F(CommandLine, AListThatCannotBeReadWritesNothing) {
         EXPECT_TRUE(result.err.contains(list)) << result.err.toStdString();
         EXPECT_TRUE(testfiles::entriesOf(path(QStringLiteral("out"))).isEmpty());
     }
+    // The system's reason in Japanese, as the sentence around it.
+    const Result result =
+        run({QStringLiteral("--list"), missing, QStringLiteral("-o"), QStringLiteral("out")});
+    EXPECT_TRUE(
+        result.err.contains(QStringLiteral("を開けません: ファイルまたはフォルダーがありません")))
+        << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("No such file")));
 }
 
 // A list whose lines do not look like names is refused, with their count and the first of them,
@@ -287,6 +295,56 @@ TEST_F(CommandLine, HelpAndVersion) {
     EXPECT_TRUE(version.out.startsWith("inkan "));
 }
 
+TEST_F(CommandLine, HelpIsInTheLanguageOfTheLocale) {
+    // The rule itself is MessageLanguage's; here, that the program follows it: Japanese under
+    // LANG=ja_JP.UTF-8, English when LC_ALL says C or nothing is set; inkan stamp's help too.
+    const auto helpUnder = [this](const char* all, const char* lang, const QStringList& asked) {
+        variables = {{QStringLiteral("LC_ALL"), QString::fromLatin1(all)},
+                     {QStringLiteral("LC_MESSAGES"), QString()},
+                     {QStringLiteral("LANG"), QString::fromLatin1(lang)},
+                     {QStringLiteral("LANGUAGE"), QString()}};
+        const Result help = run(asked);
+        EXPECT_EQ(help.status, 0);
+        return QString::fromUtf8(help.out).section(QLatin1Char('\n'), 0, 0);
+    };
+    const QStringList help{QStringLiteral("--help")};
+    const QStringList stampHelp{QStringLiteral("stamp"), QStringLiteral("--help")};
+    EXPECT_TRUE(helpUnder("", "ja_JP.UTF-8", help).startsWith(QStringLiteral("使い方: inkan")));
+    EXPECT_TRUE(
+        helpUnder("C.UTF-8", "ja_JP.UTF-8", help).startsWith(QStringLiteral("Usage: inkan")));
+    EXPECT_TRUE(helpUnder("", "", help).startsWith(QStringLiteral("Usage: inkan")));
+    EXPECT_TRUE(
+        helpUnder("", "ja_JP.UTF-8", stampHelp).startsWith(QStringLiteral("使い方: inkan stamp")));
+    EXPECT_TRUE(helpUnder("C.UTF-8", "ja_JP.UTF-8", stampHelp)
+                    .startsWith(QStringLiteral("Usage: inkan stamp")));
+}
+
+TEST_F(CommandLine, BothHelpTextsGiveTheSameOptionsAndTheExample) {
+    // The options each text lists, each at the start of its line with its value's name.
+    const auto optionsOf = [](const QString& help) {
+        const QRegularExpression option(QStringLiteral("^  (?:-\\w, |    )--[a-z]+(?: [A-Z]+)?"),
+                                        QRegularExpression::MultilineOption);
+        QStringList options;
+        for (auto match = option.globalMatch(help); match.hasNext();)
+            options << match.next().captured(0).trimmed();
+        return options;
+    };
+    const QStringList english = optionsOf(commandline::englishHelpText());
+    // The first and the last, and those between.
+    EXPECT_TRUE(english.startsWith(QStringLiteral("-f, --format FORMAT")) &&
+                english.endsWith(QStringLiteral("-V, --version")) && english.size() > 5)
+        << english.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(optionsOf(commandline::japaneseHelpText()), english);
+    const QStringList stamp = optionsOf(commandline::englishStampHelpText());
+    EXPECT_TRUE(stamp.startsWith(QStringLiteral("--page PAGES")) &&
+                stamp.endsWith(QStringLiteral("-h, --help")))
+        << stamp.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(optionsOf(commandline::japaneseStampHelpText()), stamp);
+    for (const QString& text : {commandline::englishHelpText(), commandline::japaneseHelpText()})
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("inkan --list staff.txt --size 12 --alpha -o seals")));
+}
+
 TEST_F(CommandLine, AStandardOutputThatCannotTakeThePathsIsAFailure) {
     struct Out {
         const char* what;
@@ -308,6 +366,11 @@ TEST_F(CommandLine, AStandardOutputThatCannotTakeThePathsIsAFailure) {
         const Result result = run(out.arguments, out.setUp);
         EXPECT_EQ(result.status, 1);
         EXPECT_TRUE(result.err.contains(QStringLiteral("標準出力に書き込めません")))
+            << result.err.toStdString();
+        // A reason the user can read: no English words in the sentence.
+        EXPECT_TRUE(result.err.contains(
+            QRegularExpression(QStringLiteral("標準出力に書き込めません: [^A-Za-z\\n]+$"),
+                               QRegularExpression::MultilineOption)))
             << result.err.toStdString();
     }
     // The files themselves are written.

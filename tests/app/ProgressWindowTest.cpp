@@ -107,7 +107,7 @@ TEST_F(ProgressWindow, ASecondShowLeavesTheFirstWindowAndStepsOnlyTheSecond) {
     form.CloseProgress();
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(second->isVisible());
-    first->close();
+    first->hide();
 }
 
 TEST_F(ProgressWindow, IsCentredOverTheMainWindowWhereverItStands) {

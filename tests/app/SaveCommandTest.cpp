@@ -83,7 +83,7 @@ TEST_P(SaveInFormat, WritesThePreviewIntoTheDesktopFolderAndReportsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SaveInFormat,
-                         testing::Values(FormatCase{"JPG", "jpg", 96}, FormatCase{"PNG", "png", 0},
+                         testing::Values(FormatCase{"JPG", "jpg", 4}, FormatCase{"PNG", "png", 0},
                                          FormatCase{"BMP", "bmp", 0}));
 
 TEST_F(SaveCommand, WithoutASealAsksForOneAndMakesNoFolder) {
@@ -153,20 +153,69 @@ TEST_F(SaveCommand, ADecomposedNameIsSavedUnderItsComposedForm) {
     EXPECT_EQ(dialogs.entries()[0].kind, Kind::Information);
 }
 
-TEST_F(SaveCommand, SavingAgainReplacesTheFile) {
+TEST_F(SaveCommand, SavingOverAFileAsksFirstAndReplacesItOnlyOnYes) {
     makeSeal(QStringLiteral("森"));
     chooseFormat(QStringLiteral("PNG"));
     clickSave();
     const QString file = outputFolder() + QStringLiteral("/印鑑_森.png");
     const QImage seal = form->IM2->image();
+    ASSERT_EQ(dialogs.entries().size(), 1u) << "a new file is written unasked";
     testfiles::writeBytes(file, "not a picture");
 
-    // The preview holds another name's seal; the edit still says 森, so 森 is drawn again.
+    // No: the file stays as it was, and nothing is reported.
+    dialogs.clear();
+    dialogs.queueQuestionAnswer(false);
+    clickSave();
+    ASSERT_EQ(dialogs.entries().size(), 1u);
+    EXPECT_EQ(dialogs.entries()[0].kind, Kind::Question);
+    EXPECT_EQ(dialogs.entries()[0].text, QStringLiteral("次のファイルはすでにあります。\r\n") +
+                                             file + QStringLiteral("\r\n上書きしますか?"));
+    EXPECT_EQ(testfiles::contentsOf(file), QByteArray("not a picture"));
+
+    // Yes: replaced. The preview holds another name's seal; the edit still says 森, so 森 is
+    // drawn again.
+    dialogs.clear();
+    dialogs.queueQuestionAnswer(true);
     form->CreateSign(QStringLiteral("林"), false);
     clickSave();
     EXPECT_EQ(testpictures::rgbDifference(seal, QImage(file)), "");
-    EXPECT_EQ(dialogs.entries().size(), 2u);
+    ASSERT_EQ(dialogs.entries().size(), 2u);
+    EXPECT_EQ(dialogs.entries()[0].kind, Kind::Question);
+    EXPECT_EQ(dialogs.entries()[1].kind, Kind::Information);
     EXPECT_EQ(QDir(outputFolder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(SaveCommand, AClearPngOfTheNameOfAPngAsksBeforeItReplacesIt) {
+    // 透過PNG writes .png too: the plain PNG saved first would go unasked.
+    makeSeal(QStringLiteral("山田"));
+    chooseFormat(QStringLiteral("PNG"));
+    clickSave();
+    const QString file = outputFolder() + QStringLiteral("/印鑑_山田.png");
+    const QByteArray plain = testfiles::contentsOf(file);
+    chooseFormat(QStringLiteral("透過PNG"));
+    dialogs.clear();
+    dialogs.queueQuestionAnswer(false);
+    clickSave();
+    ASSERT_EQ(dialogs.entries().size(), 1u);
+    EXPECT_EQ(dialogs.entries()[0].kind, Kind::Question);
+    EXPECT_TRUE(dialogs.entries()[0].text.contains(file));
+    EXPECT_TRUE(testfiles::contentsOf(file) == plain);
+
+    dialogs.clear();
+    dialogs.queueQuestionAnswer(true);
+    clickSave();
+    EXPECT_EQ(dialogs.entries().size(), 2u);
+    EXPECT_TRUE(QImage(file).hasAlphaChannel()) << "the clear PNG has replaced the plain one";
+}
+
+TEST_F(SaveCommand, AFolderInThePlaceOfTheFileIsReportedNotOfferedForOverwriting) {
+    makeSeal(QStringLiteral("森"));
+    ASSERT_TRUE(QDir().mkpath(outputFolder() + QStringLiteral("/印鑑_森.jpg")));
+    clickSave();
+    ASSERT_EQ(dialogs.entries().size(), 1u);
+    EXPECT_EQ(dialogs.entries()[0].kind, Kind::DefaultError);
+    EXPECT_TRUE(dialogs.entries()[0].text.contains(QStringLiteral("フォルダー")))
+        << dialogs.entries()[0].text.toStdString();
 }
 
 TEST_F(SaveCommand, AFormatTheWriterDoesNotKnowIsReportedAsNotSaved) {

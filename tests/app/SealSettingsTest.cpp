@@ -175,6 +175,52 @@ TEST_F(SealSettingsWindow, AnotherInkComesFromTheColourDialog) {
     EXPECT_EQ(owner->sealSettings().ink, SealStyle::Vermilion);
 }
 
+TEST_F(SealSettingsWindow, AnInkTooLightForWhitePaperIsRefusedWithItsReason) {
+    makeSeal(QStringLiteral("森"));
+    const QImage before = form.IM2->image();
+    // White, then a pale yellow: each is refused and the ink stays red; a dark blue is taken.
+    for (const QColor& light : {QColor(Qt::white), QColor(0xFF, 0xF0, 0x80)}) {
+        SCOPED_TRACE(light.name().toStdString());
+        dialogs.clear();
+        dialogs.queueColorAnswer(light);
+        ASSERT_TRUE(setSealSettings([](SealSettingsDialog& dialog) {
+            dialog.otherInk->click();
+            EXPECT_TRUE(dialog.redInk->isChecked()) << "the ink chosen before";
+            EXPECT_EQ(dialog.settings().ink, SealStyle::Red);
+        }));
+        const auto errors = recorded(Kind::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(errors[0].text.contains(light.name().toUpper()))
+            << errors[0].text.toStdString();
+        EXPECT_TRUE(errors[0].text.contains(QStringLiteral("薄すぎて読めません")));
+        EXPECT_EQ(form.sealSettings().ink, SealStyle::Red);
+        EXPECT_EQ(form.IM2->image(), before) << "the preview keeps its ink";
+    }
+    dialogs.clear();
+    dialogs.queueColorAnswer(QColor(0x1F, 0x3A, 0x93));
+    ASSERT_TRUE(setSealSettings([](SealSettingsDialog& dialog) { dialog.chooseInk->click(); }));
+    EXPECT_TRUE(recorded(Kind::Error).empty());
+    EXPECT_EQ(form.sealSettings().ink, qRgb(0x1F, 0x3A, 0x93));
+}
+
+TEST_F(SealSettingsWindow, AnInkTooLightInTheSettingsFileGivesRed) {
+    owner.reset();
+    for (const char* ink : {"#ffffff", "#fff0f0"}) {
+        SCOPED_TRACE(ink);
+        {
+            QSettings written(home.path() + QStringLiteral("/.config/inkan/inkan.conf"),
+                              QSettings::IniFormat);
+            written.setValue(QStringLiteral("seal/sized"), true);
+            written.setValue(QStringLiteral("seal/millimetres"), 15);
+            written.setValue(QStringLiteral("seal/ink"), QString::fromLatin1(ink));
+        }
+        owner = createWindows(dialogs);
+        EXPECT_EQ(owner->sealSettings().ink, SealStyle::Red);
+        EXPECT_EQ(owner->sealSettings().millimetres, 15) << "the other settings stay";
+        owner.reset();
+    }
+}
+
 TEST_F(SealSettingsWindow, ASizeThatGivesNoPictureCannotBeAccepted) {
     ASSERT_TRUE(inSettingsDialog(
         [this] { form.SealSettingsItem->trigger(); },

@@ -372,7 +372,9 @@ TEST(LoadTextFile, MissingFileGivesTheSystemReason) {
         LoadTextFile(files.path(QStringLiteral("missing.txt")));
         ADD_FAILURE() << "loaded without error";
     } catch (const std::runtime_error& error) {
-        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("No such file")))
+        // In Japanese, as the rest of the message.
+        EXPECT_TRUE(QString::fromUtf8(error.what())
+                        .contains(QStringLiteral("ファイルまたはフォルダーがありません")))
             << error.what();
     }
 }

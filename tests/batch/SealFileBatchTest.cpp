@@ -1,4 +1,5 @@
 #include "batch/SealFileBatch.h"
+#include "platform/SystemReason.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -71,7 +72,7 @@ TEST_F(SealFileBatchTest, AFailureNamesTheLineAndTheNameAndKeepsTheFilesBeforeIt
     } catch (const std::runtime_error& error) {
         const std::string message = error.what();
         EXPECT_NE(message.find("3 行目「佐藤」"), std::string::npos) << message;
-        EXPECT_NE(message.find(std::strerror(ENOSPC)), std::string::npos) << message;
+        EXPECT_NE(message.find("ディスクの空き容量が足りません"), std::string::npos) << message;
     }
     // The earlier file is on disk, the failed one left nothing behind.
     EXPECT_EQ(testfiles::entriesOf(dir), QStringList{QStringLiteral("印鑑_山田.png")});
@@ -148,8 +149,7 @@ TEST_F(SealFileBatchTest,
                           QStringLiteral(": "), 10);
         ASSERT_EQ(reports.size(), 1);
         for (const QString& said :
-             {QStringLiteral("40 件"), dir, QString::fromLocal8Bit(std::strerror(EIO)),
-              QStringLiteral("保存しましたが")})
+             {QStringLiteral("40 件"), dir, systemReason(EIO), QStringLiteral("保存しましたが")})
             EXPECT_TRUE(reports[0].contains(said)) << reports[0].toStdString();
         EXPECT_EQ(QString::fromUtf8(error.what()), reports[0]);
     }

@@ -1,4 +1,5 @@
 #include "output/FileWriter.h"
+#include "platform/SystemReason.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -223,8 +224,7 @@ TEST_F(FolderWriterTest, AFolderFlushThatFailsAfterTheRenamesSaysTheFilesAreTher
         ADD_FAILURE() << "the failed flush went unnoticed";
     } catch (const CommitError& error) {
         EXPECT_TRUE(error.failures().empty());
-        for (const QString& said :
-             {QStringLiteral("3 件"), dir, QString::fromLocal8Bit(std::strerror(EIO))})
+        for (const QString& said : {QStringLiteral("3 件"), dir, systemReason(EIO)})
             EXPECT_TRUE(error.unconfirmed().contains(said)) << error.what();
     }
     EXPECT_EQ(entries(),
@@ -236,8 +236,7 @@ TEST_F(FolderWriterTest, AFolderFlushThatFailsAfterTheRenamesSaysTheFilesAreTher
         ADD_FAILURE() << "the failed flush went unnoticed";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("1 件"), std::string::npos) << error.what();
-        EXPECT_NE(std::string(error.what()).find(std::strerror(EIO)), std::string::npos)
-            << error.what();
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(systemReason(EIO))) << error.what();
     }
     EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("印鑑_山田.png"))), "png");
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QPen>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -172,7 +175,7 @@ TEST(JpegWriter, IsAJfif101FileWithDensity1By1AndNoUnit) {
     EXPECT_EQ(app0.data.toHex().toStdString(), "4a46494600010100000100010000");
 }
 
-TEST(JpegWriter, IsBaselineWith8BitSamplesAnd420Sampling) {
+TEST(JpegWriter, IsBaselineWith8BitSamplesAndFullChroma) {
     const QImage picture = testpictures::redOnBlue(100, 90);
     const Markers markers = readMarkers(encodeJpeg(picture));
     for (int sof : {0xc1, 0xc2, 0xc3, 0xc5, 0xc6, 0xc7, 0xc9, 0xca, 0xcb, 0xcd, 0xce, 0xcf})
@@ -180,7 +183,8 @@ TEST(JpegWriter, IsBaselineWith8BitSamplesAnd420Sampling) {
     const auto sof0 = markers.all(0xc0);
     ASSERT_EQ(sof0.size(), 1u);
     // Precision 8, height 90, width 100, three components: id, sampling (h << 4 | v), table.
-    EXPECT_EQ(sof0[0]->data.toHex().toStdString(), "08005a006403012200021101031101");
+    // Every component at 1 x 1: 4:4:4.
+    EXPECT_EQ(sof0[0]->data.toHex().toStdString(), "08005a006403011100021101031101");
 }
 
 TEST(JpegWriter, HasNoRestartIntervalAndNoArithmeticCoding) {
@@ -256,8 +260,8 @@ TEST(JpegWriter, LibjpegReadsTheSameSettings) {
     ASSERT_EQ(d.componentCount, 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(d.componentIds[i], i + 1);
-        EXPECT_EQ(d.hSampling[i], i == 0 ? 2 : 1);
-        EXPECT_EQ(d.vSampling[i], i == 0 ? 2 : 1);
+        EXPECT_EQ(d.hSampling[i], 1);
+        EXPECT_EQ(d.vSampling[i], 1);
     }
     EXPECT_EQ(d.quantisationTables, 2);
     EXPECT_TRUE(d.quantisationAllOnes);
@@ -270,8 +274,7 @@ TEST(JpegWriter, DecodesCloseToTheSource) {
         double maxMeanError;
     };
     const std::vector<CloseCase> cases = {
-        // Red strokes on white: the subsampled chrominance blurs every edge of the ink.
-        {"seal", testpictures::seal(), 6.0},
+        {"seal", testpictures::seal(), 1.0},
         {"red on blue", testpictures::redOnBlue(100, 90), 3.0},
         {"gradient", testpictures::gradient(64, 40), 2.0},
         {"odd size", testpictures::gradient(17, 9), 3.0},
@@ -298,12 +301,32 @@ TEST(JpegWriter, KeepsColoursAndRowOrderAwayFromEdges) {
     EXPECT_EQ(testpictures::rgbDifference(lower, d.image.copy(8, 56, 32, 32), 3), "");
 }
 
-TEST(JpegWriter, IsLossyWhereChrominanceChangesWithinTwoPixels) {
-    QImage picture = testpictures::filled(16, 16, qRgb(0, 0, 255));
-    picture.setPixel(5, 5, qRgb(255, 0, 0));
+TEST(JpegWriter, KeepsTheColourOfAOnePixelRedRing) {
+    // The seal's ring: one pixel of red, antialiased, on white. Halved chrominance would turn
+    // its pixels dark or pink; every one of them must come back the red it was.
+    QImage picture = testpictures::filled(100, 90, qRgb(255, 255, 255));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(255, 0, 0), 1));
+    painter.drawEllipse(QRectF(3.5, 2.5, 93, 85));
+    painter.end();
     const Decoded d = decode(encodeJpeg(picture));
     ASSERT_TRUE(d.ok);
-    EXPECT_NE(d.image.pixel(5, 5), picture.pixel(5, 5));
+    int inked = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb source = picture.pixel(x, y);
+            if (qGreen(source) == 255)
+                continue;
+            ++inked;
+            const QRgb back = d.image.pixel(x, y);
+            SCOPED_TRACE(testing::Message() << "pixel " << x << ", " << y);
+            ASSERT_GE(qRed(back), 250);
+            ASSERT_NEAR(qGreen(back), qGreen(source), 4);
+            ASSERT_NEAR(qBlue(back), qBlue(source), 4);
+        }
+    }
+    EXPECT_GT(inked, 250);
 }
 
 TEST(JpegWriter, DropsTheFourthByteAndConvertsOtherFormats) {

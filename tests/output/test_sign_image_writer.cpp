@@ -6,6 +6,7 @@
 #include "output/JpegWriter.h"
 #include "output/PngWriter.h"
 #include "output/SignImageWriter.h"
+#include "platform/SystemReason.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,8 +31,9 @@ using namespace output;
 
 namespace {
 
+// The reason the messages give for `error`, in Japanese for the common ones.
 std::string reason(int error) {
-    return std::strerror(error);
+    return systemReason(error).toStdString();
 }
 
 std::string messageOf(const std::function<void()>& action) {

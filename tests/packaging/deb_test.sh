@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package from the build with cpack, into a temporary folder, and reads it
 # back: its control fields, its dependencies (those of the program's libraries and those it
-# loads at run time), its files, and whether apt would install it here.
+# loads at run time), its files, its changelog, what Debian's checker lintian finds in it (no
+# error and no warning), and whether apt would install it here.
 #   deb_test.sh BUILD_DIR VERSION SIZE...
 set -euo pipefail
 build=$1
@@ -46,11 +47,23 @@ done
 # The package holds the installed layout under /usr, and nothing else.
 mkdir "$work/contents"
 dpkg-deb --extract "$deb" "$work/contents"
-same_files "the package" "$(expected_files "${sizes[@]}" | sed 's|^|usr/|')" \
+same_files "the package" "$(expected_files "$(appstream_id "$build")" "${sizes[@]}" | sed 's|^|usr/|')" \
     "$(files_under "$work/contents")"
 [[ -x "$work/contents/usr/bin/inkan" ]] || fail "usr/bin/inkan is not executable"
 if [[ $(dpkg-deb --contents "$deb" | awk '{ print $2 }' | sort -u) != root/root ]]; then
     fail "files in the package are not owned by root"
+fi
+
+# The changelog's latest entry is this package's version.
+changelog_version=$(zcat "$work/contents/usr/share/doc/inkan/changelog.Debian.gz" |
+    dpkg-parsechangelog -l - -S Version)
+[[ "$changelog_version" == "$(field Version)" ]] ||
+    fail "changelog.Debian's latest entry is $changelog_version, the package $(field Version)"
+
+# Debian's checker: no error and no warning (its notes and pedantic remarks are advice).
+if ! lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1; then
+    cat "$work/lintian.log" >&2
+    fail "lintian finds errors or warnings in the package, or cannot check it"
 fi
 
 # apt resolves every dependency on this machine (a simulation: nothing is installed).

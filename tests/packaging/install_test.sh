@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR, under the configured prefix and under another
 # one, and checks what lands there: the program, a desktop entry that validates, the icon in
-# every size of the icon theme, and the manual page.
+# every size of the icon theme, the manual pages in English and Japanese, the AppStream
+# metadata that validates, the licence and the changelog.
 #   install_test.sh BUILD_DIR PROGRAM SIZE...
 set -euo pipefail
 build=$1
@@ -10,6 +11,8 @@ shift 2
 sizes=("$@")
 here=$(dirname "$0")
 source "$here/layout.sh"
+id=$(appstream_id "$build")
+[[ -n "$id" ]] || fail "no INKAN_APPSTREAM_ID in $build/CMakeCache.txt"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -30,10 +33,34 @@ desktop_value() {
     awk -v key="$2" 'index($0, key "=") == 1 { print substr($0, length(key) + 2) }' "$1"
 }
 
+# The options both manual pages list.
+manual_options=(--list --force -f --format -o --output --date --height --size --dpi --alpha
+    --color --kind --face --rim --top --day --date-style --title --no-filler --page --at --from
+    -h --help -V --version)
+
+# Checks the manual page $1, named $2 in messages: a whole gzip file that groff formats without
+# a warning (so every long line can be broken), with no unfilled @...@ field and the sections
+# given after the name. Prints its text as formatted.
+formatted_manual_page() {
+    local page=$1 what=$2
+    shift 2
+    gzip -t "$page" || fail "$what is not a whole gzip file"
+    local warnings
+    warnings=$(zcat "$page" | groff -k -man -Tutf8 -ww -z 2>&1)
+    [[ -z "$warnings" ]] || fail "groff warns about $what: $warnings"
+    grep -q '@' <<<"$(zcat "$page")" && fail "$what holds an unfilled @...@ field"
+    local text section
+    text=$(zcat "$page" | groff -k -man -Tutf8 -P-cbou 2>/dev/null)
+    for section in "$@"; do
+        grep -qx "$section" <<<"$text" || fail "$what has no section $section"
+    done
+    echo "$text"
+}
+
 check_installed() {
     local root=$1
 
-    same_files "$root" "$(expected_files "${sizes[@]}")" "$(files_under "$root")"
+    same_files "$root" "$(expected_files "$id" "${sizes[@]}")" "$(files_under "$root")"
 
     [[ -x "$root/bin/inkan" ]] || fail "bin/inkan is not executable"
     cmp -s "$program" "$root/bin/inkan" || fail "bin/inkan is not the program that was built"
@@ -82,26 +109,75 @@ KEYS
     done
 
     local page=$root/share/man/man1/inkan.1.gz
-    gzip -t "$page" || fail "the manual page is not a whole gzip file"
-    local warnings
-    warnings=$(zcat "$page" | groff -k -man -Tutf8 -ww -z 2>&1)
-    [[ -z "$warnings" ]] || fail "groff warns about the manual page: $warnings"
     local text
-    text=$(zcat "$page" | groff -k -man -Tutf8 -P-cbou 2>/dev/null)
-    local section
-    for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' FILES EXAMPLES; do
-        grep -qx "$section" <<<"$text" || fail "the manual page has no section $section"
-    done
+    text=$(formatted_manual_page "$page" "the manual page" NAME SYNOPSIS DESCRIPTION OPTIONS \
+        'EXIT STATUS' FILES EXAMPLES) || exit 1
     local option
     local options
     options=$(sed -n '/^OPTIONS$/,/^EXIT STATUS$/p' <<<"$text")
-    for option in --list -f --format -o --output --date --height --size --dpi --alpha --color \
-        --kind --face --rim --top --day --date-style --title --no-filler -h --help -V --version; do
+    for option in "${manual_options[@]}"; do
         grep -qe "$option" <<<"$options" || fail "the manual page's OPTIONS do not list $option"
     done
     grep -q '#E34234' <<<"$options" || fail "the manual page does not give vermilion's value"
-    grep -q '@' <<<"$(zcat "$page")" && fail "the manual page holds an unfilled @...@ field"
+
+    check_japanese_manual_page "$root"
+    check_metainfo "$root"
+    check_licence "$root"
     return 0
+}
+
+# The Japanese manual page: found by man -L ja, formatted without a warning (every long line can
+# be broken), with its sections and the options the English page lists, written in Japanese.
+check_japanese_manual_page() {
+    local root=$1
+    local page=$root/share/man/ja/man1/inkan.1.gz
+    local found
+    found=$(MANPATH="$root/share/man" man -w -L ja inkan) || fail "man -L ja finds no inkan page"
+    [[ "$found" == "$page" ]] || fail "man -L ja inkan finds $found, not $page"
+    local text
+    text=$(formatted_manual_page "$page" "the Japanese manual page" 名前 書式 説明 オプション \
+        終了ステータス ファイル 例) || exit 1
+    local options option
+    options=$(sed -n '/^オプション$/,/^終了ステータス$/p' <<<"$text")
+    for option in "${manual_options[@]}"; do
+        grep -qe "$option" <<<"$options" ||
+            fail "the Japanese manual page's オプション do not list $option"
+    done
+    # Written in Japanese: sentences that end as Japanese ones do.
+    [[ $(grep -cE 'ます。|です。' <<<"$text") -gt 50 ]] || fail "the Japanese manual page is not Japanese"
+    return 0
+}
+
+# The AppStream metadata: valid, with the Japanese name, the summary, the licence, a screenshot
+# and the desktop entry installed beside it.
+check_metainfo() {
+    local root=$1
+    local metainfo=$root/share/metainfo/$id.metainfo.xml
+    local report
+    report=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) ||
+        fail "appstreamcli validate: $report"
+    local wanted
+    for wanted in "<id>$id</id>" '<name xml:lang="ja">印鑑画像作成</name>' \
+        '<summary xml:lang="ja">' '<project_license>GPL-3.0-or-later</project_license>' \
+        '<screenshot type="default">' '<launchable type="desktop-id">inkan.desktop</launchable>'; do
+        grep -qF "$wanted" "$metainfo" || fail "the AppStream metadata lacks $wanted"
+    done
+    [[ -f "$root/share/applications/inkan.desktop" ]] ||
+        fail "the AppStream metadata launches a desktop entry that is not installed"
+    grep -q '@[A-Z_]*@' "$metainfo" && fail "the AppStream metadata holds an unfilled @...@ field"
+    return 0
+}
+
+# The licence in Debian's machine-readable form, and the package's changelog.
+check_licence() {
+    local root=$1
+    local copyright=$root/share/doc/inkan/copyright
+    head -n1 "$copyright" |
+        grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "the copyright file is not in the machine-readable format"
+    grep -qx 'License: GPL-3.0-or-later' "$copyright" || fail "the copyright file names no GPL-3.0-or-later"
+    gzip -t "$root/share/doc/inkan/changelog.Debian.gz" ||
+        fail "changelog.Debian.gz is not a whole gzip file"
 }
 
 # The program in the build tree, without a display, points at run.sh, which starts it there.
@@ -121,7 +197,7 @@ check_installed "$work/configured$prefix"
 # Another prefix, given at install time.
 DESTDIR="$work/other" cmake --install "$build" --prefix /opt/inkan >"$work/other.log" 2>&1 ||
     { cat "$work/other.log" >&2; fail "cmake --install --prefix failed"; }
-same_files "another prefix" "$(expected_files "${sizes[@]}" | sed 's|^|opt/inkan/|')" \
+same_files "another prefix" "$(expected_files "$id" "${sizes[@]}" | sed 's|^|opt/inkan/|')" \
     "$(files_under "$work/other")"
 check_installed "$work/other/opt/inkan"
 

@@ -5,9 +5,16 @@ fail() {
     exit 1
 }
 
-# The files of an installed inkan, relative to its prefix, sorted as `sort` sorts them.
+# The AppStream id that the build in folder $1 was configured with.
+appstream_id() {
+    sed -n 's/^INKAN_APPSTREAM_ID:STRING=//p' "$1/CMakeCache.txt"
+}
+
+# The files of an installed inkan, relative to its prefix, sorted as `sort` sorts them: for the
+# AppStream id $1 and the icon sizes after it.
 expected_files() {
-    local size
+    local id=$1 size
+    shift
     {
         echo bin/inkan
         echo share/applications/inkan.desktop
@@ -15,6 +22,11 @@ expected_files() {
             echo "share/icons/hicolor/${size}x${size}/apps/inkan.png"
         done
         echo share/man/man1/inkan.1.gz
+        echo share/man/ja/man1/inkan.1.gz
+        echo "share/metainfo/$id.metainfo.xml"
+        echo share/doc/inkan/copyright
+        echo share/doc/inkan/changelog.Debian.gz
+        echo share/lintian/overrides/inkan
     } | sort
 }
 

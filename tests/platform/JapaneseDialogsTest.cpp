@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 
@@ -144,19 +145,25 @@ struct AnswerCase {
 
 class ActionBoxAnswer : public testing::TestWithParam<AnswerCase> {};
 
-TEST_P(ActionBoxAnswer, SaysWhetherTheActionWasChosen) {
-    QtDialogs dialogs;
-    const bool chosen = whileShown<bool>(
-        [](QWidget* modal) {
+// What `show` returns when the box it opens is answered as `answer` says.
+bool answered(const AnswerCase& answer, const std::function<bool()>& show) {
+    return whileShown<bool>(
+        [&answer](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             ASSERT_NE(box, nullptr);
-            GetParam().answer(box);
+            answer.answer(box);
         },
-        [&] {
-            return dialogs.showInformationWithAction(QStringLiteral("本文"),
-                                                     QStringLiteral("フォルダーを開く"));
-        });
-    EXPECT_EQ(chosen, GetParam().chosen);
+        show);
+}
+
+TEST_P(ActionBoxAnswer, SaysWhetherTheActionWasChosen) {
+    QtDialogs dialogs;
+    EXPECT_EQ(answered(GetParam(),
+                       [&] {
+                           return dialogs.showInformationWithAction(
+                               QStringLiteral("本文"), QStringLiteral("フォルダーを開く"));
+                       }),
+              GetParam().chosen);
 }
 
 QAbstractButton* actionOf(QMessageBox* box) {
@@ -173,6 +180,38 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"action", [](QMessageBox* box) { actionOf(box)->click(); }, true},
         AnswerCase{"ok", [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); }, false},
         AnswerCase{"escape", [](QMessageBox* box) { box->reject(); }, false}),
+    [](const testing::TestParamInfo<AnswerCase>& test) { return std::string(test.param.label); });
+
+TEST(QuestionBox, AsksWithYesAndNoInJapaneseNoBeingTheDefault) {
+    Japanese japanese;
+    const auto box = makeQuestionBox(QStringLiteral("上書きしますか?"));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("確認"));
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    EXPECT_EQ(box->text(), QStringLiteral("上書きしますか?"));
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+    // With their keys: はい(&Y), いいえ(&N).
+    EXPECT_TRUE(box->button(QMessageBox::Yes)->text().startsWith(QStringLiteral("はい")));
+    EXPECT_TRUE(box->button(QMessageBox::No)->text().startsWith(QStringLiteral("いいえ")));
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+    EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::No));
+}
+
+class QuestionAnswer : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(QuestionAnswer, IsYesOnlyForYes) {
+    QtDialogs dialogs;
+    EXPECT_EQ(
+        answered(GetParam(), [&] { return dialogs.askQuestion(QStringLiteral("中止しますか?")); }),
+        GetParam().chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, QuestionAnswer,
+    testing::Values(
+        AnswerCase{"yes", [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, true},
+        AnswerCase{"no", [](QMessageBox* box) { box->button(QMessageBox::No)->click(); }, false},
+        AnswerCase{"escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
+        AnswerCase{"enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, false}),
     [](const testing::TestParamInfo<AnswerCase>& test) { return std::string(test.param.label); });
 
 } // namespace

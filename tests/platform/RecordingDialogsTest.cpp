@@ -38,6 +38,21 @@ TEST(RecordingDialogs, AnswersABoxWithASecondButtonAsToldAndRecordsUrls) {
     EXPECT_EQ(dialogs.entries()[3].text, QStringLiteral("https://example.org/"));
 }
 
+TEST(RecordingDialogs, AnswersQuestionsFromTheirQueueThenAsSet) {
+    RecordingDialogs dialogs;
+    dialogs.queueQuestionAnswer(false);
+    dialogs.queueQuestionAnswer(true);
+    EXPECT_FALSE(dialogs.askQuestion(QStringLiteral("a")));
+    EXPECT_TRUE(dialogs.askQuestion(QStringLiteral("b"), QStringLiteral("詳細")));
+    EXPECT_FALSE(dialogs.askQuestion(QStringLiteral("c"))) << "いいえ, once the queue is empty";
+    dialogs.setAnswersYes(true);
+    EXPECT_TRUE(dialogs.askQuestion(QStringLiteral("d")));
+    ASSERT_EQ(dialogs.entries().size(), 4u);
+    EXPECT_EQ(dialogs.entries()[0].kind, RecordingDialogs::Kind::Question);
+    EXPECT_EQ(dialogs.entries()[1].details, QStringLiteral("詳細"));
+    EXPECT_EQ(dialogs.entries()[3].text, QStringLiteral("d"));
+}
+
 TEST(RecordingDialogs, RecordsEachKindOfBoxInOrder) {
     RecordingDialogs dialogs;
     dialogs.showError(QStringLiteral("e"));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+
 #include <cmath>
 
 namespace {
@@ -225,6 +227,31 @@ TEST(SealStyle, InkNames) {
         EXPECT_EQ(inkNamed(QString::fromUtf8(c.text)), c.ink);
     }
     EXPECT_EQ(SealStyle::Vermilion & 0xFFFFFF, 0xE34234u);
+}
+
+TEST(SealStyle, AnInkIsReadableFromAContrastOfThreeToOneAgainstWhite) {
+    // Contrasts as WCAG's checkers give them.
+    struct ContrastCase {
+        QRgb ink;
+        double contrast;
+        bool readable;
+    };
+    for (const ContrastCase& c : {
+             ContrastCase{qRgb(255, 255, 255), 1.0, false},
+             ContrastCase{qRgb(0, 0, 0), 21.0, true},
+             ContrastCase{SealStyle::Red, 4.0, true},
+             ContrastCase{SealStyle::Vermilion, 4.12, true},
+             ContrastCase{qRgb(0x76, 0x76, 0x76), 4.54, true},
+             ContrastCase{qRgb(0x94, 0x94, 0x94), 3.03, true},  // the lightest grey that reads
+             ContrastCase{qRgb(0x95, 0x95, 0x95), 2.99, false}, // the darkest that does not
+             ContrastCase{qRgb(255, 255, 0), 1.07, false},      // yellow
+             ContrastCase{qRgb(0xFF, 0xC0, 0xCB), 1.54, false}, // pink
+             ContrastCase{qRgb(0, 0, 255), 8.59, true},
+         }) {
+        SCOPED_TRACE(QColor(c.ink).name().toStdString());
+        EXPECT_NEAR(contrastWithWhite(c.ink), c.contrast, 0.01);
+        EXPECT_EQ(readableInk(c.ink), c.readable);
+    }
 }
 
 TEST(SealStyle, PixelsOfAPhysicalHeight) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sourced by smoke.sh once the main window is up: runs one batch, started with
 # Ctrl+O, through the real file dialog (in Japanese) on a Shift_JIS list with a
-# blank line, watches the progress window stay up under the report, and checks
-# the files on the desktop.
+# blank line, answers the question before a file saved earlier is replaced,
+# watches the progress window stay up under the report, and checks the files on
+# the desktop.
 
 list="$work/names.txt"
 printf '山田\r\n佐藤\r\n\r\n鈴木\r\n' | iconv -f UTF-8 -t SHIFT_JIS >"$list"
@@ -31,6 +32,11 @@ xdotool windowfocus --sync "$dialog_id" 2>/dev/null || true
 xdotool type --delay 20 "$list"
 sleep 0.3
 xdotool key Return
+
+# 印鑑_山田.png is there from the save before: the run asks before it replaces it.
+wait_window '確認' box || fail "no overwrite question for 印鑑_山田.png before the batch"
+shot batch-overwrite
+answer_yes || fail "the overwrite question did not take はい"
 
 wait_window '情報' box || fail "no information box after the batch"
 sleep 0.3

@@ -108,7 +108,7 @@ echo "smoke: back in, the button looks pressed again"
 xdotool mousemove "$out_x" "$out_y"
 sleep 0.3
 xdotool mouseup 1
-if box_appears '情報' 15 || box_appears 'エラー' 1; then
+if box_appears '情報' 15 || box_appears '確認' 1 || box_appears 'エラー' 1; then
     fail "released outside the button, the save command ran"
 fi
 shot button-released-outside
@@ -120,7 +120,9 @@ echo "smoke: released outside, nothing ran"
 xdotool mousemove "$center_x" "$center_y"
 sleep 0.2
 xdotool click 1
-box_appears '情報' 50 || fail "released inside the button, the save command did not run"
+# The file is there from the saves before: the command asks before it replaces it.
+box_appears '確認' 50 || fail "released inside the button, the save command did not run"
+answer_yes || fail "the overwrite question did not take はい"
 close_info_box '情報'
 echo "smoke: released inside, the save command ran"
 
@@ -128,6 +130,7 @@ echo "smoke: released inside, the save command ran"
 xdotool mousemove "$center_x" "$center_y"
 sleep 0.5
 xdotool key Return
-box_appears '情報' 50 || fail "Enter after the click did not run the save command again"
+box_appears '確認' 50 || fail "Enter after the click did not run the save command again"
+answer_yes || fail "the overwrite question did not take はい"
 close_info_box '情報'
 echo "smoke: Enter clicked the focused button again"

@@ -20,6 +20,15 @@ bool RecordingDialogs::showInformationWithAction(const QString& text, const QStr
     return m_choosesAction;
 }
 
+bool RecordingDialogs::askQuestion(const QString& text, const QString& details) {
+    record({Kind::Question, text, details});
+    if (m_questionAnswers.empty())
+        return m_answersYes;
+    const bool answer = m_questionAnswers.front();
+    m_questionAnswers.pop_front();
+    return answer;
+}
+
 QString RecordingDialogs::getOpenFileName(const QString& filter, const QString& folder) {
     record({Kind::OpenFile, filter, {}, {}, folder});
     return takeAnswer(m_fileAnswers);

@@ -36,10 +36,9 @@ public:
     void showError(const QString& text) override { record({Kind::Error, text}); }
     void showInformation(const QString& text) override { record({Kind::Information, text}); }
     bool showInformationWithAction(const QString& text, const QString& action) override;
-    bool askQuestion(const QString& text, const QString& details) override {
-        record({Kind::Question, text, details});
-        return m_answersYes;
-    }
+    // Recorded with its details, and answered from the queue of answers; once the queue is
+    // empty, as setAnswersYes says.
+    bool askQuestion(const QString& text, const QString& details = QString()) override;
     void showPlain(const QString& text, const QString& details = QString()) override {
         record({Kind::Plain, text, details});
     }
@@ -55,9 +54,11 @@ public:
     void queueSaveFileAnswer(const QString& path) { m_saveAnswers.push_back(path); }
     // What the next colour dialog answers; an invalid colour (or none queued) is a cancel.
     void queueColorAnswer(const QColor& colour) { m_colorAnswers.push_back(colour); }
+    // What the next question box answers: true for はい, false for いいえ.
+    void queueQuestionAnswer(bool yes) { m_questionAnswers.push_back(yes); }
+    // How a question is answered when none is queued: はい or いいえ (the default).
     // Whether a box with a second button is answered with it (default: with OK).
     void setChoosesAction(bool choose) { m_choosesAction = choose; }
-    // Whether a question is answered はい (default: いいえ).
     void setAnswersYes(bool yes) { m_answersYes = yes; }
     // What openUrl answers (default: the URL was opened).
     void setOpensUrls(bool opens) { m_opensUrls = opens; }
@@ -74,6 +75,7 @@ private:
     std::deque<QString> m_fileAnswers;
     std::deque<QColor> m_colorAnswers;
     std::deque<QString> m_saveAnswers;
+    std::deque<bool> m_questionAnswers;
     bool m_choosesAction = false;
     bool m_answersYes = false;
     bool m_opensUrls = true;
