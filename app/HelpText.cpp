@@ -41,6 +41,18 @@ QString japaneseSealOptions() {
         "      --date                認印: 印鑑の下に今日の日付を入れます\n");
 }
 
+// The examples of the other kinds, the same in both languages: what they write is named by the
+// files they make.
+QString kindExamples() {
+    return QStringLiteral(
+        "  inkan --kind date --top 受付 --date-style era --size 18 山田\n"
+        "                                                    日付印_山田.png\n"
+        "  inkan --kind square --size 21 -f pdf 株式会社山田商事\n"
+        "                                                    角印_株式会社山田商事.pdf\n"
+        "  inkan --kind round --title 代表者印 --size 18 株式会社山田商事\n"
+        "                                                    丸印_株式会社山田商事.png\n");
+}
+
 } // namespace
 
 QString englishHelpText() {
@@ -93,13 +105,9 @@ QString englishHelpText() {
                "\n"
                "Examples:\n"
                "  inkan 山田                                       認印 (印鑑_山田.png)\n"
-               "  inkan --list staff.txt --size 12 --alpha -o seals  for print, clear paper\n"
-               "  inkan --kind date --top 受付 --date-style era --size 18 山田\n"
-               "                                                    日付印_山田.png\n"
-               "  inkan --kind square --size 21 -f pdf 株式会社山田商事\n"
-               "                                                    角印_株式会社山田商事.pdf\n"
-               "  inkan --kind round --title 代表者印 --size 18 株式会社山田商事\n"
-               "                                                    丸印_株式会社山田商事.png\n"
+               "  inkan --list staff.txt --size 12 --alpha -o seals  for print, clear paper\n") +
+           kindExamples() +
+           QStringLiteral(
                "\n"
                "A list most of whose lines do not look like names is not written without\n"
                "--force: the first of those lines are reported. Lists of company names for 角印\n"
@@ -163,13 +171,9 @@ QString japaneseHelpText() {
                "\n"
                "例:\n"
                "  inkan 山田                                       認印 (印鑑_山田.png)\n"
-               "  inkan --list staff.txt --size 12 --alpha -o seals  印刷用、透明な地\n"
-               "  inkan --kind date --top 受付 --date-style era --size 18 山田\n"
-               "                                                    日付印_山田.png\n"
-               "  inkan --kind square --size 21 -f pdf 株式会社山田商事\n"
-               "                                                    角印_株式会社山田商事.pdf\n"
-               "  inkan --kind round --title 代表者印 --size 18 株式会社山田商事\n"
-               "                                                    丸印_株式会社山田商事.png\n"
+               "  inkan --list staff.txt --size 12 --alpha -o seals  印刷用、透明な地\n") +
+           kindExamples() +
+           QStringLiteral(
                "\n"
                "名前に見えない行がほとんどのリストは、--force がなければ書き出さず、そうした行の\n"
                "はじめのいくつかを報告します。角印と丸印のための会社名のリストは尋ねません。\n"
