@@ -5,7 +5,6 @@
 #include "app/HelpText.h"
 #include "app/SealOptions.h"
 #include "app/StampCommand.h"
-#include "platform/MessageLanguage.h"
 
 #include <QCommandLineParser>
 
@@ -117,10 +116,6 @@ void reserveStandardStreams() {
         if (reserved >= 0 && reserved != fd)
             ::close(reserved);
     }
-}
-
-QString helpText() {
-    return japaneseMessages() ? japaneseHelpText() : englishHelpText();
 }
 
 int run(const QStringList& arguments, const Streams& streams) {

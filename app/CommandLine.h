@@ -55,9 +55,6 @@ struct Streams {
 // before anything opens a file.
 void reserveStandardStreams();
 
-// The text of --help.
-QString helpText();
-
 // Runs the command for the arguments after the program's name and returns its exit status.
 // Needs a QGuiApplication (the seal is drawn with fonts); never shows a window.
 int run(const QStringList& arguments, const Streams& streams);

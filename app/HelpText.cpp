@@ -1,5 +1,7 @@
 #include "app/HelpText.h"
 
+#include "platform/MessageLanguage.h"
+
 namespace commandline {
 namespace {
 
@@ -54,6 +56,14 @@ QString kindExamples() {
 }
 
 } // namespace
+
+QString helpText() {
+    return japaneseMessages() ? japaneseHelpText() : englishHelpText();
+}
+
+QString stampHelpText() {
+    return japaneseMessages() ? japaneseStampHelpText() : englishStampHelpText();
+}
 
 QString englishHelpText() {
     return QStringLiteral(

@@ -6,6 +6,11 @@
 // languages list the same options.
 namespace commandline {
 
+// The text of --help, and of inkan stamp --help, in the language the user reads messages in:
+// Japanese when the locale for messages is Japanese, English otherwise.
+QString helpText();
+QString stampHelpText();
+
 QString englishHelpText();
 QString japaneseHelpText();
 QString englishStampHelpText();

@@ -5,7 +5,6 @@
 #include "app/HelpText.h"
 #include "app/SealOptions.h"
 #include "document/StampDocument.h"
-#include "platform/MessageLanguage.h"
 #include "platform/NameText.h"
 #include "seal/SealRenderer.h"
 #include "seal/TextDoesNotFit.h"
@@ -158,10 +157,6 @@ ParsedStamp parseStampArguments(const QStringList& arguments) {
         !refused.isEmpty())
         return {std::nullopt, refused};
     return {options, {}};
-}
-
-QString stampHelpText() {
-    return japaneseMessages() ? japaneseStampHelpText() : englishStampHelpText();
 }
 
 int runStamp(const QStringList& arguments, const Streams& streams) {

@@ -42,8 +42,6 @@ struct PageRange {
 };
 std::optional<PageRange> pagesNamed(const QString& pages, int count);
 
-QString stampHelpText();
-
 // Runs "inkan stamp" with the arguments after "stamp" and returns its exit status: 0 when the
 // copy was written, 1 when the document cannot be stamped, 2 for a wrong command line.
 int runStamp(const QStringList& arguments, const Streams& streams);
