@@ -6,6 +6,7 @@
 #include "document/StampError.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
+#include "platform/StopSignals.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -139,7 +140,11 @@ bool TFm_StampDocument::save() {
         !dialogs_.askQuestion(QStringLiteral("%1 はすでにあります。置き換えますか?").arg(path), {}))
         return false;
     try {
-        document_->write(path, document_->update(look_, view_->stamps()));
+        // A stop signal gives the copy up: the program is ending.
+        document_->write(path, document_->update(look_, view_->stamps()),
+                         [] { return stopsignals::received() != 0; });
+    } catch (const document::StampStopped&) {
+        return false;
     } catch (const document::StampError& error) {
         dialogs_.showError(error.message());
         return false;

@@ -212,7 +212,8 @@ QString englishStampHelpText() {
         "                            of the page as shown (default 20,20)\n"
         "      --from CORNER         top-left, top-right, bottom-left or bottom-right\n"
         "                            (default bottom-right)\n"
-        "  -o, --output FILE         the copy (default: DOC_押印.pdf beside DOC.pdf)\n"
+        "  -o, --output FILE         the copy (default: DOC_押印.pdf beside DOC.pdf); \"-\"\n"
+        "                            writes it to standard output\n"
         "      --force               replace FILE when it exists\n"
         "      --kind KIND           mitome (認印, the default), date (日付印), square (角印)\n"
         "                            or round (丸印); NAME is a surname or a company's name\n"
@@ -231,8 +232,9 @@ QString englishStampHelpText() {
         "  inkan stamp 見積書.pdf 山田 --page last --from top-right --at 30,30 --size 15\n"
         "\n"
         "Exit status: 0 when the copy was written; 1 when the document cannot be stamped (not\n"
-        "a PDF, damaged, encrypted, no such page, the seal off the page, the copy exists or\n"
-        "cannot be written), and then nothing is written; 2 for a usage error.\n");
+        "a PDF, damaged, encrypted, certified against changes, no such page, the seal off the\n"
+        "page, the copy exists or cannot be written), and then nothing is written; 2 for a\n"
+        "usage error; 130 or 143 when Ctrl-C or SIGTERM stopped it (nothing is written).\n");
 }
 
 QString japaneseStampHelpText() {
@@ -251,7 +253,8 @@ QString japaneseStampHelpText() {
         "                            (ページは表示されるとおりに数えます。既定は 20,20)\n"
         "      --from CORNER         top-left、top-right、bottom-left、bottom-right の\n"
         "                            どれか (既定は bottom-right)\n"
-        "  -o, --output FILE         写しのファイル (既定は DOC.pdf と同じ場所の DOC_押印.pdf)\n"
+        "  -o, --output FILE         写しのファイル (既定は DOC.pdf と同じ場所の DOC_押印.pdf)。\n"
+        "                            「-」なら標準出力に書き出します\n"
         "      --force               FILE があれば置き換えます\n"
         "      --kind KIND           mitome (認印、既定)、date (日付印)、square (角印)、\n"
         "                            round (丸印) のどれか。名前は苗字か会社名です\n"
@@ -270,8 +273,9 @@ QString japaneseStampHelpText() {
         "  inkan stamp 見積書.pdf 山田 --page last --from top-right --at 30,30 --size 15\n"
         "\n"
         "終了コード: 写しを書き出せたら 0。文書に押印できないとき (PDF でない、壊れている、\n"
-        "暗号化されている、そのページがない、印鑑がページからはみ出す、写しがすでにある、\n"
-        "写しを書き出せない) は 1 で、何も書き出しません。使い方の誤りは 2。\n");
+        "暗号化されている、変更を禁じる証明がある、そのページがない、印鑑がページから\n"
+        "はみ出す、写しがすでにある、写しを書き出せない) は 1 で、何も書き出しません。\n"
+        "使い方の誤りは 2。Ctrl-C か SIGTERM で止めたときは 130 か 143 (何も書き出しません)。\n");
 }
 
 } // namespace commandline

@@ -5,17 +5,23 @@
 #include "app/HelpText.h"
 #include "app/SealOptions.h"
 #include "document/StampDocument.h"
+#include "document/StampError.h"
 #include "platform/NameText.h"
+#include "platform/StopSignals.h"
 #include "seal/SealRenderer.h"
 #include "seal/TextDoesNotFit.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <exception>
+
+#include <sys/stat.h>
 
 namespace commandline {
 
@@ -51,6 +57,18 @@ std::optional<QPointF> offsetNamed(const QString& text) {
     if (!okX || !okY || !std::isfinite(x) || !std::isfinite(y) || x < 0 || y < 0)
         return std::nullopt;
     return QPointF(x, y);
+}
+
+// Whether `out` is "-" or names the file that standard output (`stream`) is open on, such as
+// /dev/stdout: the stamped document is then written there rather than put in its place.
+bool namesStandardOutput(const QString& out, std::FILE* stream) {
+    if (out == QLatin1String("-"))
+        return true;
+    struct stat named {};
+    struct stat open {};
+    return ::stat(QFile::encodeName(out).constData(), &named) == 0 &&
+           ::fstat(::fileno(stream), &open) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
 }
 
 } // namespace
@@ -180,6 +198,10 @@ int runStamp(const QStringList& arguments, const Streams& streams) {
     }
     const QString out =
         options.output.isEmpty() ? document::stampedCopyPath(options.document) : options.output;
+    const bool toOutput = namesStandardOutput(out, streams.out);
+    // From here on, Ctrl-C and SIGTERM give the copy up and leave nothing of it behind.
+    stopsignals::install();
+    const auto stopAsked = [] { return stopsignals::received() != 0; };
     try {
         const document::StampDocument pdf(options.document);
         const std::optional<PageRange> pages = pagesNamed(options.pages, pdf.pageCount());
@@ -190,7 +212,7 @@ int runStamp(const QStringList& arguments, const Streams& streams) {
                     .arg(pdf.pageCount()));
             return Failure;
         }
-        if (!options.force && QFileInfo::exists(out)) {
+        if (!toOutput && !options.force && QFileInfo::exists(out)) {
             report(
                 QStringLiteral("%1 はすでにあります。置き換えるには --force を指定してください。")
                     .arg(out));
@@ -203,7 +225,15 @@ int runStamp(const QStringList& arguments, const Streams& streams) {
         for (int page = pages->first; page <= pages->last; ++page)
             stamps.push_back(
                 {page, document::shownPoint(pdf.frame(page), options.from, options.at)});
-        pdf.write(out, pdf.update(look, stamps));
+        const QByteArray update = pdf.update(look, stamps);
+        if (toOutput) {
+            std::fflush(streams.out);
+            pdf.writeTo(::fileno(streams.out), update, stopAsked);
+            return Success;
+        }
+        pdf.write(out, update, stopAsked);
+    } catch (const document::StampStopped&) {
+        return stopsignals::exitStatus(stopsignals::received());
     } catch (const TextDoesNotFit& error) {
         report(QStringLiteral("「%1」の印影を作成できません: %2")
                    .arg(name, QString::fromUtf8(error.what())));

@@ -185,7 +185,10 @@ void StampPageView::paintEvent(QPaintEvent*) {
     const qreal ratio = devicePixelRatioF();
     const QSize wanted = (page.size() * ratio).toSize();
     if (images_ && (picturePage_ != page_ || picture_.size() != wanted)) {
-        const double dpi = pixelsPerMillimetre() * ratio * MillimetresPerInch;
+        // The page is drawn as if its units were points; a page whose unit is larger is drawn at
+        // as many more dots to the inch.
+        const double dpi = pixelsPerMillimetre() * ratio * MillimetresPerInch *
+                           frames_[static_cast<std::size_t>(page_)].userUnit;
         picture_ = images_->draw(page_, dpi);
         picturePage_ = page_;
     }

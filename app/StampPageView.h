@@ -56,6 +56,8 @@ public:
     // A point of the control in millimetres on the shown page, and back.
     QPointF toPage(const QPointF& point) const;
     QPointF toControl(const QPointF& millimetres) const;
+    // Where a seal is drawn on the control.
+    QRectF sealRect(const document::Stamp& stamp) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -75,7 +77,6 @@ private:
     QPointF clamped(const QPointF& centre) const;
     // The seal of this page under `point` (in the control), the last placed first.
     std::optional<std::size_t> stampAt(const QPointF& point) const;
-    QRectF sealRect(const document::Stamp& stamp) const;
     void changed();
     void describe();
 

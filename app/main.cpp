@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include <unistd.h>
@@ -45,9 +46,11 @@ bool runsFromBuildTree() {
 }
 
 // The toolkit's own remarks (a missing runtime folder and the like) would mix with the
-// command's reports; only its fatal errors get through.
-void keepToolkitQuiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
+// command's reports; only its fatal errors get through, and the program's own log (the
+// categories "inkan.*", off unless QT_LOGGING_RULES turns them on).
+void keepToolkitQuiet(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const bool ours = context.category && std::strncmp(context.category, "inkan.", 6) == 0;
+    if (ours || type == QtCriticalMsg || type == QtFatalMsg)
         std::fprintf(stderr, "inkan: %s\n", message.toLocal8Bit().constData());
 }
 

@@ -17,11 +17,11 @@ struct Entry {
 };
 
 // The entries by object number, the head of the free list (object 0) among them.
-using Entries = std::map<int, Entry>;
+using Entries = std::map<qint64, Entry>;
 
 // Runs of consecutive object numbers: (first, count).
-std::vector<std::pair<int, int>> runsOf(const Entries& entries) {
-    std::vector<std::pair<int, int>> runs;
+std::vector<std::pair<qint64, qint64>> runsOf(const Entries& entries) {
+    std::vector<std::pair<qint64, qint64>> runs;
     for (const auto& [number, entry] : entries) {
         if (!runs.empty() && runs.back().first + runs.back().second == number)
             ++runs.back().second;
@@ -40,7 +40,7 @@ QByteArray xrefTable(const Entries& entries) {
     QByteArray table = "xref\n";
     for (const auto& [first, count] : runsOf(entries)) {
         table += QByteArray::number(first) + ' ' + QByteArray::number(count) + '\n';
-        for (int number = first; number < first + count; ++number) {
+        for (qint64 number = first; number < first + count; ++number) {
             const Entry& entry = entries.at(number);
             table += paddedNumber(entry.offset, 10) + ' ' + paddedNumber(entry.generation, 5) +
                      (entry.inUse ? " n\r\n" : " f\r\n");
@@ -74,8 +74,9 @@ int bytesFor(qint64 value) {
 
 QByteArray incrementalUpdate(const UpdateBase& base, const std::vector<UpdateObject>& objects) {
     QByteArray update = base.endsInNewline ? QByteArray() : QByteArray("\n");
-    const qint64 start = base.size;
-    int size = base.nextNumber;
+    // Where the update begins, counted as the file's offsets are: from its header.
+    const qint64 start = base.size - base.origin;
+    qint64 size = base.nextNumber;
     Entries entries;
     entries[0] = {0, 65535, false};
     for (const UpdateObject& object : objects) {
@@ -92,7 +93,7 @@ QByteArray incrementalUpdate(const UpdateBase& base, const std::vector<UpdateObj
             "trailer\n<</Size " + QByteArray::number(size) + base.trailerEntries + prev + ">>\n";
     } else {
         // The stream lists itself too.
-        const int streamNumber = size++;
+        const qint64 streamNumber = size++;
         entries[streamNumber] = {xrefOffset, 0, true};
         const int offsetBytes = bytesFor(xrefOffset);
         QByteArray index;

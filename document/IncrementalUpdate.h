@@ -12,17 +12,20 @@ enum class XrefKind { Table, Stream };
 // What an update needs to know of the file it follows.
 struct UpdateBase {
     qint64 size = 0;           // of the file, in bytes
+    qint64 origin = 0;         // where its header "%PDF-" begins: offsets count from there
     bool endsInNewline = true; // whether its last byte ends a line
-    qint64 lastXref = 0;       // where its last cross-reference section starts (its startxref)
+    qint64 lastXref = 0; // where its last cross-reference section starts (its startxref), from
+                         // the origin
     XrefKind kind = XrefKind::Table;
-    int nextNumber = 1; // the first object number it does not use (its trailer's /Size)
-    // The trailer's entries the update carries on, as PDF text: /Root, /Info, /ID.
+    qint64 nextNumber = 1; // the first object number it does not use (its trailer's /Size)
+    // The trailer's entries the update carries on, as PDF text: all of the last trailer's but
+    // /Size, /Prev and the entries of its cross-reference section, and the new /ID.
     QByteArray trailerEntries;
 };
 
 // An object the update writes: a new one, or a new version of one of the file's own.
 struct UpdateObject {
-    int number = 0;
+    qint64 number = 0;
     int generation = 0;
     QByteArray body; // what stands between "obj" and "endobj"
 };

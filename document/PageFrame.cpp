@@ -1,5 +1,7 @@
 #include "document/PageFrame.h"
 
+#include <cmath>
+
 namespace document {
 
 namespace {
@@ -10,12 +12,13 @@ constexpr double EdgeTolerance = 1e-6;
 } // namespace
 
 QSizeF PageFrame::shownSize() const {
-    const QSizeF size(box.width() / PointsPerMillimetre, box.height() / PointsPerMillimetre);
+    const double unitsPerMillimetre = PointsPerMillimetre / userUnit;
+    const QSizeF size(box.width() / unitsPerMillimetre, box.height() / unitsPerMillimetre);
     return rotation == 90 || rotation == 270 ? size.transposed() : size;
 }
 
 QTransform PageFrame::shownToUser() const {
-    const double k = PointsPerMillimetre;
+    const double k = PointsPerMillimetre / userUnit;
     const double left = box.left();
     const double right = box.right();
     const double bottom = box.top(); // the smaller y: QRectF's top is its least y
@@ -42,8 +45,12 @@ int normalizedRotation(long long rotate) {
     return static_cast<int>(turned);
 }
 
-PageFrame pageFrame(const QRectF& mediaBox, const std::optional<QRectF>& cropBox,
-                    long long rotate) {
+double normalizedUserUnit(std::optional<double> userUnit) {
+    return userUnit && std::isfinite(*userUnit) && *userUnit > 0 ? *userUnit : 1;
+}
+
+PageFrame pageFrame(const QRectF& mediaBox, const std::optional<QRectF>& cropBox, long long rotate,
+                    std::optional<double> userUnit) {
     const QRectF media = mediaBox.normalized();
     QRectF shown = media;
     if (cropBox) {
@@ -52,7 +59,7 @@ PageFrame pageFrame(const QRectF& mediaBox, const std::optional<QRectF>& cropBox
         if (cut.width() > 0 && cut.height() > 0)
             shown = cut;
     }
-    return {shown, normalizedRotation(rotate)};
+    return {shown, normalizedRotation(rotate), normalizedUserUnit(userUnit)};
 }
 
 QPointF shownPoint(const PageFrame& frame, Corner corner, const QPointF& offset) {

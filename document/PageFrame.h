@@ -15,16 +15,18 @@ constexpr double PointsPerMillimetre = 72 / 25.4;
 enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
 
 // A page as a viewer shows it: the part of it that is shown (its crop box, cut to its media
-// box) in default user space, in points with y upwards, and how far it is turned clockwise.
+// box) in default user space, with y upwards, how far it is turned clockwise, and how large a
+// unit of that space is: 1/72 inch times the page's /UserUnit.
 struct PageFrame {
     QRectF box;
-    int rotation = 0; // 0, 90, 180 or 270
+    int rotation = 0;    // 0, 90, 180 or 270
+    double userUnit = 1; // points per unit of default user space
 
     // Width and height as shown, in millimetres (turned a quarter, the page's width is shown as
     // its height).
     QSizeF shownSize() const;
     // From the page as shown (millimetres from its top-left corner, y downwards) to default user
-    // space (points, y upwards).
+    // space (its units, y upwards).
     QTransform shownToUser() const;
 
     bool operator==(const PageFrame&) const = default;
@@ -34,8 +36,13 @@ struct PageFrame {
 // counts as 0.
 int normalizedRotation(long long rotate);
 
-// The frame of a page with these boxes (either corner order) and /Rotate.
-PageFrame pageFrame(const QRectF& mediaBox, const std::optional<QRectF>& cropBox, long long rotate);
+// A page's /UserUnit as a reader that follows the standard takes it: a positive finite number,
+// anything else counting as 1.
+double normalizedUserUnit(std::optional<double> userUnit);
+
+// The frame of a page with these boxes (either corner order), /Rotate and /UserUnit.
+PageFrame pageFrame(const QRectF& mediaBox, const std::optional<QRectF>& cropBox, long long rotate,
+                    std::optional<double> userUnit = std::nullopt);
 
 // The point `offset` millimetres in from `corner` (rightwards from a left corner, leftwards from
 // a right one, downwards from a top corner, upwards from a bottom one), as shown.

@@ -1,5 +1,7 @@
 #include "document/StampDocument.h"
 
+#include "document/Certification.h"
+#include "document/CrossReferenceCheck.h"
 #include "document/IncrementalUpdate.h"
 #include "document/SealAppearance.h"
 #include "document/StampError.h"
@@ -20,16 +22,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTimeZone>
 #include <QUuid>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <map>
+#include <set>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(documentLog, "inkan.document", QtWarningMsg)
 
 namespace document {
 
@@ -37,8 +45,11 @@ namespace {
 
 // How much of the file's end is searched for its last "startxref".
 constexpr qint64 TailSize = 2048;
-// How much of the file's start may come before "%PDF-".
+// How much of the file's start may come before "%PDF-", as readers allow.
 constexpr qint64 HeadSize = 1024;
+// The largest object number an update gives: the cross-reference's /Size, one more, must still be
+// an integer that readers hold in 32 bits.
+constexpr qint64 MaxObjectNumber = INT_MAX - 1;
 constexpr qint64 CopyPiece = 1 << 20;
 // Printable (4) and locked (128): shown, printed, and not moved by accident.
 constexpr int StampFlags = 4 | 128;
@@ -68,12 +79,43 @@ QByteArray reference(QPDFObjectHandle object) {
            QByteArray::number(object.getGeneration()) + " R";
 }
 
-QByteArray references(const std::vector<int>& numbers) {
+QByteArray references(const std::vector<qint64>& numbers) {
     QByteArray text;
-    for (const int number : numbers)
+    for (const qint64 number : numbers)
         text += ' ' + QByteArray::number(number) + " 0 R";
     return text;
 }
+
+QByteArray unparsed(QPDFObjectHandle object) {
+    return QByteArray::fromStdString(object.unparse());
+}
+
+// A dictionary's entries but those of `dropped`, each written as the object model writes its key
+// and value.
+QByteArray entriesWithout(QPDFObjectHandle dictionary, const std::set<std::string>& dropped) {
+    QByteArray entries;
+    for (const std::string& key : dictionary.getKeys()) {
+        if (dropped.count(key) == 0)
+            entries +=
+                unparsed(QPDFObjectHandle::newName(key)) + ' ' + unparsed(dictionary.getKey(key));
+    }
+    return entries;
+}
+
+// An array's items written as the object model writes them, each with a space before it.
+QByteArray itemsOf(QPDFObjectHandle array) {
+    QByteArray items;
+    for (int i = 0; i < array.getArrayNItems(); ++i)
+        items += ' ' + unparsed(array.getArrayItem(i));
+    return items;
+}
+
+// What of the last trailer an update's trailer does not carry on: what the update writes anew
+// (/Size, /Prev, /ID) and what belonged to the last section alone (the cross-reference stream's
+// own entries, a hybrid file's /XRefStm).
+const std::set<std::string> sectionOnlyKeys = {
+    "/Size",   "/Prev",   "/ID",          "/XRefStm", "/Type",    "/Index",        "/W",
+    "/Length", "/Filter", "/DecodeParms", "/F",       "/FFilter", "/FDecodeParms", "/DL"};
 
 std::optional<QRectF> rectangle(QPDFObjectHandle box) {
     if (!box.isRectangle())
@@ -111,9 +153,13 @@ struct StampDocument::Data {
 
     QString shownName() const { return output::shownFileName(path); }
 
-    [[noreturn]] void damaged(const QString& detail) const {
+    // Refuses the document as damaged for `reason`; what the PDF library said, in its own words,
+    // goes to the log.
+    [[noreturn]] void damaged(const QString& reason, const std::string& detail = {}) const {
+        if (!detail.empty())
+            qCInfo(documentLog).noquote() << QString::fromStdString(detail);
         throw StampError(
-            QStringLiteral("%1 は壊れているため押印できません。(%2)").arg(shownName(), detail));
+            QStringLiteral("%1 は壊れているため押印できません。(%2)").arg(shownName(), reason));
     }
     [[noreturn]] void encrypted() const {
         throw StampError(QStringLiteral("%1 は暗号化されています。暗号化された PDF には押印でき"
@@ -124,19 +170,39 @@ struct StampDocument::Data {
     void open();
     void readEnd();
     void readStructure();
+    void readTrailer();
+    void refuseCertified();
     PageFrame frameOf(QPDFObjectHandle page);
+    // Whether the page's /Annots is an array object that another page lists too.
+    bool sharesAnnotations(QPDFObjectHandle annots) const;
+    output::ByteSource copyWith(const QByteArray& update, const StopAsked& stopAsked) const;
 };
 
 void StampDocument::Data::open() {
-    file.reset(std::fopen(QFile::encodeName(path).constData(), "rb"));
-    if (!file || ::fstat(::fileno(file.get()), &status) != 0)
+    // Opened without waiting, so that a named pipe or a device is refused rather than waited on.
+    FileDescriptor fd(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd.valid() || ::fstat(fd.get(), &status) != 0)
         throw StampError(
             QStringLiteral("%1 を開けません。%2").arg(shownName(), systemReason(errno)));
     if (!S_ISREG(status.st_mode))
         throw StampError(QStringLiteral("%1 はファイルではありません。").arg(shownName()));
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        throw StampError(
+            QStringLiteral("%1 を開けません。%2").arg(shownName(), systemReason(errno)));
+    file.reset(::fdopen(fd.get(), "rb"));
+    if (!file)
+        throw StampError(
+            QStringLiteral("%1 を開けません。%2").arg(shownName(), systemReason(errno)));
+    (void)fd.release();
     base.size = status.st_size;
-    if (!readAt(file.get(), 0, std::min(base.size, HeadSize)).contains("%PDF-"))
+    // Readers take up to 1,024 bytes before the header and count every offset from it.
+    const qsizetype header =
+        readAt(file.get(), 0, std::min(base.size, HeadSize + 4)).indexOf("%PDF-");
+    if (header < 0 || header >= HeadSize)
         throw StampError(QStringLiteral("%1 は PDF ではありません。").arg(shownName()));
+    base.origin = header;
 }
 
 // Where the last cross-reference section starts, and of what kind it is.
@@ -150,9 +216,10 @@ void StampDocument::Data::readEnd() {
     base.lastXref =
         tail.mid(at + 9).trimmed().split('\n').first().trimmed().split('\r').first().toLongLong(
             &ok);
-    if (!ok || base.lastXref <= 0 || base.lastXref >= base.size)
+    if (!ok || base.lastXref <= 0 || base.origin + base.lastXref >= base.size)
         damaged(QStringLiteral("相互参照表の位置が読めません"));
-    base.kind = readAt(file.get(), base.lastXref, 4) == "xref" ? XrefKind::Table : XrefKind::Stream;
+    base.kind = readAt(file.get(), base.origin + base.lastXref, 4) == "xref" ? XrefKind::Table
+                                                                             : XrefKind::Stream;
     base.endsInNewline = tail.endsWith('\n') || tail.endsWith('\r');
 }
 
@@ -171,24 +238,35 @@ void StampDocument::Data::readStructure() {
     } catch (const QPDFExc& error) {
         if (error.getErrorCode() == qpdf_e_password)
             encrypted();
-        damaged(QString::fromStdString(error.getMessageDetail()));
+        damaged(error.getErrorCode() == qpdf_e_pages ? QStringLiteral("ページの構成が壊れています")
+                                                     : QStringLiteral("文書の構造が壊れています"),
+                error.what());
     } catch (const StampError&) {
         throw;
     } catch (const std::exception& error) {
-        damaged(QString::fromStdString(error.what()));
+        damaged(QStringLiteral("文書の構造が壊れています"), error.what());
     }
     if (pdf.anyWarnings())
-        damaged(QString::fromStdString(pdf.getWarnings().front().getMessageDetail()));
+        damaged(QStringLiteral("文書の構造に誤りがあります"), pdf.getWarnings().front().what());
     if (pages.empty())
         damaged(QStringLiteral("ページがありません"));
+    const QString fault = crossReferenceFault(
+        pdf, [this](qint64 offset, qint64 length) { return readAt(file.get(), offset, length); },
+        base.origin, base.size);
+    if (!fault.isEmpty())
+        damaged(fault);
+    readTrailer();
+    refuseCertified();
+}
 
+void StampDocument::Data::readTrailer() {
     QPDFObjectHandle trailer = pdf.getTrailer();
     QPDFObjectHandle root = trailer.getKey("/Root");
     if (!root.isIndirect() || !root.isDictionary())
         damaged(QStringLiteral("文書カタログがありません"));
-    base.trailerEntries = "/Root " + reference(root);
-    if (QPDFObjectHandle info = trailer.getKey("/Info"); info.isIndirect())
-        base.trailerEntries += "/Info " + reference(info);
+    // The update's trailer is the last one but for what the update writes anew and what belonged
+    // to the last section alone.
+    base.trailerEntries = entriesWithout(trailer, sectionOnlyKeys);
     // The first identifier stays the document's; the second marks this version of it.
     QPDFObjectHandle id = trailer.getKey("/ID");
     const QByteArray version =
@@ -199,13 +277,23 @@ void StampDocument::Data::readStructure() {
         '>';
     const QByteArray first =
         id.isArray() && id.getArrayNItems() == 2 && id.getArrayItem(0).isString()
-            ? QByteArray::fromStdString(id.getArrayItem(0).unparse())
+            ? unparsed(id.getArrayItem(0))
             : version;
     base.trailerEntries += "/ID[" + first + version + ']';
-    int next = trailer.getKey("/Size").isInteger() ? trailer.getKey("/Size").getIntValueAsInt() : 1;
+    qint64 next = trailer.getKey("/Size").isInteger() ? trailer.getKey("/Size").getIntValue() : 1;
     for (const auto& [object, entry] : pdf.getXRefTable())
-        next = std::max(next, object.getObj() + 1);
+        next = std::max<qint64>(next, object.getObj() + qint64(1));
     base.nextNumber = next;
+}
+
+// A document certified by its author against the changes of a stamp stays as it was certified:
+// adding an annotation would break the certification for every reader that checks it.
+void StampDocument::Data::refuseCertified() {
+    const std::optional<CertifiedChanges> certified = certification(pdf.getRoot());
+    if (certified && *certified != CertifiedChanges::Annotations)
+        throw StampError(QStringLiteral("%1 は作成者が変更を禁じる証明 (電子署名) を付けた文書の"
+                                        "ため、押印できません。押印すると証明が無効になります。")
+                             .arg(shownName()));
 }
 
 PageFrame StampDocument::Data::frameOf(QPDFObjectHandle page) {
@@ -214,8 +302,21 @@ PageFrame StampDocument::Data::frameOf(QPDFObjectHandle page) {
     const QRectF media =
         rectangle(helper.getAttribute("/MediaBox", false)).value_or(QRectF(0, 0, 612, 792));
     QPDFObjectHandle rotate = helper.getAttribute("/Rotate", false);
+    QPDFObjectHandle unit = page.getKey("/UserUnit");
     return pageFrame(media, rectangle(helper.getAttribute("/CropBox", false)),
-                     rotate.isInteger() ? rotate.getIntValue() : 0);
+                     rotate.isInteger() ? rotate.getIntValue() : 0,
+                     unit.isNumber() ? std::optional<double>(unit.getNumericValue())
+                                     : std::nullopt);
+}
+
+bool StampDocument::Data::sharesAnnotations(QPDFObjectHandle annots) const {
+    if (!annots.isIndirect())
+        return false;
+    const QPDFObjGen shared = annots.getObjGen();
+    return std::count_if(pages.begin(), pages.end(), [&shared](QPDFObjectHandle page) {
+               QPDFObjectHandle listed = page.getKey("/Annots");
+               return listed.isIndirect() && listed.getObjGen() == shared;
+           }) > 1;
 }
 
 StampDocument::StampDocument(const QString& path) : d_(std::make_unique<Data>()) {
@@ -240,30 +341,32 @@ PageFrame StampDocument::frame(int page) const {
 }
 
 QByteArray StampDocument::update(const SealLook& look, const std::vector<Stamp>& stamps) const {
-    int next = d_->base.nextNumber;
+    // Object numbers are counted wide, so that a document whose numbers reach the top is refused
+    // rather than given numbers past it.
+    qint64 next = d_->base.nextNumber;
     std::vector<UpdateObject> objects;
-    std::map<int, std::vector<int>> added; // annotations by page
-    // The appearance lies in the annotation's own space, so seals on pages of the same turn
-    // share one.
-    std::map<int, int> appearances; // object numbers by the page's rotation
+    std::map<int, std::vector<qint64>> added; // annotations by page
+    // The appearance lies in the annotation's own space, so seals on pages of the same turn and
+    // unit share one.
+    std::map<std::pair<int, double>, qint64> appearances;
     const QByteArray now = pdfDate(QDateTime::currentDateTime());
     for (const Stamp& stamp : stamps) {
         if (stamp.page < 0 || stamp.page >= pageCount())
             throw StampError(QStringLiteral("%1 ページ目はありません (この文書は %2 ページです)。")
                                  .arg(stamp.page + 1)
                                  .arg(pageCount()));
-        const std::optional<SealPlacement> placement =
-            placeSeal(frame(stamp.page), stamp.centre, look.size());
+        const PageFrame shown = frame(stamp.page);
+        const std::optional<SealPlacement> placement = placeSeal(shown, stamp.centre, look.size());
         if (!placement)
             throw StampError(
                 QStringLiteral("印鑑が %1 ページ目からはみ出します。ページの内側に置いてください。")
                     .arg(stamp.page + 1));
-        const int rotation = frame(stamp.page).rotation;
-        auto [shared, isNew] = appearances.try_emplace(rotation, next);
+        auto [sharedAppearance, isNew] =
+            appearances.try_emplace({shown.rotation, shown.userUnit}, next);
         if (isNew)
             objects.push_back({next++, 0, sealAppearance(look, *placement)});
-        const int appearance = shared->second;
-        const int annotation = next++;
+        const qint64 appearance = sharedAppearance->second;
+        const qint64 annotation = next++;
         const QRectF& r = placement->rect;
         const QByteArray page = reference(d_->pages[static_cast<std::size_t>(stamp.page)]);
         objects.push_back(
@@ -280,30 +383,50 @@ QByteArray StampDocument::update(const SealLook& look, const std::vector<Stamp>&
     for (const auto& [index, annotations] : added) {
         QPDFObjectHandle page = d_->pages[static_cast<std::size_t>(index)];
         QPDFObjectHandle annots = page.getKey("/Annots");
-        if (annots.isIndirect() && annots.isArray()) {
+        if (annots.isIndirect() && annots.isArray() && !d_->sharesAnnotations(annots)) {
             // The page's own list of annotations is an object of its own: it takes the new ones.
-            QByteArray list = QByteArray::fromStdString(annots.unparseResolved()).trimmed();
-            list.chop(1);
             objects.push_back({annots.getObjectID(), annots.getGeneration(),
-                               list + references(annotations) + " ]"});
+                               '[' + itemsOf(annots) + references(annotations) + " ]"});
             continue;
         }
-        QByteArray list = "[";
-        if (annots.isArray()) {
-            list = QByteArray::fromStdString(annots.unparse()).trimmed();
-            list.chop(1);
-        }
-        QPDFObjectHandle copy = page.shallowCopy();
-        copy.removeKey("/Annots");
-        QByteArray dictionary = QByteArray::fromStdString(copy.unparseResolved()).trimmed();
-        dictionary.chop(2);
+        // A list that other pages share stays theirs: this page gets a list of its own, as it
+        // gets one when it had none.
+        const QByteArray items = annots.isArray() ? itemsOf(annots) : QByteArray();
         objects.push_back({page.getObjectID(), page.getGeneration(),
-                           dictionary + " /Annots " + list + references(annotations) + " ] >>"});
+                           "<<" + entriesWithout(page, {"/Annots"}) + " /Annots [" + items +
+                               references(annotations) + " ] >>"});
     }
+    // The cross-reference stream, when there is one, takes the number after the others.
+    const qint64 last = next - 1 + (d_->base.kind == XrefKind::Stream ? 1 : 0);
+    if (last > MaxObjectNumber)
+        throw StampError(QStringLiteral("%1 はオブジェクト番号が上限に達しているため押印できま"
+                                        "せん。")
+                             .arg(d_->shownName()));
     return incrementalUpdate(d_->base, objects);
 }
 
-void StampDocument::write(const QString& outPath, const QByteArray& update) const {
+output::ByteSource StampDocument::Data::copyWith(const QByteArray& update,
+                                                 const StopAsked& stopAsked) const {
+    return [this, update, stopAsked, copied = qint64(0), updateGiven = false]() mutable {
+        if (stopAsked && stopAsked())
+            throw StampStopped();
+        if (copied < base.size) {
+            const qint64 length = std::min(CopyPiece, base.size - copied);
+            QByteArray piece = readAt(file.get(), copied, length);
+            if (piece.size() != length)
+                throw StampError(QStringLiteral("%1 を読めません。").arg(shownName()));
+            copied += length;
+            return piece;
+        }
+        if (updateGiven)
+            return QByteArray();
+        updateGiven = true;
+        return update;
+    };
+}
+
+void StampDocument::write(const QString& outPath, const QByteArray& update,
+                          const StopAsked& stopAsked) const {
     struct stat target {};
     if (::stat(QFile::encodeName(outPath).constData(), &target) == 0 &&
         target.st_dev == d_->status.st_dev && target.st_ino == d_->status.st_ino)
@@ -312,23 +435,27 @@ void StampDocument::write(const QString& outPath, const QByteArray& update) cons
                 .arg(d_->shownName()));
     const QFileInfo out(outPath);
     output::FolderWriter writer(out.absolutePath());
-    qint64 copied = 0;
-    bool updateGiven = false;
-    writer.stage(out.fileName(), [&]() -> QByteArray {
-        if (copied < d_->base.size) {
-            const qint64 length = std::min(CopyPiece, d_->base.size - copied);
-            QByteArray piece = readAt(d_->file.get(), copied, length);
-            if (piece.size() != length)
-                throw StampError(QStringLiteral("%1 を読めません。").arg(d_->shownName()));
-            copied += length;
-            return piece;
-        }
-        if (updateGiven)
-            return QByteArray();
-        updateGiven = true;
-        return update;
-    });
+    writer.stage(out.fileName(), d_->copyWith(update, stopAsked));
     writer.commit();
+}
+
+void StampDocument::writeTo(int fd, const QByteArray& update, const StopAsked& stopAsked) const {
+    const output::ByteSource next = d_->copyWith(update, stopAsked);
+    for (QByteArray piece = next(); !piece.isEmpty(); piece = next()) {
+        const char* bytes = piece.constData();
+        qsizetype left = piece.size();
+        while (left > 0) {
+            const ssize_t written = ::write(fd, bytes, static_cast<std::size_t>(left));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                throw std::runtime_error(QStringLiteral("標準出力に書き込めません。%1")
+                                             .arg(systemReason(written < 0 ? errno : ENOSPC))
+                                             .toStdString());
+            bytes += written;
+            left -= written;
+        }
+    }
 }
 
 } // namespace document

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,9 @@ QString stampedCopyPath(const QString& path);
 // content and any signature over the original bytes stay as they were.
 //
 // Every refusal is a StampError in words for the user: a file that cannot be opened, is not a
-// PDF, is damaged or truncated (the library is not let to repair it), or is encrypted.
+// regular file or not a PDF, is damaged or truncated (the library is not let to repair it, and
+// every object of the cross-reference must be where it says), is encrypted, or is certified by
+// its author against the changes a stamp makes.
 class StampDocument {
 public:
     explicit StampDocument(const QString& path);
@@ -35,13 +38,23 @@ public:
     PageFrame frame(int page) const;
 
     // The bytes that, after the file's own, add `look` at each of `stamps`. Throws StampError for
-    // a page that is not in the document, or a seal that would not lie wholly on its page.
+    // a page that is not in the document, a seal that would not lie wholly on its page, or a
+    // document whose object numbers have no room left for the update's objects.
     QByteArray update(const SealLook& look, const std::vector<Stamp>& stamps) const;
 
+    // Asked between two pieces of a copy whether to give it up (a stop signal came).
+    using StopAsked = std::function<bool()>;
+
     // Writes the file's bytes followed by `update` as `outPath`, whole or not at all (an
-    // existing file there is replaced; the caller asks first). Throws StampError when `outPath`
-    // is the document itself, std::runtime_error when the file cannot be written.
-    void write(const QString& outPath, const QByteArray& update) const;
+    // existing regular file there, or a symbolic link, is replaced; the caller asks first).
+    // Throws StampError when `outPath` is the document itself, std::runtime_error when the file
+    // cannot be written or something that is not a regular file is in its place, and
+    // StampStopped when `stopAsked` says so; nothing is left behind then.
+    void write(const QString& outPath, const QByteArray& update,
+               const StopAsked& stopAsked = {}) const;
+    // Writes the same bytes to the open file `fd` (standard output). Throws std::runtime_error
+    // when they cannot all be written, StampStopped when `stopAsked` says so.
+    void writeTo(int fd, const QByteArray& update, const StopAsked& stopAsked = {}) const;
 
 private:
     struct Data;

@@ -13,4 +13,10 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
+// A copy given up because the program was asked to stop.
+class StampStopped : public std::runtime_error {
+public:
+    StampStopped() : std::runtime_error("stopped") {}
+};
+
 } // namespace document

@@ -161,9 +161,18 @@ QString FolderWriter::stage(const QString& fileName, const ByteSource& next) {
     const bool replacing = exists && S_ISREG(existing.st_mode);
     if (replacing && ::access(target.constData(), W_OK) != 0)
         throwCannotCreate(targetPath, systemReason(errno));
-    // A folder in the way is found now rather than when the file takes its name.
+    // A folder in the way is found now rather than when the file takes its name; and nothing is
+    // put in the place of what is not a file (a named pipe, a device), nor of a link to such a
+    // thing. A link to a file, or to nothing, is replaced by the file, as a file is.
     if (exists && S_ISDIR(existing.st_mode))
         throwCannotCreate(targetPath, systemReason(EISDIR));
+    struct stat linked {};
+    if (exists && !S_ISREG(existing.st_mode) &&
+        (!S_ISLNK(existing.st_mode) ||
+         (::stat(target.constData(), &linked) == 0 && !S_ISREG(linked.st_mode))))
+        throwCannotCreate(targetPath,
+                          QStringLiteral("同じ名前の、ファイルではないもの (フォルダ"
+                                         "ー、名前付きパイプ、デバイスなど) があります"));
 
     // The lock that keeps this writer's temporary files from other writers' sweeps, taken before
     // the first of them is made.

@@ -478,25 +478,35 @@ TEST_F(CommandLine, AStopSignalKeepsTheFilesWrittenAndLeavesNoHalfWrittenOne) {
     const QStringList names = distinctNames(3000);
     const QString list = listFile((names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     const QString out = path(QStringLiteral("out"));
-    // At once, while the first files wait for their group to be put on disk; and once a group is
-    // on disk and the next one waits.
-    for (const auto& stop : {std::pair{SIGINT, false}, std::pair{SIGTERM, true}}) {
-        const int signal = stop.first;
-        const bool afterAGroup = stop.second;
+    // At once, while the first files wait for their group to be put on disk; once a group is
+    // on disk and the next one waits; and with large seals, several of them being drawn at the
+    // signal.
+    const struct {
+        int signal;
+        bool afterAGroup;
+        QStringList size;
+    } stops[] = {{SIGINT, false, {}},
+                 {SIGTERM, true, {}},
+                 {SIGTERM, false, {QStringLiteral("--height"), QStringLiteral("600")}}};
+    for (const auto& stop : stops) {
+        const int signal = stop.signal;
+        const bool afterAGroup = stop.afterAGroup;
         SCOPED_TRACE(signal);
+        SCOPED_TRACE(stop.size.join(QLatin1Char(' ')).toStdString());
         QDir(out).removeRecursively();
         qsizetype stagedAtTheSignal = 0;
-        const Result result =
-            run({QStringLiteral("--list"), list, QStringLiteral("-o"), QStringLiteral("out")}, {},
-                [&](QProcess& process) {
-                    if (afterAGroup)
-                        process.waitForReadyRead(60000);
-                    // Counted while the run is held still, then stopped.
-                    stagedAtTheSignal = pauseWithFilesStaged(process, out);
-                    const auto pid = static_cast<pid_t>(process.processId());
-                    ::kill(pid, signal);
-                    ::kill(pid, SIGCONT);
-                });
+        const Result result = run(QStringList{QStringLiteral("--list"), list, QStringLiteral("-o"),
+                                              QStringLiteral("out")} +
+                                      stop.size,
+                                  {}, [&](QProcess& process) {
+                                      if (afterAGroup)
+                                          process.waitForReadyRead(60000);
+                                      // Counted while the run is held still, then stopped.
+                                      stagedAtTheSignal = pauseWithFilesStaged(process, out);
+                                      const auto pid = static_cast<pid_t>(process.processId());
+                                      ::kill(pid, signal);
+                                      ::kill(pid, SIGCONT);
+                                  });
         ASSERT_GT(stagedAtTheSignal, 0) << "the run never staged a file";
         EXPECT_EQ(result.status, 128 + signal) << result.err.toStdString();
         const QStringList written = testfiles::entriesOf(out);

@@ -89,6 +89,32 @@ TEST_F(StampWindow, TheSealIsShownAtItsTrueSizeInProportion) {
     EXPECT_NEAR((right + 1 - left) / perMm, size.width(), 2 / perMm);
 }
 
+// A page whose unit is two points is shown at its true size: an A4 page of half the numbers is
+// A4, and a seal of 12 mm takes 12/297 of its height.
+TEST(StampWindowUnits, APagesUserUnitIsShownAtItsTrueSize) {
+    QTemporaryDir dir;
+    RecordingDialogs dialogs;
+    const QString doc = dir.filePath(QStringLiteral("図面.pdf"));
+    testfiles::writeBytes(
+        doc, pdffixtures::fromObjects(
+                 {{1, "<</Type/Catalog/Pages 2 0 R>>"},
+                  {2, "<</Type/Pages/Kids[3 0 R]/Count 1>>"},
+                  {3, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 297.64 420.94]/UserUnit 2"
+                      "/Contents 4 0 R>>"},
+                  {4, pdffixtures::stream("0 0 1 RG 30 30 m 200 300 l S")}}));
+    TFm_StampDocument window(dialogs, doc, sealOf(QStringLiteral("山田")));
+    window.resize(700, 800);
+    window.show();
+    StampPageView& view = *window.view();
+    const QRectF page = view.pageRect();
+    EXPECT_NEAR(page.width() / page.height(), 210.0 / 297, 0.005);
+    EXPECT_NEAR(page.height() / view.pixelsPerMillimetre(), 297, 0.01);
+    ASSERT_TRUE(view.placeAtDefault());
+    const QRectF seal = view.sealRect(view.stamps().front());
+    EXPECT_NEAR(seal.height() / page.height(), 12.0 / 297, 0.001);
+    EXPECT_NEAR((page.bottom() - seal.center().y()) / view.pixelsPerMillimetre(), 20, 0.01);
+}
+
 TEST_F(StampWindow, ASealIsDraggedAndStaysOnThePage) {
     QTest::mouseClick(&view(), Qt::LeftButton, {}, at({60, 80}));
     const QPointF before = stamps()[0].centre;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using document::Corner;
 using document::PageFrame;
 
@@ -180,6 +183,47 @@ TEST(PageFrame, TheSealsRectangleIsItsShownBoxInUserSpace) {
         const QPointF shownTop = frame.shownToUser().map(QPointF(50, 53));
         EXPECT_NEAR(sealTop.x(), shownTop.x(), 1e-9) << rotate;
         EXPECT_NEAR(sealTop.y(), shownTop.y(), 1e-9) << rotate;
+    }
+}
+
+// A unit of user space /UserUnit points long: the page, the seal and its place measure the same
+// millimetres in fewer units.
+TEST(PageFrame, AUserUnitMakesEachUnitOfThePageLonger) {
+    const struct {
+        std::optional<double> given;
+        double unit;
+    } cases[] = {{std::nullopt, 1},
+                 {2.0, 2},
+                 {0.5, 0.5},
+                 {0.0, 1},
+                 {-3.0, 1},
+                 {std::numeric_limits<double>::infinity(), 1},
+                 {std::numeric_limits<double>::quiet_NaN(), 1}};
+    for (const auto& c : cases) {
+        for (const int rotate : {0, 90}) {
+            const PageFrame frame =
+                document::pageFrame({0, 0, 400 * k, 300 * k}, std::nullopt, rotate, c.given);
+            EXPECT_EQ(frame.userUnit, c.unit);
+            const QSizeF shown = frame.shownSize();
+            const bool turned = rotate == 90;
+            EXPECT_NEAR(shown.width(), (turned ? 300 : 400) * c.unit, 1e-9);
+            EXPECT_NEAR(shown.height(), (turned ? 400 : 300) * c.unit, 1e-9);
+            const QPointF origin = frame.shownToUser().map(QPointF(0, 0));
+            const QPointF right = frame.shownToUser().map(QPointF(1, 0)) - origin;
+            EXPECT_NEAR(std::hypot(right.x(), right.y()), k / c.unit, 1e-9);
+            // A 12-mm seal 20 mm from the bottom-right corner takes 12 mm of the page.
+            const QPointF centre =
+                document::shownPoint(frame, Corner::BottomRight, QPointF(20, 20));
+            const std::optional<document::SealPlacement> placed =
+                document::placeSeal(frame, centre, QSizeF(10, 12));
+            ASSERT_TRUE(placed);
+            EXPECT_NEAR((turned ? placed->rect.width() : placed->rect.height()) * c.unit, 12 * k,
+                        1e-9);
+            const QPointF corner = frame.shownToUser().map(QPointF(shown.width(), shown.height()));
+            const QPointF away = placed->rect.center() - corner;
+            EXPECT_NEAR(std::abs(away.x()) * c.unit, 20 * k, 1e-9);
+            EXPECT_NEAR(std::abs(away.y()) * c.unit, 20 * k, 1e-9);
+        }
     }
 }
 

@@ -1,8 +1,8 @@
 #include "document/StampDocument.h"
 #include "document/StampError.h"
 #include "seal/SealRenderer.h"
-#include "tests/document/StampedFile.h"
 #include "tests/support/PdfFixtures.h"
+#include "tests/support/StampedFile.h"
 #include "tests/support/TestFiles.h"
 
 #include <qpdf/QPDF.hh>
@@ -135,6 +135,74 @@ TEST_F(Stamping, ALargerSealMeasuresItsSize) {
     ASSERT_TRUE(ink);
     EXPECT_NEAR(ink->height(), 21, 0.2);
     EXPECT_NEAR(ink->width(), seal.size().width(), 0.2);
+}
+
+// A page whose unit is two points (/UserUnit 2): an A4 page of half the numbers. A reader that
+// follows the standard (Ghostscript) shows it as A4, with the seal 12 mm high, 20 mm in from its
+// bottom-right corner.
+TEST_F(Stamping, APagesUserUnitIsHonoured) {
+    const QString path = file(QStringLiteral("unit.pdf"));
+    testfiles::writeBytes(
+        path, pdffixtures::fromObjects(
+                  {{1, "<</Type/Catalog/Pages 2 0 R>>"},
+                   {2, "<</Type/Pages/Kids[3 0 R]/Count 1>>"},
+                   {3, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 297.64 420.94]/UserUnit 2"
+                       "/Contents 4 0 R>>"},
+                   {4, pdffixtures::stream("0 0 1 RG 30 30 m 200 300 l S")}}));
+    const StampDocument pdf(path);
+    EXPECT_NEAR(pdf.frame(0).shownSize().width(), 210, 0.01);
+    EXPECT_NEAR(pdf.frame(0).shownSize().height(), 297, 0.01);
+    const QString out = file(QStringLiteral("out.pdf"));
+    const QPointF centre = document::shownPoint(pdf.frame(0), Corner::BottomRight, {20, 20});
+    pdf.write(out, pdf.update(look(12), {{0, centre}}));
+    EXPECT_EQ(stampedfile::qpdfCheck(out), QString());
+    const QImage page = stampedfile::renderedByGhostscript(out, 1, Dpi);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(page.width() * 25.4 / Dpi, 210, 0.2);
+    const std::optional<QRectF> ink = stampedfile::redInk(page, Dpi);
+    ASSERT_TRUE(ink);
+    EXPECT_NEAR(ink->height(), 12, 0.2);
+    EXPECT_NEAR(ink->center().x(), 190, 0.5);
+    EXPECT_NEAR(ink->center().y(), 277, 0.5);
+}
+
+// The update's trailer is the last trailer but for what the update writes anew: every other
+// entry is carried on, the document's first identifier kept.
+TEST_F(Stamping, TheUpdatesTrailerCarriesTheLastTrailerOn) {
+    const QString path = file(QStringLiteral("info.pdf"));
+    testfiles::writeBytes(
+        path, pdffixtures::fromObjects({{1, "<</Type/Catalog/Pages 2 0 R>>"},
+                                        {2, "<</Type/Pages/Kids[3 0 R]/Count 1>>"},
+                                        {3, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>"},
+                                        {4, "<</Title(Quote)>>"}},
+                                       "/Info 4 0 R/Source(scanner)/ID[<0A0B><0C0D>]"));
+    const StampDocument pdf(path);
+    const QString out = file(QStringLiteral("out.pdf"));
+    pdf.write(out, pdf.update(look(), {{0, {50, 50}}}));
+    const stampedfile::LastSection last = stampedfile::lastSection(testfiles::contentsOf(out));
+    EXPECT_TRUE(last.trailer.contains("/Root 1 0 R")) << last.trailer.constData();
+    EXPECT_TRUE(last.trailer.contains("/Info 4 0 R")) << last.trailer.constData();
+    EXPECT_TRUE(last.trailer.contains("/Source (scanner)")) << last.trailer.constData();
+    EXPECT_TRUE(last.trailer.contains("/ID[<0a0b><")) << last.trailer.constData();
+    EXPECT_FALSE(last.trailer.contains("<0c0d>")) << last.trailer.constData();
+    EXPECT_EQ(last.trailer.count("/Size"), 1) << last.trailer.constData();
+    EXPECT_EQ(stampedfile::qpdfCheck(out), QString());
+}
+
+// A copy given up halfway (a stop signal) leaves nothing of itself in the folder.
+TEST_F(Stamping, ACopyGivenUpLeavesNothingBehind) {
+    std::vector<pdffixtures::Page> pages(4, pdffixtures::Page{});
+    for (pdffixtures::Page& page : pages)
+        page.filler = 1024 * 1024;
+    const QString path = fixture(pages, Xref::Table);
+    const StampDocument pdf(path);
+    const QString out = file(QStringLiteral("out.pdf"));
+    int asked = 0;
+    EXPECT_THROW(
+        pdf.write(out, pdf.update(look(), {{0, {50, 50}}}), [&asked] { return ++asked > 2; }),
+        document::StampStopped);
+    EXPECT_GT(asked, 2);
+    EXPECT_EQ(testfiles::entriesOf(dir.path()), QStringList{QStringLiteral("doc.pdf")});
 }
 
 TEST_F(Stamping, AStampedCopyTakesMoreSealsBesideTheFirst) {

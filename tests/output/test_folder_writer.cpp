@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <stdexcept>
 
 #include <sys/stat.h>
@@ -245,6 +247,76 @@ TEST_F(FolderWriterTest, ASingleFileTakesItsNameAndLeavesNoTemporary) {
     writeFileReplacing(dir, QStringLiteral("印鑑_山田.png"), "png");
     EXPECT_EQ(entries(), QStringList{QStringLiteral("印鑑_山田.png")});
     EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("印鑑_山田.png"))), "png");
+}
+
+// What is in the target's place decides whether the file takes it: a file, a link to a file and
+// a link to nothing are replaced (the link itself, never what it points to); what is not a file,
+// or a link to such a thing, is left as it was and the write fails.
+TEST_F(FolderWriterTest, OnlyAFileOrALinkToOneIsReplaced) {
+    const QString outside = temporary.path() + QStringLiteral("/../") +
+                            QFileInfo(temporary.path()).fileName() + QStringLiteral("-outside");
+    const struct {
+        const char* what;
+        std::function<void(const QByteArray& path)> make;
+        bool replaced;
+    } cases[] = {
+        {"file",
+         [](const QByteArray& path) { testfiles::writeBytes(QFile::decodeName(path), "old"); },
+         true},
+        {"link to a file",
+         [&](const QByteArray& path) {
+             testfiles::writeBytes(outside, "keep me");
+             ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), path.constData()), 0);
+         },
+         true},
+        {"link to nothing",
+         [](const QByteArray& path) {
+             ASSERT_EQ(::symlink("/nonexistent/x", path.constData()), 0);
+         },
+         true},
+        {"named pipe",
+         [](const QByteArray& path) { ASSERT_EQ(::mkfifo(path.constData(), 0666), 0); }, false},
+        {"link to a named pipe",
+         [&](const QByteArray& path) {
+             const QByteArray pipe = QFile::encodeName(outside);
+             ASSERT_EQ(::mkfifo(pipe.constData(), 0666), 0);
+             ASSERT_EQ(::symlink(pipe.constData(), path.constData()), 0);
+         },
+         false},
+        {"link to a device",
+         [](const QByteArray& path) { ASSERT_EQ(::symlink("/dev/null", path.constData()), 0); },
+         false},
+        {"folder", [](const QByteArray& path) { ASSERT_EQ(::mkdir(path.constData(), 0777), 0); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(outside);
+        const QString path = pathOf(QStringLiteral("印鑑_山田.png"));
+        const QByteArray encoded = QFile::encodeName(path);
+        c.make(encoded);
+        struct stat before {};
+        ASSERT_EQ(::lstat(encoded.constData(), &before), 0);
+        if (c.replaced) {
+            EXPECT_NO_THROW(writeFileReplacing(dir, QStringLiteral("印鑑_山田.png"), "png"));
+            EXPECT_FALSE(QFileInfo(path).isSymLink());
+            EXPECT_EQ(testfiles::contentsOf(path), "png");
+        } else {
+            EXPECT_THROW(writeFileReplacing(dir, QStringLiteral("印鑑_山田.png"), "png"),
+                         std::runtime_error);
+            struct stat after {};
+            ASSERT_EQ(::lstat(encoded.constData(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+        }
+        if (QFileInfo(outside).isFile()) {
+            EXPECT_EQ(testfiles::contentsOf(outside), "keep me");
+        }
+        EXPECT_TRUE(temporaries().isEmpty());
+        QDir(path).removeRecursively();
+        ::unlink(encoded.constData());
+    }
+    QFile::remove(outside);
 }
 
 } // namespace

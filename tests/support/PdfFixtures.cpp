@@ -123,6 +123,38 @@ QByteArray document(const std::vector<Page>& pages, Xref xref) {
     return out;
 }
 
+QByteArray fromObjects(const std::map<qint64, QByteArray>& objects,
+                       const QByteArray& trailerEntries) {
+    QByteArray out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+    std::map<qint64, qint64> offsets;
+    for (const auto& [number, body] : objects) {
+        offsets[number] = out.size();
+        out += QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n";
+    }
+    const qint64 start = out.size();
+    out += "xref\n0 1\n0000000000 65535 f\r\n";
+    // One subsection for each run of consecutive numbers.
+    for (auto run = offsets.begin(); run != offsets.end();) {
+        auto end = run;
+        qint64 count = 0;
+        while (end != offsets.end() && end->first == run->first + count) {
+            ++end;
+            ++count;
+        }
+        out += QByteArray::number(run->first) + ' ' + QByteArray::number(count) + '\n';
+        for (; run != end; ++run)
+            out += QByteArray::number(run->second).rightJustified(10, '0') + " 00000 n\r\n";
+    }
+    const qint64 size = offsets.empty() ? 1 : offsets.rbegin()->first + 1;
+    out += "trailer\n<</Size " + QByteArray::number(size) + "/Root 1 0 R" + trailerEntries +
+           ">>\nstartxref\n" + QByteArray::number(start) + "\n%%EOF\n";
+    return out;
+}
+
+QByteArray stream(const QByteArray& ops) {
+    return "<</Length " + QByteArray::number(ops.size()) + ">>\nstream\n" + ops + "\nendstream";
+}
+
 std::vector<Page> twoPages() {
     return {{QRectF(0, 0, 595, 842), std::nullopt, 90},
             {QRectF(0, 0, 612, 792), QRectF(50, 100, 400, 500), 0}};

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QRectF>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,15 @@ enum class Xref {
 };
 
 QByteArray document(const std::vector<Page>& pages, Xref xref);
+
+// A document of the objects given (number and body, "<<...>>" or a dictionary with its stream),
+// written in the order of their numbers and listed in a classic cross-reference table whose
+// trailer holds /Root 1 0 R and `trailerEntries`. The objects need not be numbered without gaps.
+QByteArray fromObjects(const std::map<qint64, QByteArray>& objects,
+                       const QByteArray& trailerEntries = {});
+
+// The body of a content stream of `ops`.
+QByteArray stream(const QByteArray& ops);
 
 // The two-page fixture of the stamping tests: A4 turned a quarter (/Rotate 90), then a page
 // with a crop box inside its media box.

@@ -1,4 +1,4 @@
-#include "tests/document/StampedFile.h"
+#include "tests/support/StampedFile.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
@@ -22,6 +22,21 @@ QImage rendered(const QString& path, int page, int dotsPerInch) {
     if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0)
         return {};
     return QImage(stem + QStringLiteral(".png"));
+}
+
+QImage renderedByGhostscript(const QString& path, int page, int dotsPerInch) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("page.png"));
+    QProcess gs;
+    gs.start(QStringLiteral("gs"),
+             {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
+              QStringLiteral("-dSAFER"), QStringLiteral("-dUseCropBox"),
+              QStringLiteral("-sDEVICE=png16m"), QStringLiteral("-r%1").arg(dotsPerInch),
+              QStringLiteral("-dFirstPage=%1").arg(page), QStringLiteral("-dLastPage=%1").arg(page),
+              QStringLiteral("-sOutputFile=") + file, path});
+    if (!gs.waitForFinished(60000) || gs.exitCode() != 0)
+        return {};
+    return QImage(file);
 }
 
 std::optional<QRectF> redInk(const QImage& page, int dotsPerInch) {
@@ -74,6 +89,19 @@ QString qpdfProblems(const QString& path) {
     } catch (const std::exception& error) {
         return QString::fromStdString(error.what());
     }
+}
+
+QString qpdfCheck(const QString& path) {
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    if (!qpdf.waitForFinished(120000) || qpdf.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("qpdf --check did not run");
+    const QString said =
+        QString::fromUtf8(qpdf.readAllStandardOutput() + qpdf.readAllStandardError());
+    if (qpdf.exitCode() != 0 || said.contains(QStringLiteral("WARNING")) ||
+        !said.contains(QStringLiteral("No syntax or stream encoding errors found")))
+        return said;
+    return {};
 }
 
 QStringList stampsOn(const QString& path, int page) {

@@ -15,6 +15,10 @@ namespace stampedfile {
 // when it cannot.
 QImage rendered(const QString& path, int page, int dotsPerInch);
 
+// The same as Ghostscript renders it, which, unlike Poppler, makes a unit of a page with a
+// /UserUnit that many points long.
+QImage renderedByGhostscript(const QString& path, int page, int dotsPerInch);
+
 // The box of the seal's red ink on a rendering, in millimetres from its top-left corner.
 std::optional<QRectF> redInk(const QImage& page, int dotsPerInch);
 
@@ -28,6 +32,10 @@ LastSection lastSection(const QByteArray& file);
 
 // qpdf's findings on the file, read without repairs: empty when it reads cleanly.
 QString qpdfProblems(const QString& path);
+
+// What `qpdf --check` finds wrong with the file, in its words: empty when it finds the file
+// clean, with nothing to rebuild or repair.
+QString qpdfCheck(const QString& path);
 
 // The stamp annotations of page `page` (from 0) as qpdf reads them: one line per annotation,
 // "<subtype> F=<flags> filter=<appearance's filter> images=<image XObjects in it>".
