@@ -1,10 +1,9 @@
 #include "app/CommandRun.h"
 
 #include "app/ArgumentText.h"
-#include "app/SealFileJobs.h"
 #include "batch/NameList.h"
 #include "batch/SealFileBatch.h"
-#include "batch/SealPipeline.h"
+#include "batch/SealRun.h"
 #include "output/OutputNames.h"
 #include "output/SaveFolder.h"
 #include "output/SealFile.h"
@@ -206,61 +205,63 @@ private:
     }
 
     // Writes the names that `next` gives, `total` of them.
-    void writeFiles(const QString& dir, qsizetype total,
-                    const std::function<bool(batch::NameLine&)>& next) {
+    void writeFiles(const QString& dir, qsizetype total, const batch::NameSource& next) {
         total_ = total;
         clock_.start();
         // From the first file on, Ctrl-C and SIGTERM stop the run after the name at hand.
         stopsignals::install();
-        batch::SealFileBatch files(dir, options_.format, options_.style.design.kind);
-        files.setOnWritten([this](const QStringList& paths) {
-            clearProgress();
-            for (const QString& path : paths)
-                writeText(streams_.out, path + QLatin1Char('\n'));
-            checkOutput();
-        });
-        // Drawn on every core, written in the list's order.
-        batch::SealPipeline seals(sealFileJobs(options_.format, options_.date, options_.style),
-                                  next, 0, sealDrawingBytes(options_.format, options_.style));
-        batch::DrawnSeal seal;
-        while (seals.next(seal)) {
-            const batch::NameLine& line = seal.line;
-            try {
-                files.add(line, seal.file());
-            } catch (const batch::SealWriteError& error) {
-                reportWriteError(error);
-            } catch (const ZeroDivide&) {
-                reportNothingDrawn(line);
-            } catch (const std::exception& error) {
-                report(nameText(line) + QStringLiteral("の印鑑画像を作成できません: ") +
-                       QString::fromUtf8(error.what()));
-            }
-            ++done_;
-            showProgress(false);
-            if (stopsignals::received())
-                break;
-        }
-        // A stop keeps every file written whole: they are put on disk like a group's.
-        const int signal = stopsignals::received();
-        try {
-            if (signal != 0)
-                files.stop();
-            else
-                files.finish();
-        } catch (const batch::SealWriteError& error) {
-            reportWriteError(error);
-        }
-        if (signal != 0) {
+        Shown shown(*this);
+        const batch::SealRunResult result = batch::runSeals(
+            batch::SealRunSetup::files(dir, options_.format, options_.date, options_.style), next,
+            total, shown);
+        if (const int signal = stopsignals::received(); result.stopped && signal != 0) {
             stoppedBy_ = signal;
             report(QStringLiteral("%1 を受けて中断しました: %2 件の画像を書き込み、残りの %3 "
                                   "件は書き込んでいません")
                        .arg(QLatin1StringView(stopsignals::nameOf(signal)))
-                       .arg(files.written())
-                       .arg(total_ - files.written()));
+                       .arg(result.written)
+                       .arg(total_ - result.written));
             return;
         }
+        done_ = result.handled;
         showProgress(true);
     }
+
+    // How the command line shows a run: the paths on standard output as their files are on disk,
+    // every name that gives no file on standard error, the progress line on a terminal; a stop
+    // signal stops it.
+    class Shown : public batch::SealRunReport {
+    public:
+        explicit Shown(Run& run) : run_(run) {}
+
+        bool goOn(qsizetype handled) override {
+            run_.done_ = handled;
+            run_.showProgress(false);
+            return stopsignals::received() == 0;
+        }
+        void written(const QStringList& paths) override {
+            run_.clearProgress();
+            for (const QString& path : paths)
+                writeText(run_.streams_.out, path + QLatin1Char('\n'));
+            run_.checkOutput();
+        }
+        void nothingDrawn(const batch::NameLine& line) override { run_.reportNothingDrawn(line); }
+        void doesNotFit(const batch::NameLine& line, const QString& reason) override {
+            drawFailed(line, reason);
+        }
+        bool drawFailed(const batch::NameLine& line, const QString& reason) override {
+            run_.report(run_.nameText(line) + QStringLiteral("の印鑑画像を作成できません: ") +
+                        reason);
+            return true;
+        }
+        bool writeFailed(const batch::SealWriteError& error) override {
+            run_.reportWriteError(error);
+            return true;
+        }
+
+    private:
+        Run& run_;
+    };
 
     QString nameText(const batch::NameLine& line) const {
         const QString name = batch::shownName(line.name);

@@ -2,6 +2,7 @@
 
 #include "app/Artwork.h"
 #include "app/FmStampDocument.h"
+#include "app/ListRun.h"
 #include "app/NameLengthValidator.h"
 #include "app/SealSettingsDialog.h"
 #include "controls/DialogKeyOffer.h"
@@ -279,6 +280,23 @@ void TFm_CreateSign::runCommandKeepingFocus(const std::function<void()>& command
         focused->setFocus(Qt::OtherFocusReason);
 }
 
+void TFm_CreateSign::plbCreateFromFileClick(QObject*) {
+    m_listCommand.chooseAndRun();
+}
+
+std::optional<output::ListFormat> TFm_CreateSign::listFormat() const {
+    return output::listFormatFor(cmbExt->currentText());
+}
+
+void TFm_CreateSign::setCommandsEnabled(bool enabled) {
+    for (QWidget* control : {static_cast<QWidget*>(plb_IMCreate), static_cast<QWidget*>(plb_Save),
+                             static_cast<QWidget*>(plbCreateFromFile),
+                             static_cast<QWidget*>(Edt_Name), static_cast<QWidget*>(cmbExt)})
+        control->setEnabled(enabled);
+    ImgClipCopy->setEnabled(enabled);
+    SealSettingsItem->setEnabled(enabled);
+}
+
 void TFm_CreateSign::runListCommand(const std::function<void()>& command) {
     runCommandKeepingFocus(command);
     // The window was asked to close while the batch ran; it closes now that it has stopped.
@@ -300,7 +318,7 @@ QString TFm_CreateSign::listFileOf(const QMimeData* mime) {
 }
 
 bool TFm_CreateSign::takesDrop(const QMimeData* mime) const {
-    return !m_batchRunning && plbCreateFromFile->isEnabled() && !listFileOf(mime).isEmpty();
+    return !isRunningBatch() && plbCreateFromFile->isEnabled() && !listFileOf(mime).isEmpty();
 }
 
 void TFm_CreateSign::answerDrag(QDragMoveEvent* event) {
@@ -332,7 +350,7 @@ void TFm_CreateSign::dropEvent(QDropEvent* event) {
     // it has been.
     const QString file = listFileOf(event->mimeData());
     QTimer::singleShot(
-        0, this, [this, file] { runListCommand([this, &file] { createFromListFile(file); }); });
+        0, this, [this, file] { runListCommand([this, &file] { m_listCommand.run(file); }); });
 }
 
 void TFm_CreateSign::showEvent(QShowEvent* event) {
@@ -348,9 +366,10 @@ void TFm_CreateSign::showEvent(QShowEvent* event) {
 }
 
 void TFm_CreateSign::closeEvent(QCloseEvent* event) {
-    // A batch under way stops after the name it is writing, then closes the window.
-    if (m_batchRunning) {
+    // A list under way stops after the name it is writing, then closes the window.
+    if (ListRun* run = m_listCommand.current()) {
         m_closeRequested = true;
+        run->stopForClose();
         event->ignore();
         return;
     }
@@ -359,8 +378,9 @@ void TFm_CreateSign::closeEvent(QCloseEvent* event) {
 
 void TFm_CreateSign::keyPressEvent(QKeyEvent* event) {
     // The keyboard stays with this window while the progress window is up.
-    if (m_batchRunning && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        m_stopAsked = true;
+    ListRun* run = m_listCommand.current();
+    if (run && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        run->askToStop();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/ListCommand.h"
 #include "app/SealSettings.h"
 #include "app/UserSettings.h"
 #include "controls/ModalResultHolder.h"
 #include "output/SignImageWriter.h"
 #include "seal/SealRenderer.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -14,10 +14,6 @@
 #include <chrono>
 #include <functional>
 #include <optional>
-
-namespace batch {
-class NameList;
-}
 
 class Dialogs;
 class ImageView;
@@ -42,7 +38,7 @@ class TplButton;
 // command gives the keyboard focus back to the control that held it when the
 // command began. The chosen format, the seal's settings and the folder of the
 // last list are remembered in the user's settings.
-class TFm_CreateSign : public QWidget, public TModalResultHolder {
+class TFm_CreateSign : public QWidget, public TModalResultHolder, private ListCommand::Host {
     Q_OBJECT
 
 public:
@@ -92,25 +88,18 @@ public:
     void StampDocumentClick(QObject* Sender);
 
     // The choices of 印影の設定 in force.
-    const SealSettings& sealSettings() const { return m_sealSettings; }
+    const SealSettings& sealSettings() const override { return m_sealSettings; }
 
-    // The progress window: opens a new one over this window with `text` and a bar of
-    // `maximum` steps and fades it in; sets a new text and advances the bar by one, after
-    // letting every waiting event through; closes it.
-    void ShowProgress(const QString& text, int maximum);
-    void StepProgress(const QString& text);
-    void CloseProgress();
-
-    // How often StepProgress at most lets events through and paints the progress window (at the
+    // How often the list's progress window at most lets events through and is painted (at the
     // first step, then once this much time has passed); 0 for every step.
     void setProgressRefreshInterval(std::chrono::milliseconds interval) {
-        m_progressRefreshInterval = interval;
+        m_listCommand.setProgressRefreshInterval(interval);
     }
 
-    // True while the batch command writes its files; the window's commands are disabled then.
+    // True while the list command writes its files; the window's commands are disabled then.
     // Esc in this window or in the progress window, or closing the progress window, asks
     // 「中止しますか?」; yes stops the run after the name at hand, and its report says so.
-    bool isRunningBatch() const { return m_batchRunning; }
+    bool isRunningBatch() const { return m_listCommand.current() != nullptr; }
 
     // The name-list file that a drag carries, as the list command takes it: a single local
     // file named *.txt; empty for anything else.
@@ -142,20 +131,15 @@ private:
     // transparent PNG and the vector formats.
     QByteArray previewFile(const output::ListFormat& format);
 
-    // The batch command once its file is chosen (in the dialog, or dropped onto the window).
-    void createFromListFile(const QString& fileName);
-    // The batch command's run once the list is read: progress, one file per name, the report.
-    void writeNameList(const QString& dir, const batch::NameList& list);
-    // Whether the batch under way is to stop after the name at hand, keeping the files written:
-    // the window is closing, a stop signal came, or the user chose to stop.
-    bool batchStopRequested() const;
-    // Asks whether the run is to stop, after Esc or a close of the progress window; a yes stops
-    // it after the name at hand.
-    void askToStop();
-    // Shows `dir` in the desktop's file manager, or says that it cannot.
-    void openFolder(const QString& dir);
-    // Create, save, copy, batch, the name edit and the format list.
-    void setCommandsEnabled(bool enabled);
+    // What the list command needs of the window.
+    QWidget& window() override { return *this; }
+    QString saveFolder() override { return GetSaveDir(); }
+    std::optional<output::ListFormat> listFormat() const override;
+    // Create, save, copy, the list command, the name edit, the format list and the menu's
+    // commands.
+    void setCommandsEnabled(bool enabled) override;
+    void showSeal(const QString& name) override { CreateSign(name, false); }
+    void clearPreview() override;
 
     void createControls();
     void wireEvents();
@@ -180,11 +164,6 @@ private:
     // Names the name edit for the kind of seal (苗字, or 会社名 for the company seals) and keeps
     // its text to the kind's length.
     void showKind();
-    // Clears the preview and forgets the name it was drawn from.
-    void clearPreview();
-
-    friend class BatchRunScope;
-
     Dialogs& m_dialogs;
     UserSettings m_settings;
     SealRenderer m_renderer;
@@ -193,12 +172,8 @@ private:
     SealSettings m_sealSettings = m_settings.sealSettings();
     NameLengthValidator* m_nameLength = nullptr;
     bool m_centred = false;
-    bool m_batchRunning = false;
-    bool m_closeRequested = false; // closing waits for the batch to stop
-    bool m_stopAsked = false;      // Esc or a close of the progress window, not yet asked about
-    bool m_stopChosen = false;     // the user chose to stop the run
-    QElapsedTimer m_progressClock; // since the progress window was last painted
-    std::chrono::milliseconds m_progressRefreshInterval{25};
+    bool m_closeRequested = false; // closing waits for the list's run to stop
+    ListCommand m_listCommand{*this, m_dialogs, m_settings};
 };
 
 // The main window.

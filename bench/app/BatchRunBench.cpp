@@ -11,7 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "app/FmCreateSign.h"
-#include "app/SealFileJobs.h"
+#include "batch/SealFileJobs.h"
 #include "app/Startup.h"
 #include "batch/SealPipeline.h"
 #include "output/PngWriter.h"
@@ -106,7 +106,7 @@ void BM_RenderAndEncodeOnWorkers(benchmark::State& state) {
     for (auto _ : state) {
         qsizetype next = 0;
         batch::SealPipeline pipeline(
-            sealFileJobs(output::ImageFormat::Png, false),
+            batch::sealFileJobs(output::ImageFormat::Png, false),
             [&](batch::NameLine& line) {
                 if (next == names.size())
                     return false;

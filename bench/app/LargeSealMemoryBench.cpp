@@ -8,7 +8,7 @@
 // The files are written as the command line writes them (drawn on the workers, taken in the
 // list's order and written in groups) into a folder under the working directory.
 
-#include "app/SealFileJobs.h"
+#include "batch/SealFileJobs.h"
 #include "batch/SealFileBatch.h"
 #include "batch/SealPipeline.h"
 #include "output/SignImageWriter.h"
@@ -44,7 +44,7 @@ void BM_LargeSeals(benchmark::State& state, output::ImageFormat format, bool bou
         batch::SealFileBatch files(out.path(), format);
         qsizetype next = 0;
         batch::SealPipeline seals(
-            sealFileJobs(format, false, style),
+            batch::sealFileJobs(format, false, style),
             [&](batch::NameLine& line) {
                 if (next == list.size())
                     return false;
@@ -52,7 +52,7 @@ void BM_LargeSeals(benchmark::State& state, output::ImageFormat format, bool bou
                 ++next;
                 return true;
             },
-            workers, bounded ? sealDrawingBytes(format, style) : 0,
+            workers, bounded ? batch::sealDrawingBytes(format, style) : 0,
             bounded ? batch::SealPipeline::DefaultByteBudget
                     : std::numeric_limits<qint64>::max() / 2);
         batch::DrawnSeal seal;

@@ -1,5 +1,6 @@
 #include "app/FmCreateSign.h"
 #include "app/FmSplash.h"
+#include "app/ListRun.h"
 #include "app/Startup.h"
 #include "tests/support/RecordingDialogs.h"
 
@@ -20,6 +21,8 @@ struct ProgressWindow : testing::Test {
     RecordingDialogs dialogs;
     std::unique_ptr<TFm_CreateSign> owner = createWindows(dialogs);
     TFm_CreateSign& form = *owner;
+    // The list's run over the main window, whose progress window this is.
+    ListRun progress{form, dialogs, std::chrono::milliseconds(25), {}};
 
     ProgressWindow() {
         form.show();
@@ -28,12 +31,12 @@ struct ProgressWindow : testing::Test {
     // A test may have released the main window already.
     ~ProgressWindow() override {
         if (owner)
-            owner->CloseProgress();
+            progress.CloseProgress();
     }
 };
 
 TEST_F(ProgressWindow, OpensABorderlessWindowWithItsTextAndAnEmptyBar) {
-    form.ShowProgress(QStringLiteral("画像出力中"), 5);
+    progress.ShowProgress(QStringLiteral("画像出力中"), 5);
     ASSERT_FALSE(Fm_Splash.isNull());
     TFm_Splash& window = *Fm_Splash;
     EXPECT_TRUE(window.isVisible());
@@ -50,7 +53,7 @@ TEST_F(ProgressWindow, OpensABorderlessWindowWithItsTextAndAnEmptyBar) {
 }
 
 TEST_F(ProgressWindow, IsTitledWithTheProgramsTitleAndTakesNoFocus) {
-    form.ShowProgress(QStringLiteral("画像出力中"), 1);
+    progress.ShowProgress(QStringLiteral("画像出力中"), 1);
     // The program here is test_app.
     EXPECT_EQ(Fm_Splash->windowTitle(), QStringLiteral("test_app"));
     // It has nothing to type into: the keyboard stays with the main window.
@@ -59,52 +62,52 @@ TEST_F(ProgressWindow, IsTitledWithTheProgramsTitleAndTakesNoFocus) {
 }
 
 TEST_F(ProgressWindow, StepsSetTheTextAndAdvanceTheBarUpToItsMaximum) {
-    form.ShowProgress(QStringLiteral("画像出力中"), 2);
-    form.StepProgress(QStringLiteral("画像出力中(1/2)"));
+    progress.ShowProgress(QStringLiteral("画像出力中"), 2);
+    progress.StepProgress(QStringLiteral("画像出力中(1/2)"));
     EXPECT_EQ(Fm_Splash->lbe_Comment->text(), QStringLiteral("画像出力中(1/2)"));
     EXPECT_EQ(Fm_Splash->pb_FileRead->value(), 1);
-    form.StepProgress(QStringLiteral("b"));
-    form.StepProgress(QStringLiteral("c"));
+    progress.StepProgress(QStringLiteral("b"));
+    progress.StepProgress(QStringLiteral("c"));
     EXPECT_EQ(Fm_Splash->position(), 2) << "more steps than the maximum leave the bar full";
     EXPECT_EQ(Fm_Splash->pb_FileRead->value(), Fm_Splash->pb_FileRead->maximum());
 }
 
 TEST_F(ProgressWindow, AMaximumOfZeroGivesABarThatStepsCannotMove) {
-    form.ShowProgress(QStringLiteral("画像出力中"), 0);
-    form.StepProgress(QStringLiteral("a"));
+    progress.ShowProgress(QStringLiteral("画像出力中"), 0);
+    progress.StepProgress(QStringLiteral("a"));
     EXPECT_EQ(Fm_Splash->position(), 0);
     EXPECT_EQ(Fm_Splash->pb_FileRead->value(), 0);
     EXPECT_GT(Fm_Splash->pb_FileRead->maximum(), 0) << "no busy animation";
 }
 
 TEST_F(ProgressWindow, ANegativeMaximumIsRefused) {
-    EXPECT_THROW(form.ShowProgress(QStringLiteral("画像出力中"), -1), std::invalid_argument);
+    EXPECT_THROW(progress.ShowProgress(QStringLiteral("画像出力中"), -1), std::invalid_argument);
 }
 
 TEST_F(ProgressWindow, StepAndCloseAfterACloseAreHarmless) {
-    form.ShowProgress(QStringLiteral("画像出力中"), 3);
+    progress.ShowProgress(QStringLiteral("画像出力中"), 3);
     const QPointer<TFm_Splash> window = Fm_Splash.data();
-    form.CloseProgress();
+    progress.CloseProgress();
     EXPECT_TRUE(Fm_Splash.isNull());
     EXPECT_FALSE(window->isVisible()) << "hidden at once";
-    form.StepProgress(QStringLiteral("a"));
-    form.CloseProgress();
+    progress.StepProgress(QStringLiteral("a"));
+    progress.CloseProgress();
     EXPECT_TRUE(Fm_Splash.isNull());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull()) << "released";
 }
 
 TEST_F(ProgressWindow, ASecondShowLeavesTheFirstWindowAndStepsOnlyTheSecond) {
-    form.ShowProgress(QStringLiteral("一"), 3);
+    progress.ShowProgress(QStringLiteral("一"), 3);
     const QPointer<TFm_Splash> first = Fm_Splash.data();
-    form.ShowProgress(QStringLiteral("二"), 3);
+    progress.ShowProgress(QStringLiteral("二"), 3);
     const QPointer<TFm_Splash> second = Fm_Splash.data();
     ASSERT_NE(first, second);
-    form.StepProgress(QStringLiteral("二(1/3)"));
+    progress.StepProgress(QStringLiteral("二(1/3)"));
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->lbe_Comment->text(), QStringLiteral("一"));
     EXPECT_EQ(second->lbe_Comment->text(), QStringLiteral("二(1/3)"));
-    form.CloseProgress();
+    progress.CloseProgress();
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(second->isVisible());
     first->hide();
@@ -114,11 +117,11 @@ TEST_F(ProgressWindow, IsCentredOverTheMainWindowWhereverItStands) {
     for (const QPoint place : {QPoint(40, 30), QPoint(500, 260)}) {
         form.move(place);
         QApplication::processEvents();
-        form.ShowProgress(QStringLiteral("画像出力中"), 1);
+        progress.ShowProgress(QStringLiteral("画像出力中"), 1);
         const QRect main = form.frameGeometry();
         EXPECT_EQ(Fm_Splash->frameGeometry().topLeft(),
                   main.topLeft() + QPoint((main.width() - 325) / 2, (main.height() - 88) / 2));
-        form.CloseProgress();
+        progress.CloseProgress();
     }
 }
 

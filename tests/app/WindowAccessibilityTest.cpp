@@ -2,6 +2,7 @@
 #include "ShownWindow.h"
 
 #include "app/FmSplash.h"
+#include "app/ListRun.h"
 #include "controls/plButton.h"
 #include "platform/ImageView.h"
 #include "tests/support/AccessibilityRecorder.h"
@@ -93,8 +94,9 @@ TEST_F(WindowAccessibility, PressingTheButtonsRunsTheirCommands) {
 }
 
 TEST_F(WindowAccessibility, TheProgressWindowShowsItsTextAndTheBarsValue) {
-    form.ShowProgress(QStringLiteral("画像出力中"), 3);
-    form.StepProgress(QStringLiteral("画像出力中(1/3)"));
+    ListRun progress(form, dialogs, std::chrono::milliseconds(25), {});
+    progress.ShowProgress(QStringLiteral("画像出力中"), 3);
+    progress.StepProgress(QStringLiteral("画像出力中(1/3)"));
     ASSERT_FALSE(Fm_Splash.isNull());
     QAccessibleInterface* window = accessibleOf(Fm_Splash.data());
     EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("test_app"));
@@ -117,11 +119,11 @@ TEST_F(WindowAccessibility, TheProgressWindowShowsItsTextAndTheBarsValue) {
 
     // A screen reader hears of each step.
     listener.clear();
-    form.StepProgress(QStringLiteral("画像出力中(2/3)"));
+    progress.StepProgress(QStringLiteral("画像出力中(2/3)"));
     EXPECT_EQ(listener.count(Fm_Splash->lbe_Comment, QAccessible::NameChanged), 1);
     EXPECT_EQ(listener.count(Fm_Splash->pb_FileRead, QAccessible::ValueChanged), 1);
     EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), 2);
-    form.CloseProgress();
+    progress.CloseProgress();
 }
 
 } // namespace

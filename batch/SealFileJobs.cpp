@@ -1,4 +1,4 @@
-#include "app/SealFileJobs.h"
+#include "batch/SealFileJobs.h"
 
 #include "output/SealFile.h"
 #include "seal/SealRenderer.h"
@@ -8,13 +8,15 @@
 
 #include <memory>
 
-batch::SealJobFactory sealFileJobs(std::optional<output::ImageFormat> format, bool dateFlg,
+namespace batch {
+
+SealJobFactory sealFileJobs(std::optional<output::ImageFormat> format, bool dateFlg,
                                    const SealStyle& style) {
     // The date and the locale are looked up once for the run, not for every seal: the seals of
     // one run bear one date.
     const QDate today = QDate::currentDate();
     const QLocale locale = QLocale::system();
-    return [format, dateFlg, style, today, locale]() -> batch::SealJob {
+    return [format, dateFlg, style, today, locale]() -> SealJob {
         auto renderer = std::make_shared<SealRenderer>();
         return [renderer, format, dateFlg, style, today, locale](const QString& name) {
             if (format)
@@ -32,3 +34,5 @@ qint64 sealDrawingBytes(std::optional<output::ImageFormat> format, const SealSty
     const qint64 pictureBytes = qint64(style.height) * style.height * 4;
     return 3 * pictureBytes;
 }
+
+} // namespace batch

@@ -1,4 +1,4 @@
-#include "app/SealFileJobs.h"
+#include "batch/SealFileJobs.h"
 #include "batch/SealPipeline.h"
 #include "output/SignImageWriter.h"
 #include "platform/Rounding.h"
@@ -27,7 +27,7 @@ TEST(SealFileJobs, WorkersOnManyThreadsDrawWhatOneRendererDraws) {
     for (const output::ImageFormat format : {output::ImageFormat::Png, output::ImageFormat::Bmp}) {
         qsizetype read = 0;
         batch::SealPipeline pipeline(
-            sealFileJobs(format, false),
+            batch::sealFileJobs(format, false),
             [&](batch::NameLine& line) {
                 if (read == list.size())
                     return false;
@@ -54,7 +54,7 @@ TEST(SealFileJobs, WorkersOnManyThreadsDrawWhatOneRendererDraws) {
 }
 
 TEST(SealFileJobs, WithoutAFormatTheSealIsOnlyDrawn) {
-    const batch::SealJob job = sealFileJobs(std::nullopt, false)();
+    const batch::SealJob job = batch::sealFileJobs(std::nullopt, false)();
     EXPECT_TRUE(job(QStringLiteral("山田")).isEmpty());
     EXPECT_THROW(job(QStringLiteral("\u2800")), ZeroDivide);
 }

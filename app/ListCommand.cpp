@@ -1,0 +1,199 @@
+#include "app/ListCommand.h"
+
+#include "app/ListRun.h"
+#include "app/SealSettings.h"
+#include "app/UserSettings.h"
+#include "batch/NameList.h"
+#include "batch/SealRun.h"
+#include "output/OutputNames.h"
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+namespace {
+
+// Skipped lines listed one by one in the report; the rest are counted.
+constexpr std::size_t maxLinesShown = 20;
+
+// The lines listed one by one under `heading`, the rest counted: `count` lines in all.
+QString linesReport(const QString& heading, const std::vector<batch::RefusedLine>& lines,
+                    std::size_t count) {
+    if (count == 0)
+        return {};
+    QString report = heading.arg(count);
+    for (std::size_t i = 0; i < lines.size() && i < maxLinesShown; ++i) {
+        report += QStringLiteral("\r\n%1 行目「%2」: %3")
+                      .arg(lines[i].line)
+                      .arg(batch::shownName(lines[i].name), lines[i].reason);
+    }
+    if (count > maxLinesShown)
+        report += QStringLiteral("\r\nほか %1 行").arg(count - maxLinesShown);
+    return report;
+}
+
+// What the information box adds about the lines that gave no file.
+QString skippedLinesReport(const batch::NameList& list,
+                           const std::vector<batch::RefusedLine>& undrawn,
+                           const std::vector<batch::RefusedLine>& unfitted) {
+    QString report;
+    if (list.blankCount() > 0)
+        report += QStringLiteral("\r\n空白の行 %1 行を飛ばしました。").arg(list.blankCount());
+    report += linesReport(QStringLiteral("\r\nファイル名にできない名前の行 %1 行を飛ばしました:"),
+                          list.refused(), static_cast<std::size_t>(list.refusedCount()));
+    report += linesReport(QStringLiteral("\r\n何も描かれない名前の行 %1 行を飛ばしました:"),
+                          undrawn, undrawn.size());
+    report += linesReport(QStringLiteral("\r\n印影に収まらない名前の行 %1 行を飛ばしました:"),
+                          unfitted, unfitted.size());
+    return report;
+}
+
+// The files of the list's names that are already in `dir`, in list order, each once.
+QStringList existingFiles(const QString& dir, const batch::NameList& list,
+                          output::ImageFormat format) {
+    QStringList existing;
+    QSet<QString> seen;
+    batch::NameList::Reader names = list.read();
+    batch::NameLine line;
+    while (names.nextName(line)) {
+        const QString path =
+            dir + QLatin1Char('/') + output::signFileName(line.name, output::extensionOf(format));
+        if (seen.contains(path))
+            continue;
+        seen.insert(path);
+        const QFileInfo file(path);
+        if ((file.exists() || file.isSymLink()) && !file.isDir())
+            existing.push_back(path);
+    }
+    return existing;
+}
+
+// Files listed by name in the overwrite question; the rest are counted.
+constexpr qsizetype maxFilesShown = 5;
+
+QString overwriteQuestion(const QString& dir, const QStringList& existing) {
+    QString question =
+        QStringLiteral("保存先のフォルダーに同じ名前のファイルが %1 件あります。\r\n%2")
+            .arg(existing.size())
+            .arg(dir);
+    for (qsizetype i = 0; i < existing.size() && i < maxFilesShown; ++i)
+        question += QStringLiteral("\r\n  ") + QFileInfo(existing[i]).fileName();
+    if (existing.size() > maxFilesShown)
+        question += QStringLiteral("\r\n  ほか %1 件").arg(existing.size() - maxFilesShown);
+    return question + QStringLiteral("\r\n上書きしますか?");
+}
+
+} // namespace
+
+ListCommand::ListCommand(Host& host, Dialogs& dialogs, UserSettings& settings)
+    : m_host(host), m_dialogs(dialogs), m_settings(settings) {}
+
+void ListCommand::chooseAndRun() {
+    if (m_run)
+        return;
+    // The dialog opens where the last list was found, while that folder is there.
+    const QString lastFolder = m_settings.listFolder();
+    const QString fileName = m_dialogs.getOpenFileName(
+        QStringLiteral("テキストファイル (*.txt)"),
+        !lastFolder.isEmpty() && QDir(lastFolder).exists() ? lastFolder : QString());
+    if (fileName.isEmpty())
+        return;
+    run(fileName);
+}
+
+void ListCommand::run(const QString& fileName) {
+    if (m_run)
+        return;
+    const QFileInfo file(fileName);
+    if (file.absoluteDir().exists())
+        m_settings.setListFolder(file.absolutePath());
+    if (!QFileInfo::exists(fileName)) {
+        m_dialogs.showError(QStringLiteral("読込対象のファイルが見つかりません。\r\n") + fileName);
+        return;
+    }
+    const QString dir = m_host.saveFolder();
+    if (dir.isEmpty())
+        return;
+
+    batch::NameList list;
+    try {
+        list = batch::loadNameList(fileName);
+    } catch (const std::exception& error) {
+        m_dialogs.showPlain(QStringLiteral("ファイル読み込み中にエラーが発生しました。:"),
+                            QString::fromUtf8(error.what()));
+        return;
+    }
+    // The name model knows people's names: a list of companies is not asked about.
+    if (!m_host.sealSettings().namesCompany() && list.looksLikeNoNames() &&
+        !m_dialogs.askQuestion(
+            QStringLiteral("名前に見えない行が %1 行あります。続けますか?").arg(list.oddCount()),
+            batch::oddLinesText(list)))
+        return;
+    write(dir, list);
+}
+
+namespace {
+
+// The window's commands are off while a list is written, and the command knows its run; both
+// are undone on every way out.
+class RunScope {
+public:
+    RunScope(ListCommand::Host& host, ListRun*& current, ListRun& run)
+        : host_(host), current_(current) {
+        current_ = &run;
+        host_.setCommandsEnabled(false);
+    }
+    ~RunScope() {
+        host_.setCommandsEnabled(true);
+        current_ = nullptr;
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+private:
+    ListCommand::Host& host_;
+    ListRun*& current_;
+};
+
+} // namespace
+
+void ListCommand::write(const QString& dir, const batch::NameList& list) {
+    // The format list offers only the formats it names.
+    const std::optional<output::ListFormat> format = m_host.listFormat();
+    if (!format)
+        return;
+    // Files of the same names from an earlier run are replaced only when the user says so.
+    if (const QStringList existing = existingFiles(dir, list, format->format);
+        !existing.isEmpty() && !m_dialogs.askQuestion(overwriteQuestion(dir, existing)))
+        return;
+    // The progress window stays up under the report, and closes with the run.
+    ListRun run(m_host.window(), m_dialogs, m_refreshInterval,
+                [this](const QString& name) { m_host.showSeal(name); });
+    const RunScope scope(m_host, m_run, run);
+    const SealStyle style = m_host.sealSettings().styleFor(*format);
+    const batch::SealRunResult result =
+        run.run(batch::SealRunSetup::files(dir, format->format, false, style), list);
+    // A closing window or a stop signal ends the program: no report. A stop the user chose is
+    // reported.
+    if (run.ending())
+        return;
+    m_host.clearPreview();
+    QString report = QStringLiteral("以下に画像データを出力しました。\r\n") + dir +
+                     QStringLiteral("\r\n画像ファイル %1 件を書き出しました。").arg(run.writtenFiles());
+    if (run.stopChosen())
+        report += QStringLiteral("\r\n中止したため、残りの %1 件は書き出していません。")
+                      .arg(list.nameCount() - result.handled);
+    report += skippedLinesReport(list, run.undrawn(), run.unfitted());
+    if (m_dialogs.showInformationWithAction(report, QStringLiteral("フォルダーを開く")))
+        openFolder(dir);
+}
+
+void ListCommand::openFolder(const QString& dir) {
+    if (!m_dialogs.openUrl(QUrl::fromLocalFile(dir)))
+        m_dialogs.showError(QStringLiteral("フォルダーを開けませんでした。\r\n") + dir);
+}
