@@ -2,6 +2,7 @@
 
 #include "app/Artwork.h"
 #include "app/FmStampDocument.h"
+#include "document/SealLook.h"
 #include "app/ListRun.h"
 #include "app/NameLengthValidator.h"
 #include "app/SealSettingsDialog.h"
@@ -114,19 +115,10 @@ TFm_CreateSign::TFm_CreateSign(Dialogs& dialogs, QWidget* parent)
     createControls();
     wireEvents();
     new DialogKeyOffer(this);
-    FormCreate();
 }
 
 void TFm_CreateSign::createControls() {
     const QFont labelFont = fontWithCharHeight(QStringLiteral("Meiryo UI"), 15);
-
-    IM = new ImageView(this);
-    IM->setGeometry(32, 395, 400, 400);
-    IM->hide();
-
-    lblXY = new QLabel(QStringLiteral("lblXY"), this);
-    lblXY->setGeometry(288, 117, 26, 12);
-    lblXY->hide();
 
     IM_Hedder = new ImageView(this);
     IM_Hedder->setGeometry(0, 0, 370, 40);
@@ -139,8 +131,6 @@ void TFm_CreateSign::createControls() {
     Label1 = makeLabel(this, QStringLiteral("苗字"), QRect(22, 71, 30, 19), labelFont);
     Label2 = makeLabel(this, QStringLiteral("印鑑画像"), QRect(22, 121, 60, 19), labelFont);
     Label3 = makeLabel(this, QStringLiteral("出力形式"), QRect(22, 253, 60, 19), labelFont);
-    Label4 = makeLabel(this, QStringLiteral("lblXY"), QRect(32, 487, 26, 12), font());
-    Label4->hide();
 
     Pnl_ThemeColorBar = new QFrame(this);
     Pnl_ThemeColorBar->setGeometry(0, 40, 379, 5);
@@ -256,8 +246,6 @@ void TFm_CreateSign::wireEvents() {
     connect(cmbExt, &QComboBox::currentTextChanged, this,
             [this](const QString& format) { m_settings.setOutputFormat(format); });
     Edt_Name->installEventFilter(this);
-    connect(IM, &ImageView::mouseMoved, this, [this](int x, int y) { IMMouseMove(IM, x, y); });
-    connect(IM2, &ImageView::mouseMoved, this, [this](int x, int y) { IMMouseMove(IM2, x, y); });
 
     const auto popupAt = [this](QWidget* owner) {
         return [this, owner](const QPoint& pos) { PPM_ImgCopy->popup(owner->mapToGlobal(pos)); };
@@ -419,8 +407,6 @@ bool TFm_CreateSign::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TFm_CreateSign::FormCreate() {}
-
 void TFm_CreateSign::FormShow() {
     // The format chosen last time; the first, "JPG", at the first start or for a format the
     // list does not offer.
@@ -444,10 +430,6 @@ void TFm_CreateSign::plb_IMCreateClick(QObject*) {
 
 QString TFm_CreateSign::typedName() const {
     return normalizedName(Edt_Name->text());
-}
-
-void TFm_CreateSign::IMMouseMove(QObject*, int X, int Y) {
-    lblXY->setText(QStringLiteral("X:%1Y:%2").arg(X).arg(Y));
 }
 
 QImage TFm_CreateSign::CreateSign(const QString& SignName, bool DateFlg) {
@@ -494,11 +476,10 @@ void TFm_CreateSign::StampDocumentClick(QObject*) {
     m_settings.setDocumentFolder(QFileInfo(path).absolutePath());
     const QString name = previewed ? m_previewName : typedName();
     const bool date = previewed && m_previewDate;
-    const SealStyle style = m_sealSettings.styleFor({output::ImageFormat::Pdf});
     document::SealLook look;
     try {
-        look = {m_renderer.drawing(name, date, style.design), style.ink, style.vectorMillimetres(),
-                name};
+        look = document::sealLookOf(m_renderer, name, date,
+                                    m_sealSettings.styleFor({output::ImageFormat::Pdf}));
     } catch (const TextDoesNotFit& error) {
         m_dialogs.showError(QStringLiteral("「%1」の印影を作成できません: %2")
                                 .arg(name, QString::fromUtf8(error.what())));

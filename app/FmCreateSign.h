@@ -48,11 +48,8 @@ public:
     // preview's new picture. On failure the preview keeps what it held.
     QImage CreateSign(const QString& SignName, bool DateFlg);
 
-    // Controls, in the order the window holds them.
-    // Hidden; stands for the renderer's 400 × 400 working image, which the
-    // renderer keeps itself so that no render copies it.
-    ImageView* IM = nullptr;
-    QLabel* lblXY = nullptr;
+    // Controls, in the order the window holds them. (The renderer keeps its 400 × 400 working
+    // image itself, so that no render copies it: the window holds no hidden picture for it.)
     ImageView* IM_Hedder = nullptr;
     ImageView* IM_Logo = nullptr;
     QFrame* Pnl_ThemeColorBar = nullptr;
@@ -70,14 +67,11 @@ public:
     QAction* ImgClipCopy = nullptr;
     QAction* SealSettingsItem = nullptr;  // 印影の設定..., in the context menu and on Ctrl+,
     QAction* StampDocumentItem = nullptr; // 文書に押印..., in the context menu and on Ctrl+D
-    QLabel* Label4 = nullptr;
 
     // Event handlers.
-    void FormCreate();
     void FormShow();
     void Edt_NameKeyPress(QObject* Sender, QChar& Key);
     void plb_IMCreateClick(QObject* Sender);
-    void IMMouseMove(QObject* Sender, int X, int Y);
     void plb_SaveClick(QObject* Sender);
     void ImgClipCopyClick(QObject* Sender);
     void plbCreateFromFileClick(QObject* Sender);

@@ -219,8 +219,8 @@ int runStamp(const QStringList& arguments, const Streams& streams) {
             return Failure;
         }
         SealRenderer renderer;
-        document::SealLook look{renderer.drawing(name, options.date, options.style.design),
-                                options.style.ink, options.style.vectorMillimetres(), name};
+        const document::SealLook look =
+            document::sealLookOf(renderer, name, options.date, options.style);
         std::vector<document::Stamp> stamps;
         for (int page = pages->first; page <= pages->last; ++page)
             stamps.push_back(

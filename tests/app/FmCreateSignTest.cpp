@@ -52,8 +52,6 @@ class Layout : public MainWindow, public testing::WithParamInterface<LayoutCase>
 
 QWidget* control(TFm_CreateSign& form, const std::string& name) {
     const std::map<std::string, QWidget*> controls = {
-        {"IM", form.IM},
-        {"lblXY", form.lblXY},
         {"IM_Hedder", form.IM_Hedder},
         {"IM_Logo", form.IM_Logo},
         {"Pnl_ThemeColorBar", form.Pnl_ThemeColorBar},
@@ -67,7 +65,6 @@ QWidget* control(TFm_CreateSign& form, const std::string& name) {
         {"Label2", form.Label2},
         {"cmbExt", form.cmbExt},
         {"Label3", form.Label3},
-        {"Label4", form.Label4},
     };
     return controls.at(name);
 }
@@ -79,10 +76,9 @@ TEST_P(Layout, ControlSitsAtItsPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Controls, Layout,
     testing::Values(
-        LayoutCase{"IM", {32, 395, 400, 400}}, LayoutCase{"lblXY", {288, 117, 26, 12}},
         LayoutCase{"IM_Hedder", {0, 0, 370, 40}}, LayoutCase{"IM_Logo", {267, 5, 98, 16}},
         LayoutCase{"Label1", {22, 71, 30, 19}}, LayoutCase{"Label2", {22, 121, 60, 19}},
-        LayoutCase{"Label3", {22, 253, 60, 19}}, LayoutCase{"Label4", {32, 487, 26, 12}},
+        LayoutCase{"Label3", {22, 253, 60, 19}},
         LayoutCase{"Pnl_ThemeColorBar", {0, 40, 379, 5}},
         LayoutCase{"plb_IMCreate", {270, 67, 71, 32}}, LayoutCase{"Edt_Name", {102, 69, 165, 29}},
         LayoutCase{"plb_Save", {195, 300, 146, 32}},
@@ -101,16 +97,13 @@ TEST_F(MainWindow, WindowHasItsCaptionSizeAndFixedFrame) {
     EXPECT_EQ(form.IM2->parentWidget(), form.pnlIMBG);
 }
 
-TEST_F(MainWindow, TextsAndHiddenControls) {
+TEST_F(MainWindow, TextsAndPictures) {
     EXPECT_EQ(form.Label1->text(), QStringLiteral("苗字"));
     EXPECT_EQ(form.Label2->text(), QStringLiteral("印鑑画像"));
     EXPECT_EQ(form.Label3->text(), QStringLiteral("出力形式"));
     EXPECT_EQ(form.plb_IMCreate->CaptionA()->Caption(), QStringLiteral("作成"));
     EXPECT_EQ(form.plb_Save->CaptionA()->Caption(), QStringLiteral("画像保存"));
     EXPECT_EQ(form.plbCreateFromFile->CaptionA()->Caption(), QStringLiteral("ファイルから生成"));
-    EXPECT_FALSE(form.IM->isVisible());
-    EXPECT_FALSE(form.lblXY->isVisible());
-    EXPECT_FALSE(form.Label4->isVisible());
     EXPECT_TRUE(form.IM_Hedder->isVisible());
     EXPECT_EQ(form.IM_Hedder->image().size(), QSize(370, 40));
     EXPECT_TRUE(form.IM_Hedder->image().hasAlphaChannel());
@@ -139,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FontCase{"plb_IMCreate", "メイリオ", 15}, FontCase{"plb_Save", "メイリオ", 15},
                     FontCase{"plbCreateFromFile", "メイリオ", 15},
                     FontCase{"cmbExt", "ＭＳ Ｐゴシック", 15},
-                    FontCase{"lblXY", "ＭＳ Ｐゴシック", 12}));
+                    FontCase{"pnlIMBG", "ＭＳ Ｐゴシック", 12}));
 
 QRgb shownColour(QWidget* widget, QPoint at) {
     QImage shot(widget->size(), QImage::Format_RGB32);
@@ -367,12 +360,6 @@ TEST_F(MainWindow, CreateSignReturnsThePreviewPicture) {
     const QImage seal = form.CreateSign(QStringLiteral("山田"), true);
     EXPECT_EQ(seal, form.IM2->image());
     EXPECT_EQ(seal.height(), 90);
-}
-
-TEST_F(MainWindow, MouseMoveOverThePreviewWritesTheHiddenCoordinates) {
-    QTest::mouseMove(form.IM2, QPoint(12, 7));
-    EXPECT_EQ(form.lblXY->text(), QStringLiteral("X:12Y:7"));
-    EXPECT_FALSE(form.lblXY->isVisible());
 }
 
 TEST_F(MainWindow, PreviewContextMenuHasTheBoldCopyItemTheSealSettingsAndStamping) {

@@ -50,7 +50,7 @@ TEST_F(WindowFaces, TheMainWindowsFaceIsTheProportionalGothic) {
                 mainFace == QStringLiteral("IPAPGothic"))
         << mainFace.toStdString();
     EXPECT_FALSE(fixedPitch(&form));
-    EXPECT_EQ(faceOf(form.lblXY), mainFace) << "a control without a font of its own";
+    EXPECT_EQ(faceOf(form.pnlIMBG), mainFace) << "a control without a font of its own";
 }
 
 TEST_F(WindowFaces, EveryWindowTakesTheMainWindowsFace) {
