@@ -9,10 +9,6 @@
 #include <QCommandLineParser>
 
 #include <algorithm>
-#include <cerrno>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace commandline {
 
@@ -105,17 +101,6 @@ Parsed parseArguments(const QStringList& arguments) {
             QStringLiteral(
                 "「-o -」は画像を一つ標準出力に書き出します。名前を一つだけ指定してください。")};
     return {options, {}};
-}
-
-void reserveStandardStreams() {
-    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        // The lowest free number is the one closed.
-        const int reserved = ::open("/dev/null", fd == STDERR_FILENO ? O_WRONLY : O_RDONLY);
-        if (reserved >= 0 && reserved != fd)
-            ::close(reserved);
-    }
 }
 
 int run(const QStringList& arguments, const Streams& streams) {

@@ -17,35 +17,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 
-#include <cerrno>
 #include <exception>
 #include <functional>
 #include <vector>
 
 namespace commandline {
-
-QString programName() {
-    return QStringLiteral("inkan");
-}
-
-void writeText(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-}
-
-bool flushed(std::FILE* out) {
-    errno = 0;
-    if (std::fflush(out) != 0)
-        return false;
-    if (std::ferror(out) == 0)
-        return true;
-    errno = EIO;
-    return false;
-}
-
-QString cannotWriteOut() {
-    return QStringLiteral("標準出力に書き込めません: ") + systemReason(errno);
-}
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/StampCommand.h"
 
 #include "app/ArgumentText.h"
-#include "app/CommandRun.h"
+#include "app/CommandStreams.h"
 #include "app/HelpText.h"
 #include "app/SealOptions.h"
 #include "document/StampDocument.h"
