@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/CommandStreams.h"
-#include "output/SignImageWriter.h"
+#include "output/ImageFormat.h"
 #include "seal/SealStyle.h"
 
 #include <QString>

@@ -2,17 +2,17 @@
 
 #include "app/Artwork.h"
 #include "app/FmStampDocument.h"
-#include "document/SealLook.h"
 #include "app/ListRun.h"
 #include "app/NameLengthValidator.h"
 #include "app/SealSettingsDialog.h"
 #include "controls/DialogKeyOffer.h"
 #include "controls/plButton.h"
+#include "document/SealLook.h"
 #include "document/StampError.h"
+#include "output/ImageFormat.h"
 #include "output/OutputNames.h"
 #include "output/SaveFolder.h"
 #include "output/SealFile.h"
-#include "output/SignImageWriter.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -512,7 +512,7 @@ std::optional<QString> TFm_CreateSign::SaveSignImage(const QString& dir, const Q
     const std::optional<output::ListFormat> format = output::listFormatFor(cmbExt->currentText());
     if (!format)
         return std::nullopt;
-    return output::saveSignFile(previewFile(*format), dir, name, format->format, {},
+    return output::saveSealFile(previewFile(*format), dir, name, format->format,
                                 m_sealSettings.design.kind);
 }
 
@@ -521,7 +521,7 @@ QString TFm_CreateSign::savedFilePath(const QString& dir, const QString& name) c
     // The format list offers only formats it names.
     const QString extension =
         format ? output::extensionOf(format->format) : output::extensionFor(cmbExt->currentText());
-    return output::signFilePath(dir, name, extension, m_sealSettings.design.kind);
+    return output::sealFilePath(dir, name, extension, m_sealSettings.design.kind);
 }
 
 QByteArray TFm_CreateSign::previewFile(const output::ListFormat& format) {

@@ -4,7 +4,7 @@
 #include "app/SealSettings.h"
 #include "app/UserSettings.h"
 #include "controls/ModalResultHolder.h"
-#include "output/SignImageWriter.h"
+#include "output/ImageFormat.h"
 #include "seal/SealRenderer.h"
 
 #include <QImage>

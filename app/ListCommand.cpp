@@ -62,7 +62,7 @@ QStringList existingFiles(const QString& dir, const batch::NameList& list,
     batch::NameLine line;
     while (names.nextName(line)) {
         const QString path =
-            dir + QLatin1Char('/') + output::signFileName(line.name, output::extensionOf(format));
+            dir + QLatin1Char('/') + output::sealFileName(line.name, output::extensionOf(format));
         if (seen.contains(path))
             continue;
         seen.insert(path);
@@ -183,8 +183,9 @@ void ListCommand::write(const QString& dir, const batch::NameList& list) {
     if (run.ending())
         return;
     m_host.clearPreview();
-    QString report = QStringLiteral("以下に画像データを出力しました。\r\n") + dir +
-                     QStringLiteral("\r\n画像ファイル %1 件を書き出しました。").arg(run.writtenFiles());
+    QString report =
+        QStringLiteral("以下に画像データを出力しました。\r\n") + dir +
+        QStringLiteral("\r\n画像ファイル %1 件を書き出しました。").arg(run.writtenFiles());
     if (run.stopChosen())
         report += QStringLiteral("\r\n中止したため、残りの %1 件は書き出していません。")
                       .arg(list.nameCount() - result.handled);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/SignImageWriter.h"
+#include "output/ImageFormat.h"
 
 #include <QString>
 

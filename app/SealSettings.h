@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/SignImageWriter.h"
+#include "output/ImageFormat.h"
 #include "seal/SealStyle.h"
 
 // The window's choices for the seals it makes (印影の設定): the kind of seal with its face, rim and

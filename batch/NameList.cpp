@@ -42,7 +42,7 @@ void sort(const TextLine& text, ListLine& line) {
 
 QString refusedNameReason(const QString& name) {
     // Every format's extension is three letters, so one stands for all.
-    return output::refusedFileNameReason(output::signFileName(name, QStringLiteral("png")));
+    return output::refusedFileNameReason(output::sealFileName(name, QStringLiteral("png")));
 }
 
 QString nothingDrawnReason() {

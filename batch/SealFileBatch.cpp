@@ -99,7 +99,7 @@ QString SealFileBatch::add(const NameLine& line, const QByteArray& fileBytes) {
         throw std::logic_error("the batch was stopped");
     QString path;
     try {
-        path = writer_.stage(output::signFileName(line.name, output::extensionOf(format_), kind_),
+        path = writer_.stage(output::sealFileName(line.name, output::extensionOf(format_), kind_),
                              fileBytes);
     } catch (const std::exception& error) {
         failWith(line, messageOf(error));

@@ -2,7 +2,7 @@
 
 #include "batch/NameList.h"
 #include "output/FileWriter.h"
-#include "output/SignImageWriter.h"
+#include "output/ImageFormat.h"
 #include "seal/SealDesign.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "batch/SealPipeline.h"
-#include "output/SignImageWriter.h"
+#include "output/ImageFormat.h"
 #include "seal/SealStyle.h"
 
 #include <optional>
@@ -12,7 +12,7 @@ namespace batch {
 // own and encodes the seal in `style` as a file of `format`, or only draws it when there is no
 // format.
 SealJobFactory sealFileJobs(std::optional<output::ImageFormat> format, bool dateFlg,
-                                   const SealStyle& style = {});
+                            const SealStyle& style = {});
 
 // What drawing one seal in `style` as a file of `format` holds at its most, for the pipeline's
 // byte budget: about three pictures no wider than high (the picture, the copy that the ink or the

@@ -2,7 +2,7 @@
 
 #include "batch/NameList.h"
 #include "batch/SealPipeline.h"
-#include "output/SignImageWriter.h"
+#include "output/ImageFormat.h"
 #include "seal/SealDesign.h"
 #include "seal/SealStyle.h"
 

@@ -89,14 +89,14 @@ QString filePrefixOf(SealKind kind) {
     return kind == SealKind::Mitome ? QStringLiteral("印鑑") : japaneseNameOf(kind);
 }
 
-QString signFileName(const QString& name, const QString& formatText, SealKind kind) {
+QString sealFileName(const QString& name, const QString& formatText, SealKind kind) {
     return filePrefixOf(kind) + QLatin1Char('_') + name + QLatin1Char('.') +
            extensionFor(formatText);
 }
 
-QString signFilePath(const QString& dir, const QString& name, const QString& formatText,
+QString sealFilePath(const QString& dir, const QString& name, const QString& formatText,
                      SealKind kind) {
-    return dir + QLatin1Char('/') + signFileName(name, formatText, kind);
+    return dir + QLatin1Char('/') + sealFileName(name, formatText, kind);
 }
 
 bool isRefusedInFileName(char32_t c) {

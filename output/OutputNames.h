@@ -24,11 +24,11 @@ QString filePrefixOf(SealKind kind);
 
 // The prefix of `kind` + "_" + name + "." + extension: "印鑑_" + name + "." + extension for a
 // 認印. The name is kept exactly as given.
-QString signFileName(const QString& name, const QString& formatText,
+QString sealFileName(const QString& name, const QString& formatText,
                      SealKind kind = SealKind::Mitome);
 
-// dir + "/" + signFileName(name, formatText, kind).
-QString signFilePath(const QString& dir, const QString& name, const QString& formatText,
+// dir + "/" + sealFileName(name, formatText, kind).
+QString sealFilePath(const QString& dir, const QString& name, const QString& formatText,
                      SealKind kind = SealKind::Mitome);
 
 // Whether c may not stand in a file name: \ / : * ? " < > |, the control characters (below 32,

@@ -1,5 +1,6 @@
 #include "output/SealFile.h"
 
+#include "output/OutputNames.h"
 #include "output/VectorWriter.h"
 #include "seal/SealRenderer.h"
 
@@ -21,6 +22,14 @@ QByteArray drawSealFile(SealRenderer& renderer, const QString& name, bool dateFl
         break;
     }
     return encodeImage(renderer.render(name, dateFlg, style, today, locale), format, style);
+}
+
+QString saveSealFile(const QByteArray& bytes, const QString& dir, const QString& name,
+                     ImageFormat format, SealKind kind, const WriteFunction& write) {
+    FolderWriter writer(dir, write);
+    const QString path = writer.stage(sealFileName(name, extensionOf(format), kind), bytes);
+    writer.commit();
+    return path;
 }
 
 } // namespace output

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "output/SignImageWriter.h"
+#include "output/FileWriter.h"
+#include "output/ImageFormat.h"
 #include "seal/SealStyle.h"
 
 #include <QByteArray>
@@ -23,5 +24,14 @@ QByteArray drawSealFile(SealRenderer& renderer, const QString& name, bool dateFl
                         ImageFormat format, const SealStyle& style,
                         const QDate& today = QDate::currentDate(),
                         const QLocale& locale = QLocale::system());
+
+// Writes `bytes`, the file of the seal of `name` in `format`, into `dir` as "印鑑_" + name + "." +
+// the format's extension (the kind's prefix in place of 印鑑 for the other kinds), replacing an
+// existing file, and returns its path, which is on disk by then. Throws std::runtime_error
+// naming the full path and the reason when the file cannot be created or written, a name with a
+// refused character included; nothing is written then, and an existing file stays as it was.
+QString saveSealFile(const QByteArray& bytes, const QString& dir, const QString& name,
+                     ImageFormat format, SealKind kind = SealKind::Mitome,
+                     const WriteFunction& write = {});
 
 } // namespace output

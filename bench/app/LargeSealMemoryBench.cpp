@@ -8,10 +8,10 @@
 // The files are written as the command line writes them (drawn on the workers, taken in the
 // list's order and written in groups) into a folder under the working directory.
 
-#include "batch/SealFileJobs.h"
 #include "batch/SealFileBatch.h"
+#include "batch/SealFileJobs.h"
 #include "batch/SealPipeline.h"
-#include "output/SignImageWriter.h"
+#include "output/ImageFormat.h"
 #include "seal/SealStyle.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 // The command line run as the built program in a process of its own, without a display.
-#include "output/SignImageWriter.h"
+#include "output/ImageFormat.h"
 #include "seal/SealRenderer.h"
 #include "tests/support/TestFiles.h"
 

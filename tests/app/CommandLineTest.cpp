@@ -2,7 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/ArgumentText.h"
 #include "app/HelpText.h"
-#include "output/SignImageWriter.h"
+#include "output/ImageFormat.h"
 #include "seal/SealRenderer.h"
 #include "tests/app/CommandLineRun.h"
 #include "tests/support/TestFiles.h"

@@ -1,6 +1,6 @@
 #include "batch/SealFileJobs.h"
 #include "batch/SealPipeline.h"
-#include "output/SignImageWriter.h"
+#include "output/ImageFormat.h"
 #include "platform/Rounding.h"
 #include "seal/SealRenderer.h"
 

@@ -41,13 +41,13 @@ TEST(OutputNames, FileNameIsPrefixNameAndLowerCaseExtension) {
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.name.toStdString() + " / " + c.formatText.toStdString());
-        EXPECT_EQ(signFileName(c.name, c.formatText), c.fileName);
+        EXPECT_EQ(sealFileName(c.name, c.formatText), c.fileName);
     }
 }
 
 TEST(OutputNames, FullPathJoinsFolderAndFileNameWithSlash) {
     EXPECT_EQ(
-        signFilePath(QStringLiteral("/d/印鑑画像"), QStringLiteral("山田"), QStringLiteral("PNG")),
+        sealFilePath(QStringLiteral("/d/印鑑画像"), QStringLiteral("山田"), QStringLiteral("PNG")),
         QStringLiteral("/d/印鑑画像/印鑑_山田.png"));
 }
 

@@ -3,9 +3,10 @@
 
 #include "output/BmpWriter.h"
 #include "output/FileWriter.h"
+#include "output/ImageFormat.h"
 #include "output/JpegWriter.h"
 #include "output/PngWriter.h"
-#include "output/SignImageWriter.h"
+#include "output/SealFile.h"
 #include "platform/SystemReason.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,8 +55,20 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+// Saves `picture` as the window's save command does: in the format the list's text names, as the
+// seal file of `name` in `dir`. False, writing nothing, for a text the list does not hold.
+bool saveAsTheWindowDoes(const QImage& picture, const QString& dir, const QString& name,
+                         const QString& formatText, const WriteFunction& write = {}) {
+    const std::optional<ListFormat> format = listFormatFor(formatText);
+    if (!format)
+        return false;
+    saveSealFile(encodeImage(picture, format->format), dir, name, format->format, SealKind::Mitome,
+                 write);
+    return true;
+}
+
 // An output folder of its own for each test.
-class SignImageWriterTest : public testing::Test {
+class SealFileSavingTest : public testing::Test {
 protected:
     QTemporaryDir temporary;
     QString dir = temporary.path() + QStringLiteral("/印鑑画像");
@@ -67,7 +81,7 @@ protected:
 
 } // namespace
 
-TEST_F(SignImageWriterTest, WritesEachFormatUnderItsFileName) {
+TEST_F(SealFileSavingTest, WritesEachFormatUnderItsFileName) {
     struct FormatCase {
         QString formatText;
         QString fileName;
@@ -81,7 +95,7 @@ TEST_F(SignImageWriterTest, WritesEachFormatUnderItsFileName) {
     QStringList expectedEntries;
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.formatText.toStdString());
-        EXPECT_TRUE(writeSignImage(seal, dir, QStringLiteral("山田"), c.formatText));
+        EXPECT_TRUE(saveAsTheWindowDoes(seal, dir, QStringLiteral("山田"), c.formatText));
         EXPECT_TRUE(testfiles::contentsOf(pathOf(c.fileName)) == c.bytes);
         expectedEntries << c.fileName;
     }
@@ -89,7 +103,7 @@ TEST_F(SignImageWriterTest, WritesEachFormatUnderItsFileName) {
     EXPECT_EQ(testfiles::entriesOf(dir), expectedEntries);
 }
 
-TEST_F(SignImageWriterTest, KeepsTheNameExactly) {
+TEST_F(SealFileSavingTest, KeepsTheNameExactly) {
     struct NameCase {
         QString name;
         QString fileName;
@@ -102,26 +116,27 @@ TEST_F(SignImageWriterTest, KeepsTheNameExactly) {
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.fileName.toStdString());
-        EXPECT_TRUE(writeSignImage(seal, dir, c.name, QStringLiteral("JPG")));
+        EXPECT_TRUE(saveAsTheWindowDoes(seal, dir, c.name, QStringLiteral("JPG")));
         EXPECT_TRUE(QFileInfo(pathOf(c.fileName)).isFile());
     }
     EXPECT_EQ(testfiles::entriesOf(dir).size(), static_cast<qsizetype>(cases.size()));
 }
 
-TEST_F(SignImageWriterTest, UnknownFormatTextWritesNothing) {
+// The format list's texts, exactly: nothing else names a format.
+TEST(FormatList, OnlyItsOwnTextsNameAFormat) {
     const QStringList texts = {
         QStringLiteral("png"),  QStringLiteral("Png"),  QStringLiteral("jpg"),
         QStringLiteral("JPEG"), QStringLiteral("GIF"),  QString(),
         QStringLiteral(" PNG"), QStringLiteral("BMP "), QStringLiteral("ＰＮＧ")};
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
-        EXPECT_FALSE(writeSignImage(seal, dir, QStringLiteral("山田"), text));
-        EXPECT_FALSE(writeSignImage(seal, dir, QStringLiteral("山/田"), text));
+        EXPECT_FALSE(listFormatFor(text));
     }
-    EXPECT_TRUE(testfiles::entriesOf(dir).isEmpty());
+    for (const QString& text : listFormatTexts())
+        EXPECT_TRUE(listFormatFor(text)) << text.toStdString();
 }
 
-TEST_F(SignImageWriterTest, RefusedCharacterWritesNothingAndFailsAsCreation) {
+TEST_F(SealFileSavingTest, RefusedCharacterWritesNothingAndFailsAsCreation) {
     // A folder 印鑑_山 lets the file system itself accept "印鑑_山/田.png": only the explicit
     // refusal keeps the writer inside the output folder.
     ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("印鑑_山")));
@@ -132,7 +147,7 @@ TEST_F(SignImageWriterTest, RefusedCharacterWritesNothingAndFailsAsCreation) {
         SCOPED_TRACE(static_cast<int>(c));
         const QString name = QStringLiteral("山") + QChar(c) + QStringLiteral("田");
         const std::string message =
-            messageOf([&] { writeSignImage(seal, dir, name, QStringLiteral("PNG")); });
+            messageOf([&] { saveAsTheWindowDoes(seal, dir, name, QStringLiteral("PNG")); });
         // A control character shows as its code, so that a NUL cannot cut the message short.
         const QString shown =
             c < 32 ? QStringLiteral("山<U+%1>田")
@@ -147,31 +162,32 @@ TEST_F(SignImageWriterTest, RefusedCharacterWritesNothingAndFailsAsCreation) {
     EXPECT_TRUE(testfiles::entriesOf(pathOf(QStringLiteral("印鑑_山"))).isEmpty());
 }
 
-TEST_F(SignImageWriterTest, ReplacesAnExistingFileWhole) {
+TEST_F(SealFileSavingTest, ReplacesAnExistingFileWhole) {
     const QString path = pathOf(QStringLiteral("印鑑_山田.bmp"));
     testfiles::writeBytes(path, QByteArray(100000, 'x'));
-    ASSERT_TRUE(writeSignImage(seal, dir, QStringLiteral("山田"), QStringLiteral("BMP")));
+    ASSERT_TRUE(saveAsTheWindowDoes(seal, dir, QStringLiteral("山田"), QStringLiteral("BMP")));
     EXPECT_TRUE(testfiles::contentsOf(path) == encodeBmp(seal));
     const QImage other = testpictures::redOnBlue(60, 90);
-    ASSERT_TRUE(writeSignImage(other, dir, QStringLiteral("山田"), QStringLiteral("BMP")));
+    ASSERT_TRUE(saveAsTheWindowDoes(other, dir, QStringLiteral("山田"), QStringLiteral("BMP")));
     EXPECT_TRUE(testfiles::contentsOf(path) == encodeBmp(other));
     EXPECT_EQ(testfiles::entriesOf(dir), QStringList{QStringLiteral("印鑑_山田.bmp")});
 }
 
-TEST_F(SignImageWriterTest, ReplacesASymbolicLinkInsteadOfWritingThroughIt) {
+TEST_F(SealFileSavingTest, ReplacesASymbolicLinkInsteadOfWritingThroughIt) {
     const QString outside = temporary.path() + QStringLiteral("/outside.txt");
     testfiles::writeBytes(outside, "keep me");
     const QString path = pathOf(QStringLiteral("印鑑_山田.png"));
     ASSERT_TRUE(QFile::link(outside, path));
-    ASSERT_TRUE(writeSignImage(seal, dir, QStringLiteral("山田"), QStringLiteral("PNG")));
+    ASSERT_TRUE(saveAsTheWindowDoes(seal, dir, QStringLiteral("山田"), QStringLiteral("PNG")));
     EXPECT_EQ(testfiles::contentsOf(outside), QByteArray("keep me"));
     EXPECT_FALSE(QFileInfo(path).isSymLink());
     EXPECT_TRUE(testfiles::contentsOf(path) == encodePng(seal));
 }
 
-TEST_F(SignImageWriterTest, NewFileGetsTheUsualPermissions) {
+TEST_F(SealFileSavingTest, NewFileGetsTheUsualPermissions) {
     const mode_t oldMask = ::umask(022);
-    const bool written = writeSignImage(seal, dir, QStringLiteral("山田"), QStringLiteral("PNG"));
+    const bool written =
+        saveAsTheWindowDoes(seal, dir, QStringLiteral("山田"), QStringLiteral("PNG"));
     ::umask(oldMask);
     ASSERT_TRUE(written);
     struct stat status {};
@@ -180,11 +196,11 @@ TEST_F(SignImageWriterTest, NewFileGetsTheUsualPermissions) {
     EXPECT_EQ(status.st_mode & 0777, 0644u);
 }
 
-TEST_F(SignImageWriterTest, ReplacedFileKeepsItsPermissions) {
+TEST_F(SealFileSavingTest, ReplacedFileKeepsItsPermissions) {
     const QString path = pathOf(QStringLiteral("印鑑_山田.png"));
     testfiles::writeBytes(path, "old");
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
-    ASSERT_TRUE(writeSignImage(seal, dir, QStringLiteral("山田"), QStringLiteral("PNG")));
+    ASSERT_TRUE(saveAsTheWindowDoes(seal, dir, QStringLiteral("山田"), QStringLiteral("PNG")));
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
@@ -205,7 +221,7 @@ int runAsOrdinaryUser(const std::function<int()>& action) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
 }
 
-TEST_F(SignImageWriterTest, WriteProtectedFileIsNotReplaced) {
+TEST_F(SealFileSavingTest, WriteProtectedFileIsNotReplaced) {
     const QString path = pathOf(QStringLiteral("印鑑_山田.bmp"));
     testfiles::writeBytes(path, "protected");
     // The folder may be written by anyone, the file by nobody.
@@ -215,7 +231,7 @@ TEST_F(SignImageWriterTest, WriteProtectedFileIsNotReplaced) {
 
     const int result = runAsOrdinaryUser([&] {
         const std::string message = messageOf(
-            [&] { writeSignImage(seal, dir, QStringLiteral("山田"), QStringLiteral("BMP")); });
+            [&] { saveAsTheWindowDoes(seal, dir, QStringLiteral("山田"), QStringLiteral("BMP")); });
         if (!contains(message, path) || !contains(message, std::string("を作成できません")) ||
             !contains(message, reason(EACCES)))
             return 1;
@@ -226,7 +242,7 @@ TEST_F(SignImageWriterTest, WriteProtectedFileIsNotReplaced) {
     EXPECT_EQ(testfiles::entriesOf(dir), QStringList{QStringLiteral("印鑑_山田.bmp")});
 }
 
-TEST_F(SignImageWriterTest, FileThatCannotBeCreatedNamesThePathAndTheReason) {
+TEST_F(SealFileSavingTest, FileThatCannotBeCreatedNamesThePathAndTheReason) {
     struct CreationCase {
         const char* label;
         std::function<QString(const QString& root)> prepare; // returns the folder to write to
@@ -257,17 +273,19 @@ TEST_F(SignImageWriterTest, FileThatCannotBeCreatedNamesThePathAndTheReason) {
         QTemporaryDir root;
         const QString folder = c.prepare(root.path());
         const QStringList before = testfiles::entriesOf(folder);
-        const std::string message = messageOf(
-            [&] { writeSignImage(seal, folder, QStringLiteral("山田"), QStringLiteral("PNG")); });
+        const std::string message = messageOf([&] {
+            saveAsTheWindowDoes(seal, folder, QStringLiteral("山田"), QStringLiteral("PNG"));
+        });
         EXPECT_TRUE(contains(message, folder + QStringLiteral("/印鑑_山田.png"))) << message;
         EXPECT_TRUE(contains(message, reason(c.error))) << message;
         EXPECT_EQ(testfiles::entriesOf(folder), before);
     }
 }
 
-TEST_F(SignImageWriterTest, EmptyFolderWritesNothing) {
+TEST_F(SealFileSavingTest, EmptyFolderWritesNothing) {
     const QString name = QStringLiteral("inkan-test-%1").arg(::getpid());
-    EXPECT_THROW(writeSignImage(seal, QString(), name, QStringLiteral("PNG")), std::runtime_error);
+    EXPECT_THROW(saveAsTheWindowDoes(seal, QString(), name, QStringLiteral("PNG")),
+                 std::runtime_error);
     const QString wouldBe = QStringLiteral("/印鑑_") + name + QStringLiteral(".png");
     EXPECT_FALSE(QFileInfo::exists(wouldBe));
     QFile::remove(wouldBe);
@@ -320,14 +338,14 @@ std::vector<FailingWrite> failingWrites() {
 
 } // namespace
 
-TEST_F(SignImageWriterTest, FailedWriteLeavesTheOldFileWholeAndNoTemporary) {
+TEST_F(SealFileSavingTest, FailedWriteLeavesTheOldFileWholeAndNoTemporary) {
     const QString path = pathOf(QStringLiteral("印鑑_山田.png"));
     const QByteArray oldFile = encodePng(testpictures::redOnBlue(50, 90));
     for (const FailingWrite& w : failingWrites()) {
         SCOPED_TRACE(w.label);
         testfiles::writeBytes(path, oldFile);
         const std::string message = messageOf([&] {
-            writeSignImage(seal, dir, QStringLiteral("山田"), QStringLiteral("PNG"), w.make());
+            saveAsTheWindowDoes(seal, dir, QStringLiteral("山田"), QStringLiteral("PNG"), w.make());
         });
         EXPECT_TRUE(contains(message, path)) << message;
         EXPECT_TRUE(contains(message, w.reason)) << message;
@@ -336,17 +354,17 @@ TEST_F(SignImageWriterTest, FailedWriteLeavesTheOldFileWholeAndNoTemporary) {
     }
 }
 
-TEST_F(SignImageWriterTest, FailedWriteOfANewFileLeavesNothing) {
+TEST_F(SealFileSavingTest, FailedWriteOfANewFileLeavesNothing) {
     for (const FailingWrite& w : failingWrites()) {
         SCOPED_TRACE(w.label);
         EXPECT_THROW(
-            writeSignImage(seal, dir, QStringLiteral("山田"), QStringLiteral("JPG"), w.make()),
+            saveAsTheWindowDoes(seal, dir, QStringLiteral("山田"), QStringLiteral("JPG"), w.make()),
             std::runtime_error);
         EXPECT_TRUE(testfiles::entriesOf(dir).isEmpty());
     }
 }
 
-TEST_F(SignImageWriterTest, ShortAndInterruptedWritesAreCarriedOn) {
+TEST_F(SealFileSavingTest, ShortAndInterruptedWritesAreCarriedOn) {
     auto calls = std::make_shared<int>(0);
     const WriteFunction trickle = [calls](int fd, const void* data, std::size_t size) -> ssize_t {
         if (++*calls % 5 == 0) {
@@ -355,7 +373,8 @@ TEST_F(SignImageWriterTest, ShortAndInterruptedWritesAreCarriedOn) {
         }
         return ::write(fd, data, std::min<std::size_t>(size, 7 + *calls % 13));
     };
-    ASSERT_TRUE(writeSignImage(seal, dir, QStringLiteral("山田"), QStringLiteral("BMP"), trickle));
+    ASSERT_TRUE(
+        saveAsTheWindowDoes(seal, dir, QStringLiteral("山田"), QStringLiteral("BMP"), trickle));
     EXPECT_TRUE(testfiles::contentsOf(pathOf(QStringLiteral("印鑑_山田.bmp"))) == encodeBmp(seal));
     EXPECT_GT(*calls, 100);
 }

@@ -1,8 +1,7 @@
-#include "output/SignImageWriter.h"
+#include "output/ImageFormat.h"
 
 #include "output/BmpWriter.h"
 #include "output/JpegWriter.h"
-#include "output/OutputNames.h"
 #include "output/PngWriter.h"
 
 #include <stdexcept>
@@ -72,28 +71,6 @@ QByteArray encodeImage(const QImage& picture, ImageFormat format, const SealStyl
         break;
     }
     throw std::runtime_error("SVG と PDF は画像からは作れません");
-}
-
-QString saveSignFile(const QByteArray& bytes, const QString& dir, const QString& name,
-                     ImageFormat format, const WriteFunction& write, SealKind kind) {
-    FolderWriter writer(dir, write);
-    const QString path = writer.stage(signFileName(name, extensionOf(format), kind), bytes);
-    writer.commit();
-    return path;
-}
-
-std::optional<QString> saveSignImage(const QImage& picture, const QString& dir, const QString& name,
-                                     const QString& formatText, const WriteFunction& write) {
-    // Only the formats that a picture is written in as it is.
-    const std::optional<ListFormat> format = listFormatFor(formatText);
-    if (!format || format->alpha || isVectorFormat(format->format))
-        return std::nullopt;
-    return saveSignFile(encodeImage(picture, format->format), dir, name, format->format, write);
-}
-
-bool writeSignImage(const QImage& picture, const QString& dir, const QString& name,
-                    const QString& formatText, const WriteFunction& write) {
-    return saveSignImage(picture, dir, name, formatText, write).has_value();
 }
 
 } // namespace output
