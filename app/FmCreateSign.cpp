@@ -550,8 +550,7 @@ void TFm_CreateSign::plb_SaveClick(QObject*) {
     // A file of the same name (a PNG saved before a 透過PNG, the seal of last week) is replaced
     // only when the user says so.
     const QString target = savedFilePath(dir, name);
-    const QFileInfo existing(target);
-    if ((existing.exists() || existing.isSymLink()) && !existing.isDir() &&
+    if (output::isTaken(target) &&
         !m_dialogs.askQuestion(QStringLiteral("次のファイルはすでにあります。\r\n") + target +
                                QStringLiteral("\r\n上書きしますか?")))
         return;

@@ -114,9 +114,8 @@ private:
     // The output folder, made when missing; the empty string after the
     // failure has been reported.
     QString GetSaveDir();
-    // Writes the preview's picture as the file for `name` in the format the
-    // list shows, and returns the path of the file written; nothing when the
-    // format is none of the three.
+    // Writes the preview's seal as the file for `name` in the format the list shows, and
+    // returns the path of the file written; nothing when the list shows no format it names.
     std::optional<QString> SaveSignImage(const QString& dir, const QString& name);
     // The path of the file the save command writes for `name` in `dir`, in the chosen format.
     QString savedFilePath(const QString& dir, const QString& name) const;

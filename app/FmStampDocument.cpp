@@ -4,6 +4,7 @@
 #include "document/PageImages.h"
 #include "document/StampDocument.h"
 #include "document/StampError.h"
+#include "output/OutputNames.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/StopSignals.h"
@@ -136,7 +137,7 @@ bool TFm_StampDocument::save() {
                                                   document::stampedCopyPath(document_->path()));
     if (path.isEmpty())
         return false;
-    if (QFileInfo::exists(path) &&
+    if (output::isTaken(path) &&
         !dialogs_.askQuestion(QStringLiteral("%1 はすでにあります。置き換えますか?").arg(path), {}))
         return false;
     try {

@@ -55,19 +55,18 @@ QString skippedLinesReport(const batch::NameList& list,
 
 // The files of the list's names that are already in `dir`, in list order, each once.
 QStringList existingFiles(const QString& dir, const batch::NameList& list,
-                          output::ImageFormat format) {
+                          output::ImageFormat format, SealKind kind) {
     QStringList existing;
     QSet<QString> seen;
     batch::NameList::Reader names = list.read();
     batch::NameLine line;
     while (names.nextName(line)) {
         const QString path =
-            dir + QLatin1Char('/') + output::sealFileName(line.name, output::extensionOf(format));
+            output::sealFilePath(dir, line.name, output::extensionOf(format), kind);
         if (seen.contains(path))
             continue;
         seen.insert(path);
-        const QFileInfo file(path);
-        if ((file.exists() || file.isSymLink()) && !file.isDir())
+        if (output::isTaken(path))
             existing.push_back(path);
     }
     return existing;
@@ -168,7 +167,8 @@ void ListCommand::write(const QString& dir, const batch::NameList& list) {
     if (!format)
         return;
     // Files of the same names from an earlier run are replaced only when the user says so.
-    if (const QStringList existing = existingFiles(dir, list, format->format);
+    if (const QStringList existing =
+            existingFiles(dir, list, format->format, m_host.sealSettings().design.kind);
         !existing.isEmpty() && !m_dialogs.askQuestion(overwriteQuestion(dir, existing)))
         return;
     // The progress window stays up under the report, and closes with the run.

@@ -6,6 +6,7 @@
 #include "app/SealOptions.h"
 #include "document/StampDocument.h"
 #include "document/StampError.h"
+#include "output/OutputNames.h"
 #include "platform/NameText.h"
 #include "platform/StopSignals.h"
 #include "seal/SealRenderer.h"
@@ -212,7 +213,7 @@ int runStamp(const QStringList& arguments, const Streams& streams) {
                     .arg(pdf.pageCount()));
             return Failure;
         }
-        if (!toOutput && !options.force && QFileInfo::exists(out)) {
+        if (!toOutput && !options.force && output::isTaken(out)) {
             report(
                 QStringLiteral("%1 はすでにあります。置き換えるには --force を指定してください。")
                     .arg(out));

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace document {
@@ -31,8 +33,12 @@ std::vector<std::pair<qint64, qint64>> runsOf(const Entries& entries) {
     return runs;
 }
 
+// `value` in exactly `width` digits; a value that needs more cannot be written in a table.
 QByteArray paddedNumber(qint64 value, int width) {
-    return QByteArray::number(value).rightJustified(width, '0');
+    const QByteArray digits = QByteArray::number(value);
+    if (value < 0 || digits.size() > width)
+        throw std::range_error("a cross-reference table entry cannot hold " + digits.toStdString());
+    return digits.rightJustified(width, '0');
 }
 
 // A classic table: each entry 20 bytes, "oooooooooo ggggg n" and a two-byte line end.
@@ -49,11 +55,24 @@ QByteArray xrefTable(const Entries& entries) {
     return table;
 }
 
+// How many bytes a non-negative value takes, big-endian: 1 to 8.
+int bytesFor(qint64 value) {
+    int bytes = 1;
+    while (bytes < 8 && (value >> (8 * bytes)) != 0)
+        ++bytes;
+    return bytes;
+}
+
 // A cross-reference stream's rows: type, offset in as many bytes as the largest needs, and
-// generation in two bytes, all big-endian.
+// generation in two bytes, all big-endian. A field that does not fit its width is an error, never
+// cut short.
 QByteArray xrefRows(const Entries& entries, int offsetBytes) {
     QByteArray rows;
     for (const auto& [number, entry] : entries) {
+        if (entry.offset < 0 || bytesFor(entry.offset) > offsetBytes || entry.generation < 0 ||
+            entry.generation > 0xFFFF)
+            throw std::range_error("a cross-reference stream row cannot hold object " +
+                                   std::to_string(number));
         rows += char(entry.inUse ? 1 : 0);
         for (int shift = 8 * (offsetBytes - 1); shift >= 0; shift -= 8)
             rows += char((entry.offset >> shift) & 0xFF);
@@ -61,13 +80,6 @@ QByteArray xrefRows(const Entries& entries, int offsetBytes) {
         rows += char(entry.generation & 0xFF);
     }
     return rows;
-}
-
-int bytesFor(qint64 value) {
-    int bytes = 1;
-    while (bytes < 8 && (value >> (8 * bytes)) != 0)
-        ++bytes;
-    return bytes;
 }
 
 } // namespace

@@ -33,7 +33,9 @@ struct UpdateObject {
 // The bytes that, appended to the file, make an incremental update of it: the objects, a
 // cross-reference section of the file's own kind for them (a table, or a Flate-compressed
 // cross-reference stream numbered after the others), and a trailer with /Prev pointing to the
-// file's last section. The file's bytes are not repeated.
+// file's last section. The file's bytes are not repeated. Throws std::range_error when an
+// offset does not fit the section's fields (a classic table holds ten digits, a file of 10 GB or
+// more cannot take a table update), rather than writing a number cut short.
 QByteArray incrementalUpdate(const UpdateBase& base, const std::vector<UpdateObject>& objects);
 
 } // namespace document

@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -402,7 +403,13 @@ QByteArray StampDocument::update(const SealLook& look, const std::vector<Stamp>&
         throw StampError(QStringLiteral("%1 はオブジェクト番号が上限に達しているため押印できま"
                                         "せん。")
                              .arg(d_->shownName()));
-    return incrementalUpdate(d_->base, objects);
+    try {
+        return incrementalUpdate(d_->base, objects);
+    } catch (const std::range_error&) {
+        throw StampError(QStringLiteral("%1 は大きすぎるため、相互参照表に押印を書き加えられま"
+                                        "せん。")
+                             .arg(d_->shownName()));
+    }
 }
 
 output::ByteSource StampDocument::Data::copyWith(const QByteArray& update,

@@ -1,5 +1,7 @@
 #include "output/OutputNames.h"
 
+#include <QFileInfo>
+
 #include <QStringView>
 
 #include <unicode/uchar.h>
@@ -92,6 +94,11 @@ QString filePrefixOf(SealKind kind) {
 QString sealFileName(const QString& name, const QString& formatText, SealKind kind) {
     return filePrefixOf(kind) + QLatin1Char('_') + name + QLatin1Char('.') +
            extensionFor(formatText);
+}
+
+bool isTaken(const QString& path) {
+    const QFileInfo target(path);
+    return (target.exists() || target.isSymLink()) && !target.isDir();
 }
 
 QString sealFilePath(const QString& dir, const QString& name, const QString& formatText,

@@ -31,6 +31,11 @@ QString sealFileName(const QString& name, const QString& formatText,
 QString sealFilePath(const QString& dir, const QString& name, const QString& formatText,
                      SealKind kind = SealKind::Mitome);
 
+// Whether a write to `path` would replace something that is there: a file, or a symbolic link,
+// even one that points nowhere. Every command asks (or wants --force) before it replaces what
+// this names; a folder is not named, since no write replaces one.
+bool isTaken(const QString& path);
+
 // Whether c may not stand in a file name: \ / : * ? " < > |, the control characters (below 32,
 // DEL and U+0080 to U+009F), the line and paragraph separators U+2028 and U+2029, the
 // characters that are invisible or reorder text (the format characters and Unicode's

@@ -16,7 +16,8 @@ namespace output {
 // Draws the seal of `name` (with today's date under it when `dateFlg`) in `style` with
 // `renderer`, and returns the bytes of its file in `format`: a picture at the style's height
 // and resolution, in its ink, with clear paper in a PNG when the style asks for it; or the
-// outlines of an SVG or PDF file at the style's physical height (12 mm when it gives none).
+// outlines of an SVG or PDF file at the style's physical height (the kind's usual size when it
+// gives none: 12 mm for 認印, 18 mm for 日付印 and 丸印, 21 mm for 角印).
 // With the default style a picture format gives the bytes the window has always written.
 // The date is `today`'s, written for `locale`. Throws ZeroDivide when the name draws nothing,
 // std::runtime_error as the encoders do.

@@ -1,6 +1,8 @@
 #include "app/FmCreateSign.h"
 #include "app/FmSplash.h"
+#include "app/SealSettings.h"
 #include "app/Startup.h"
+#include "app/UserSettings.h"
 #include "controls/plButton.h"
 #include "platform/ImageView.h"
 #include "platform/StopSignals.h"
@@ -536,6 +538,49 @@ TEST_F(BatchCommand, AfterARunTheSaveCommandAsksForASeal) {
     ASSERT_EQ(dialogs.entries().size(), 1u);
     EXPECT_EQ(dialogs.entries()[0].text,
               QStringLiteral("作成ボタンで印鑑画像を作成してください。"));
+}
+
+} // namespace
+
+namespace {
+
+// The files of the kind chosen in 印影の設定 (日付印_…) are the ones a list would replace, and a
+// link there, even one to nothing, counts as a file: both are asked about before anything is
+// written.
+TEST(BatchCommandOfAKind, ItsOwnFilesAndLinksThereAreAskedAbout) {
+    testfiles::TemporaryHome home;
+    {
+        UserSettings settings;
+        SealSettings seal = settings.sealSettings();
+        seal.design.kind = SealKind::Date;
+        settings.setSealSettings(seal);
+    }
+    RecordingDialogs dialogs;
+    const std::unique_ptr<TFm_CreateSign> form = createWindows(dialogs);
+    form->show();
+    const QString folder = home.outputFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    testfiles::writeBytes(folder + QStringLiteral("/日付印_山田.jpg"), "old");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/nonexistent/nothing"),
+                            folder + QStringLiteral("/日付印_佐藤.jpg")));
+    testfiles::writeBytes(folder + QStringLiteral("/印鑑_鈴木.jpg"), "another kind's");
+    QTemporaryDir lists;
+    const QString list = lists.filePath(QStringLiteral("list.txt"));
+    testfiles::writeBytes(list, QStringLiteral("山田\r\n佐藤\r\n鈴木\r\n").toUtf8());
+    dialogs.queueOpenFileAnswer(list);
+    dialogs.queueQuestionAnswer(false);
+    QTest::mouseClick(form->plbCreateFromFile, Qt::LeftButton, {}, QPoint(70, 15));
+    std::vector<RecordingDialogs::Entry> questions;
+    for (const auto& entry : dialogs.entries())
+        if (entry.kind == Kind::Question)
+            questions.push_back(entry);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].text,
+              QStringLiteral("保存先のフォルダーに同じ名前のファイルが 2 件あります。\r\n") +
+                  folder +
+                  QStringLiteral("\r\n  日付印_山田.jpg\r\n  日付印_佐藤.jpg\r\n上書きしますか?"));
+    EXPECT_EQ(testfiles::contentsOf(folder + QStringLiteral("/日付印_山田.jpg")), "old");
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/日付印_鈴木.jpg")));
 }
 
 } // namespace

@@ -73,18 +73,20 @@ TEST_P(Layout, ControlSitsAtItsPlace) {
     EXPECT_EQ(control(form, GetParam().control)->geometry(), GetParam().geometry);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Controls, Layout,
-    testing::Values(
-        LayoutCase{"IM_Hedder", {0, 0, 370, 40}}, LayoutCase{"IM_Logo", {267, 5, 98, 16}},
-        LayoutCase{"Label1", {22, 71, 30, 19}}, LayoutCase{"Label2", {22, 121, 60, 19}},
-        LayoutCase{"Label3", {22, 253, 60, 19}},
-        LayoutCase{"Pnl_ThemeColorBar", {0, 40, 379, 5}},
-        LayoutCase{"plb_IMCreate", {270, 67, 71, 32}}, LayoutCase{"Edt_Name", {102, 69, 165, 29}},
-        LayoutCase{"plb_Save", {195, 300, 146, 32}},
-        LayoutCase{"plbCreateFromFile", {31, 300, 146, 32}},
-        LayoutCase{"pnlIMBG", {102, 119, 165, 114}}, LayoutCase{"IM2", {32, 12, 100, 89}},
-        LayoutCase{"cmbExt", {102, 253, 165, 23}}));
+INSTANTIATE_TEST_SUITE_P(Controls, Layout,
+                         testing::Values(LayoutCase{"IM_Hedder", {0, 0, 370, 40}},
+                                         LayoutCase{"IM_Logo", {267, 5, 98, 16}},
+                                         LayoutCase{"Label1", {22, 71, 30, 19}},
+                                         LayoutCase{"Label2", {22, 121, 60, 19}},
+                                         LayoutCase{"Label3", {22, 253, 60, 19}},
+                                         LayoutCase{"Pnl_ThemeColorBar", {0, 40, 379, 5}},
+                                         LayoutCase{"plb_IMCreate", {270, 67, 71, 32}},
+                                         LayoutCase{"Edt_Name", {102, 69, 165, 29}},
+                                         LayoutCase{"plb_Save", {195, 300, 146, 32}},
+                                         LayoutCase{"plbCreateFromFile", {31, 300, 146, 32}},
+                                         LayoutCase{"pnlIMBG", {102, 119, 165, 114}},
+                                         LayoutCase{"IM2", {32, 12, 100, 89}},
+                                         LayoutCase{"cmbExt", {102, 253, 165, 23}}));
 
 TEST_F(MainWindow, WindowHasItsCaptionSizeAndFixedFrame) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("印鑑画像作成"));

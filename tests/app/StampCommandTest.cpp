@@ -144,6 +144,20 @@ TEST_F(StampCommand, AnExistingCopyIsReplacedOnlyWithForce) {
     EXPECT_TRUE(testfiles::contentsOf(stamped).startsWith(testfiles::contentsOf(doc)));
 }
 
+// A link where the copy would go, even one to nothing, is replaced only with --force, as a file
+// is.
+TEST_F(StampCommand, ALinkWhereTheCopyGoesIsReplacedOnlyWithForce) {
+    ASSERT_TRUE(QFile::link(QStringLiteral("/nonexistent/nothing"), stamped));
+    Result result = stamp({doc, QStringLiteral("山田")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("--force"))) << result.err.toStdString();
+    EXPECT_TRUE(QFileInfo(stamped).isSymLink());
+    result = stamp({doc, QStringLiteral("山田"), QStringLiteral("--force")});
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_FALSE(QFileInfo(stamped).isSymLink());
+    EXPECT_TRUE(testfiles::contentsOf(stamped).startsWith(testfiles::contentsOf(doc)));
+}
+
 // A document that cannot be stamped: status 1, a report that says why, nothing written.
 struct Refused {
     const char* what;
