@@ -61,6 +61,20 @@ QRectF Lettering::inkExtentOf(const NameColumn& characters) {
     return bottom > top ? QRectF(-half, top, 2 * half, bottom - top) : QRectF();
 }
 
+QRectF Lettering::inkBoxOf(const NameColumn& line) {
+    QRectF box;
+    qreal x = 0;
+    for (const CharacterGlyphs& glyphs : line) {
+        if (glyphs.profile.hasInk()) {
+            const QRectF ink = glyphs.outline().boundingRect();
+            box |= QRectF(x + glyphs.advance / 2 + ink.left(), glyphs.profile.inkTop(), ink.width(),
+                          glyphs.profile.inkBottom() - glyphs.profile.inkTop());
+        }
+        x += glyphs.advance;
+    }
+    return box;
+}
+
 qreal Lettering::widthOf(const NameColumn& line) {
     qreal width = 0;
     for (const CharacterGlyphs& glyphs : line)
@@ -68,15 +82,19 @@ qreal Lettering::widthOf(const NameColumn& line) {
     return width;
 }
 
+void Lettering::addRun(const NameColumn& line, qreal cell, qreal condense, QPointF origin) {
+    qreal x = origin.x();
+    for (const CharacterGlyphs& glyphs : line) {
+        const qreal advance = glyphs.advance * cell * condense;
+        add(glyphs, cell * condense, cell, QTransform::fromTranslate(x + advance / 2, origin.y()));
+        x += advance;
+    }
+}
+
 qreal Lettering::addLine(const NameColumn& line, const QRectF& box) {
     const qreal cell = box.height();
     const qreal natural = widthOf(line) * cell;
     const qreal squeeze = natural > box.width() ? box.width() / natural : 1;
-    qreal x = box.center().x() - natural * squeeze / 2;
-    for (const CharacterGlyphs& glyphs : line) {
-        const qreal advance = glyphs.advance * cell * squeeze;
-        add(glyphs, cell * squeeze, cell, QTransform::fromTranslate(x + advance / 2, box.top()));
-        x += advance;
-    }
+    addRun(line, cell, squeeze, QPointF(box.center().x() - natural * squeeze / 2, box.top()));
     return squeeze;
 }

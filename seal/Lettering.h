@@ -29,6 +29,10 @@ public:
     // to its width where it is wider. Returns the share it was condensed to (1: not at all).
     qreal addLine(const NameColumn& line, const QRectF& box);
 
+    // Adds `line` in cells `cell` high, each character narrowed to `condense` of its width, the
+    // first cell's top left at `origin`.
+    void addRun(const NameColumn& line, qreal cell, qreal condense, QPointF origin);
+
     // Adds `glyphs` so that `extent` (in cell units) fills `cell`, then maps it by `then`: a
     // character of a grid or a ring, its ink stretched to the cell as far as the extent of the
     // characters it stands with.
@@ -39,6 +43,9 @@ public:
     static qreal widthOf(const NameColumn& line);
     // The box, in cell units about the centre line, that holds the ink of all of `characters`.
     static QRectF inkExtentOf(const NameColumn& characters);
+    // The box, in cell units, that holds the ink of `line` set across from x = 0, its cells' top
+    // at y = 0.
+    static QRectF inkBoxOf(const NameColumn& line);
 
 private:
     SealDrawing& m_drawing;

@@ -1,5 +1,6 @@
 #include "seal/SealDate.h"
 #include "seal/SealRenderer.h"
+#include "tests/seal/DateTiers.h"
 #include "tests/seal/InkComponents.h"
 
 #include <QDir>
@@ -43,52 +44,6 @@ INSTANTIATE_TEST_SUITE_P(
                     EraCase{QDate(1989, 1, 7), DateStyle::EraKanji, "昭和64.1.7"},
                     EraCase{QDate(1989, 1, 8), DateStyle::EraKanji, "平成元.1.8"},
                     EraCase{QDate(2005, 3, 9), DateStyle::Short, "05.3.9"}));
-
-// The date seal as a person reads it: its ring and two lines are one piece of ink, the texts of
-// the three tiers stand apart from it.
-struct Tiers {
-    int firstLine = -1; // the middle row of each line
-    int secondLine = -1;
-    QRect top, middle, bottom; // the characters of each tier
-    bool crossesLine = false;
-};
-
-Tiers tiersOf(const InkComponents& ink, const QImage& seal) {
-    Tiers tiers;
-    const int x = seal.width() / 2;
-    int ringPiece = -1;
-    for (std::size_t i = 0; i < ink.components().size(); ++i) {
-        if (ink.components()[i].touchesEdge)
-            ringPiece = int(i);
-    }
-    std::vector<std::pair<int, int>> runs;
-    for (int y = seal.height() / 5; y < seal.height() * 4 / 5; ++y) {
-        if (ink.at(x, y) != ringPiece || ringPiece < 0)
-            continue;
-        if (!runs.empty() && runs.back().second == y - 1)
-            runs.back().second = y;
-        else
-            runs.push_back({y, y});
-    }
-    if (runs.size() != 2)
-        return tiers;
-    tiers.firstLine = (runs[0].first + runs[0].second) / 2;
-    tiers.secondLine = (runs[1].first + runs[1].second) / 2;
-    for (std::size_t i = 0; i < ink.components().size(); ++i) {
-        if (int(i) == ringPiece)
-            continue;
-        const QRect box = ink.components()[i].box;
-        if (box.bottom() < runs[0].first)
-            tiers.top |= box;
-        else if (box.top() > runs[0].second && box.bottom() < runs[1].first)
-            tiers.middle |= box;
-        else if (box.top() > runs[1].second)
-            tiers.bottom |= box;
-        else
-            tiers.crossesLine = true;
-    }
-    return tiers;
-}
 
 QString digitsOf(const QString& text) {
     QString digits;

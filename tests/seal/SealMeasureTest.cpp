@@ -1,0 +1,141 @@
+// Seals measured on their pixels as an engraver looks at them: a date's numerals keep one shape
+// whatever the date and stand in the middle of their tier.
+#include "seal/SealDate.h"
+#include "seal/SealRenderer.h"
+#include "tests/seal/DateTiers.h"
+#include "tests/seal/InkComponents.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// 18 mm at 600 dpi.
+constexpr int DateHeight = 425;
+
+QImage sealOf(SealKind kind, const QString& name, int height,
+              const std::function<void(SealDesign&)>& choose = {}) {
+    SealStyle style;
+    style.height = height;
+    style.design.kind = kind;
+    if (choose)
+        choose(style.design);
+    SealRenderer renderer;
+    return renderer.render(name, false, style, QDate(2026, 12, 17));
+}
+
+QImage dateSeal(SealTypeface face, DateStyle dateStyle, const QDate& day) {
+    return sealOf(SealKind::Date, QStringLiteral("山田"), DateHeight, [&](SealDesign& design) {
+        design.face = face;
+        design.dateStyle = dateStyle;
+        design.day = day;
+        design.top = QStringLiteral("受付");
+    });
+}
+
+// The box of the last numeral of a date seal's date: the piece of its middle tier that lies
+// furthest right.
+QRect lastNumeral(const QImage& seal) {
+    const InkComponents ink(seal);
+    const Tiers tiers = tiersOf(ink, seal);
+    QRect last;
+    for (const InkComponents::Component& piece : ink.components()) {
+        if (!tiers.middle.isEmpty() && tiers.middle.contains(piece.box) &&
+            piece.box.right() > last.right())
+            last = piece.box;
+    }
+    return last;
+}
+
+// The same numeral in a date of one-digit month and day and in one of two: the larger of its
+// widths over the smaller.
+double numeralSpread(SealTypeface face, DateStyle style, const QDate& shortDay,
+                     const QDate& longDay) {
+    const QRect one = lastNumeral(dateSeal(face, style, shortDay));
+    const QRect two = lastNumeral(dateSeal(face, style, longDay));
+    if (one.isEmpty() || two.isEmpty())
+        return INFINITY;
+    return double(std::max(one.width(), two.width())) / std::min(one.width(), two.width());
+}
+
+// How far the date's ink stands from the middle of its tier and from the seal's middle line, in
+// hundredths of the seal's height: the farther of the two.
+double dateOffCentre(SealTypeface face, DateStyle style, const QDate& day) {
+    const QImage seal = dateSeal(face, style, day);
+    const Tiers tiers = tiersOf(InkComponents(seal), seal);
+    if (tiers.middle.isEmpty() || tiers.crossesLine)
+        return INFINITY;
+    const QPointF centre = QRectF(tiers.middle).center();
+    const double across = std::abs(centre.x() - seal.width() / 2.0);
+    const double down = std::abs(centre.y() - (tiers.firstLine + tiers.secondLine + 1) / 2.0);
+    return 100 * std::max(across, down) / seal.height();
+}
+
+struct Measured {
+    std::string id;   // the row's name in the test's list
+    std::string what; // the seal and its measure
+    std::function<double()> measure;
+    double most;
+};
+
+std::string faceId(SealTypeface face) {
+    return nameOf(face).toStdString();
+}
+
+std::string styleId(DateStyle style) {
+    std::string id = nameOf(style).toStdString();
+    std::replace(id.begin(), id.end(), '-', '_');
+    return id;
+}
+
+std::vector<Measured> measures() {
+    std::vector<Measured> rows;
+    const QDate oneDigit(2026, 1, 7);
+    const QDate twoDigits(2026, 12, 17);
+    for (const SealTypeface face :
+         {SealTypeface::Kaisho, SealTypeface::Mincho, SealTypeface::Gyosho}) {
+        for (const DateStyle style :
+             {DateStyle::Western, DateStyle::Short, DateStyle::Era, DateStyle::EraKanji}) {
+            const std::string dates = (dateSealText(oneDigit, style) + QStringLiteral(" / ") +
+                                       dateSealText(twoDigits, style))
+                                          .toStdString();
+            rows.push_back({"DateNumerals_" + faceId(face) + "_" + styleId(style),
+                            "日付印 " + faceId(face) + " " + dates +
+                                ": the last numeral's widths, larger over smaller",
+                            [=] { return numeralSpread(face, style, oneDigit, twoDigits); }, 1.1});
+            rows.push_back({"DateCentred_" + faceId(face) + "_" + styleId(style),
+                            "日付印 " + faceId(face) + " " +
+                                dateSealText(oneDigit, style).toStdString() +
+                                ": the date off the middle of its tier, in hundredths",
+                            [=] { return dateOffCentre(face, style, oneDigit); }, 1});
+        }
+        rows.push_back({"DateNumerals_" + faceId(face) + "_short_1989",
+                        "日付印 " + faceId(face) +
+                            " 89.1.7 / 89.12.27: the last numeral's widths, larger over smaller",
+                        [=] {
+                            return numeralSpread(face, DateStyle::Short, QDate(1989, 1, 7),
+                                                 QDate(1989, 12, 27));
+                        },
+                        1.1});
+    }
+    return rows;
+}
+
+class SealMeasured : public testing::TestWithParam<Measured> {};
+
+TEST_P(SealMeasured, StaysWithinWhatAnEngraverAccepts) {
+    const double value = GetParam().measure();
+    RecordProperty("measured", std::to_string(value));
+    EXPECT_LE(value, GetParam().most) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seals, SealMeasured, testing::ValuesIn(measures()),
+                         [](const testing::TestParamInfo<Measured>& row) { return row.param.id; });
+
+} // namespace
