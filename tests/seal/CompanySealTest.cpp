@@ -121,7 +121,23 @@ INSTANTIATE_TEST_SUITE_P(
                     SquareCase{"株式会社山田商", false, 3, 3, ""},
                     SquareCase{"株式会社山田工務店建設部門", true, 4, 4, "之印"},
                     SquareCase{"株式会社山田エンジニアリングサービス", true, 5, 4, "之印"},
-                    SquareCase{"株式会社山田エンジニアリングサービス", false, 5, 4, ""}));
+                    SquareCase{"株式会社山田エンジニアリングサービス", false, 5, 4, ""},
+                    SquareCase{"山田", true, 2, 2, "之印"}, SquareCase{"山田", false, 2, 1, ""},
+                    SquareCase{"山", true, 1, 1, ""}, SquareCase{"山田商", false, 2, 2, ""},
+                    SquareCase{"有限会社ラクス", false, 3, 3, ""}));
+
+TEST(SquareSeal, ASpaceTakesNoCell) {
+    SealRenderer renderer;
+    SealDesign design;
+    design.kind = SealKind::Square;
+    for (const char* spaced : {"山田 商事", "山田　商事", " 山田商事 "}) {
+        const SealDrawing drawn = renderer.drawing(QString::fromUtf8(spaced), false, design);
+        const SealDrawing plain = renderer.drawing(QStringLiteral("山田商事"), false, design);
+        ASSERT_EQ(drawn.glyphs.size(), plain.glyphs.size()) << spaced;
+        for (qsizetype i = 0; i < drawn.glyphs.size(); ++i)
+            EXPECT_EQ(drawn.glyphs[i].outline, plain.glyphs[i].outline) << spaced;
+    }
+}
 
 TEST(SquareSeal, ReadsFromTheRightColumnDown) {
     // 一 is flat, 四 boxy: 一 first, at the top of the right column, 四 last, at the bottom of

@@ -1,5 +1,5 @@
 // Seals measured on their pixels as an engraver looks at them: a date's numerals keep one shape
-// whatever the date and stand in the middle of their tier.
+// whatever the date and stand in the middle of their tier, a 角印's characters keep their cells.
 #include "seal/SealDate.h"
 #include "seal/SealRenderer.h"
 #include "tests/seal/DateTiers.h"
@@ -18,6 +18,8 @@ namespace {
 
 // 18 mm at 600 dpi.
 constexpr int DateHeight = 425;
+// 21 mm at 600 dpi.
+constexpr int SquareHeight = 496;
 
 QImage sealOf(SealKind kind, const QString& name, int height,
               const std::function<void(SealDesign&)>& choose = {}) {
@@ -77,6 +79,49 @@ double dateOffCentre(SealTypeface face, DateStyle style, const QDate& day) {
     return 100 * std::max(across, down) / seal.height();
 }
 
+// A 角印's tallest block of a character's ink (a run of rows of a column's ink between rows of
+// paper) over the pitch of its columns.
+double tallestCharacter(const QString& name, bool filler) {
+    const QImage seal = sealOf(SealKind::Square, name, SquareHeight,
+                               [&](SealDesign& design) { design.filler = filler; });
+    const InkComponents ink(seal);
+    const auto character = [&](int x, int y) {
+        const int piece = ink.at(x, y);
+        return piece >= 0 && !ink.components()[std::size_t(piece)].touchesEdge &&
+               ink.components()[std::size_t(piece)].box.width() < seal.width() / 2;
+    };
+    // The columns: runs of picture columns that hold characters' ink.
+    std::vector<std::pair<int, int>> columns;
+    for (int x = 0; x < seal.width(); ++x) {
+        bool inked = false;
+        for (int y = 0; y < seal.height() && !inked; ++y)
+            inked = character(x, y);
+        if (!inked)
+            continue;
+        if (!columns.empty() && columns.back().second == x - 1)
+            columns.back().second = x;
+        else
+            columns.push_back({x, x});
+    }
+    if (columns.size() < 2)
+        return INFINITY;
+    const double pitch = (columns.back().first + columns.back().second - columns.front().first -
+                          columns.front().second) /
+                         2.0 / double(columns.size() - 1);
+    int tallest = 0;
+    for (const auto& [left, right] : columns) {
+        int run = 0;
+        for (int y = 0; y < seal.height(); ++y) {
+            bool inked = false;
+            for (int x = left; x <= right && !inked; ++x)
+                inked = character(x, y);
+            run = inked ? run + 1 : 0;
+            tallest = std::max(tallest, run);
+        }
+    }
+    return tallest / pitch;
+}
+
 struct Measured {
     std::string id;   // the row's name in the test's list
     std::string what; // the seal and its measure
@@ -123,6 +168,29 @@ std::vector<Measured> measures() {
                                                  QDate(1989, 12, 27));
                         },
                         1.1});
+    }
+    const struct {
+        const char* id;
+        const char* name;
+        bool filler;
+    } squares[] = {
+        {"TwoCharacters", "山田", true},
+        {"TwoCharactersNoFiller", "山田", false},
+        {"ThreeCharactersNoFiller", "山田商", false},
+        {"SevenNoFiller", "株式会社山田商", false},
+        {"KatakanaAloneNoFiller", "有限会社ラクス", false},
+        {"LatinAloneNoFiller", "株式会社ABC", false},
+        {"FullGridNoFiller", "株式会社山田", false},
+        {"GridOneShort", "株式会社日本印鑑製作所本店", true},
+        {"WithASpace", "山田 商事", true},
+    };
+    for (const auto& square : squares) {
+        const QString name = QString::fromUtf8(square.name);
+        const bool filler = square.filler;
+        rows.push_back({std::string("Square_") + square.id,
+                        std::string("角印 ") + square.name + (filler ? "" : " --no-filler") +
+                            ": the tallest character over its column's width",
+                        [=] { return tallestCharacter(name, filler); }, 1.25});
     }
     return rows;
 }
