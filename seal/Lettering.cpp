@@ -13,13 +13,27 @@ Lettering::Lettering(SealDrawing& drawing, qreal principalCell)
     : m_drawing(drawing),
       m_weight(std::max(BrushStroke * principalCell, LeastStrokeShare * drawing.box.height())) {}
 
+qreal Lettering::evenGrowth(const NameColumn& characters, qreal scale) const {
+    qreal need = 0;
+    qreal room = -1;
+    for (const CharacterGlyphs& glyphs : characters) {
+        const GlyphProfile& profile = glyphs.profile;
+        if (!glyphs.face || !profile.hasInk())
+            continue;
+        need = std::max(need, (m_weight - profile.thinStroke() * scale) / 2);
+        const qreal own = GapShare * profile.narrowGap() * scale / 2;
+        room = room < 0 ? own : std::min(room, own);
+    }
+    return std::max<qreal>(0, std::min(need, room));
+}
+
 void Lettering::add(const CharacterGlyphs& glyphs, qreal width, qreal height,
                     const QTransform& place) {
     if (!glyphs.face || !glyphs.profile.hasInk() || width <= 0 || height <= 0)
         return;
     const qreal scale = std::min(width, height);
     const GlyphProfile& profile = glyphs.profile;
-    const qreal grow = (m_weight - profile.thinStroke() * scale) / 2;
+    const qreal grow = m_growth >= 0 ? m_growth : (m_weight - profile.thinStroke() * scale) / 2;
     const qreal room = GapShare * profile.narrowGap() * scale / 2;
     const QTransform toSeal = QTransform::fromScale(width, height) * place;
     QPainterPath outline = toSeal.map(glyphs.outline());

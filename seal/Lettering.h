@@ -21,6 +21,15 @@ public:
 
     qreal strokeWeight() const { return m_weight; }
 
+    // How far the ink of every one of `characters` drawn at `scale` (from cell units to the
+    // drawing's) can grow alike: as far as the one with the thinnest strokes needs to reach
+    // strokeWeight(), and no further than the most crowded one's narrow gaps allow. Characters of
+    // one face grown alike keep one weight, however many strokes each has.
+    qreal evenGrowth(const NameColumn& characters, qreal scale) const;
+    // Grows the ink of what is added from now on by `growth` on every side (as far as its own
+    // gaps allow) rather than to strokeWeight(); a negative growth ends it.
+    void setGrowth(qreal growth) { m_growth = growth; }
+
     // Adds `glyphs`, whose cell (x from -advance / 2 to advance / 2, y from 0 to 1 down) is
     // scaled by `width` across and `height` down and then mapped by `place`.
     void add(const CharacterGlyphs& glyphs, qreal width, qreal height, const QTransform& place);
@@ -50,4 +59,5 @@ public:
 private:
     SealDrawing& m_drawing;
     qreal m_weight;
+    qreal m_growth = -1;
 };

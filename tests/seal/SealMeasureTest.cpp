@@ -1,5 +1,6 @@
 // Seals measured on their pixels as an engraver looks at them: a date's numerals keep one shape
-// whatever the date and stand in the middle of their tier, a 角印's characters keep their cells.
+// whatever the date and stand in the middle of their tier, a 角印's characters keep their cells,
+// the name round a 丸印 has one stroke weight.
 #include "seal/SealDate.h"
 #include "seal/SealRenderer.h"
 #include "tests/seal/DateTiers.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr int DateHeight = 425;
 // 21 mm at 600 dpi.
 constexpr int SquareHeight = 496;
+// Large enough to measure a stroke of the ring's small characters.
+constexpr int RingHeight = 1600;
 
 QImage sealOf(SealKind kind, const QString& name, int height,
               const std::function<void(SealDesign&)>& choose = {}) {
@@ -122,6 +125,37 @@ double tallestCharacter(const QString& name, bool filler) {
     return tallest / pitch;
 }
 
+// The pieces of ink round a 丸印's ring, between its two rings: the width of the strokes of the
+// thickest over that of the thinnest. Specks (a dakuten's dots) are left out.
+double strokeSpread(const QString& name) {
+    const QImage seal = sealOf(SealKind::Round, name, RingHeight);
+    const InkComponents ink(seal);
+    std::vector<int> pieces;
+    for (std::size_t i = 0; i < ink.components().size(); ++i) {
+        const InkComponents::Component& piece = ink.components()[i];
+        if (!piece.touchesEdge && piece.nearest > 0.3 * seal.height() &&
+            piece.farthest < 0.46 * seal.height())
+            pieces.push_back(int(i));
+    }
+    if (pieces.empty())
+        return INFINITY;
+    std::vector<int> sizes;
+    for (const int piece : pieces)
+        sizes.push_back(ink.components()[std::size_t(piece)].pixels);
+    std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
+    const int speck = sizes[sizes.size() / 2] / 5;
+    double thinnest = INFINITY;
+    double thickest = 0;
+    for (const int piece : pieces) {
+        if (ink.components()[std::size_t(piece)].pixels < speck)
+            continue;
+        const double width = ink.strokeWidth(piece);
+        thinnest = std::min(thinnest, width);
+        thickest = std::max(thickest, width);
+    }
+    return thinnest > 0 ? thickest / thinnest : INFINITY;
+}
+
 struct Measured {
     std::string id;   // the row's name in the test's list
     std::string what; // the seal and its measure
@@ -191,6 +225,21 @@ std::vector<Measured> measures() {
                         std::string("角印 ") + square.name + (filler ? "" : " --no-filler") +
                             ": the tallest character over its column's width",
                         [=] { return tallestCharacter(name, filler); }, 1.25});
+    }
+    const struct {
+        const char* id;
+        const char* name;
+    } rings[] = {
+        {"Thirty", "日本印章工業株式会社東京支社大阪営業所第一製造部品質管理課長"},
+        {"Twenty", "株式会社山田エンジニアリングサービス東京"},
+        {"Fifteen", "株式会社日本印鑑製作所東京支社"},
+    };
+    for (const auto& ring : rings) {
+        const QString name = QString::fromUtf8(ring.name);
+        rows.push_back({std::string("RingStrokes_") + ring.id,
+                        std::string("丸印 ") + ring.name + " at " + std::to_string(RingHeight) +
+                            " px: the ring's thickest stroke over its thinnest",
+                        [=] { return strokeSpread(name); }, 1.5});
     }
     return rows;
 }
