@@ -150,13 +150,18 @@ SealDrawing DateSealLayout::layOut(const QString& name, const QString& date,
     const Fit nameFit =
         fitText(Lettering::widthOf(nameLine), middle + offset + lineEdge, SealUnits - rim - paper,
                 Anchor::Bottom, inside, sideCell, TextSqueeze);
-    if (!nameFit.found || (!topLine.isEmpty() && !topFit.found))
+    if (!topLine.isEmpty() && !topFit.found)
+        throw TextDoesNotFit(TextDoesNotFit::Text::Top);
+    if (!nameFit.found)
         throw TextDoesNotFit();
 
     Lettering lettering(drawing, dateCell);
     lettering.addRun(dateLine, dateCell, datePlace.condense, datePlace.origin);
-    if (!topLine.isEmpty())
+    if (!topLine.isEmpty()) {
+        lettering.setDesignText(true);
         lettering.addLine(topLine, topFit.box);
+        lettering.setDesignText(false);
+    }
     lettering.addLine(nameLine, nameFit.box);
 
     const qreal ringRadius = middle - rim / 2;

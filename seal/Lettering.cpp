@@ -28,7 +28,7 @@ qreal Lettering::evenGrowth(const NameColumn& characters, qreal scale) const {
 }
 
 void Lettering::add(const CharacterGlyphs& glyphs, qreal width, qreal height,
-                    const QTransform& place) {
+                    const QTransform& place, const QRectF& shared) {
     if (!glyphs.face || !glyphs.profile.hasInk() || width <= 0 || height <= 0)
         return;
     const qreal scale = std::min(width, height);
@@ -44,8 +44,10 @@ void Lettering::add(const CharacterGlyphs& glyphs, qreal width, qreal height,
     const QRectF ink(-half, profile.inkTop(), 2 * half, profile.inkBottom() - profile.inkTop());
     m_drawing.glyphs.append(
         {outline, std::max<qreal>(0, std::min(grow, room)), toSeal.mapRect(ink)});
-    m_drawing.smallestLetter =
-        m_drawing.smallestLetter > 0 ? std::min(m_drawing.smallestLetter, scale) : scale;
+    const QRectF letter = shared.isEmpty() ? ink : shared;
+    const qreal size = std::min(letter.width() * width, letter.height() * height);
+    qreal& smallest = m_designText ? m_drawing.smallestDesignLetter : m_drawing.smallestLetter;
+    smallest = smallest > 0 ? std::min(smallest, size) : size;
 }
 
 void Lettering::addFilling(const CharacterGlyphs& glyphs, const QRectF& extent, const QRectF& cell,
@@ -57,7 +59,8 @@ void Lettering::addFilling(const CharacterGlyphs& glyphs, const QRectF& extent, 
     add(glyphs, width, height,
         QTransform::fromTranslate(cell.center().x() - extent.center().x() * width,
                                   cell.top() - extent.top() * height) *
-            then);
+            then,
+        extent);
 }
 
 QRectF Lettering::inkExtentOf(const NameColumn& characters) {
@@ -97,10 +100,12 @@ qreal Lettering::widthOf(const NameColumn& line) {
 }
 
 void Lettering::addRun(const NameColumn& line, qreal cell, qreal condense, QPointF origin) {
+    const QRectF shared = inkExtentOf(line);
     qreal x = origin.x();
     for (const CharacterGlyphs& glyphs : line) {
         const qreal advance = glyphs.advance * cell * condense;
-        add(glyphs, cell * condense, cell, QTransform::fromTranslate(x + advance / 2, origin.y()));
+        add(glyphs, cell * condense, cell, QTransform::fromTranslate(x + advance / 2, origin.y()),
+            shared);
         x += advance;
     }
 }

@@ -29,10 +29,16 @@ public:
     // Grows the ink of what is added from now on by `growth` on every side (as far as its own
     // gaps allow) rather than to strokeWeight(); a negative growth ends it.
     void setGrowth(qreal growth) { m_growth = growth; }
+    // Whether what is added from now on is a text the design adds to the name, whose smallest
+    // letter the drawing keeps apart.
+    void setDesignText(bool design) { m_designText = design; }
 
     // Adds `glyphs`, whose cell (x from -advance / 2 to advance / 2, y from 0 to 1 down) is
-    // scaled by `width` across and `height` down and then mapped by `place`.
-    void add(const CharacterGlyphs& glyphs, qreal width, qreal height, const QTransform& place);
+    // scaled by `width` across and `height` down and then mapped by `place`. `shared`: the box,
+    // in cell units, that holds the ink of the characters it stands with (none: its own), whose
+    // shorter side as drawn is the size of the letter.
+    void add(const CharacterGlyphs& glyphs, qreal width, qreal height, const QTransform& place,
+             const QRectF& shared = QRectF());
 
     // Adds `line` across `box`: cells as high as the box, the line centred in it and condensed
     // to its width where it is wider. Returns the share it was condensed to (1: not at all).
@@ -60,4 +66,5 @@ private:
     SealDrawing& m_drawing;
     qreal m_weight;
     qreal m_growth = -1;
+    bool m_designText = false;
 };

@@ -106,7 +106,8 @@ SealDrawing RoundSealLayout::layOut(const QString& name, const SealDesign& desig
     const qreal inside = innerRadius - innerRim / 2 - paper;
     const qreal side = 2 * inside / std::hypot(qreal(columns), qreal(rows));
     if (side < smallest)
-        throw TextDoesNotFit();
+        throw TextDoesNotFit(TextDoesNotFit::Text::Title);
+    lettering.setDesignText(true);
     const qreal titlePaper = TitlePaperShare * side;
     const QRectF titleExtent = Lettering::inkExtentOf(title);
     qsizetype next = 0;
