@@ -1,5 +1,9 @@
 #include "app/SealOptions.h"
 
+#include "output/OutputNames.h"
+#include "seal/DesignTextCheck.h"
+#include "seal/SealRenderer.h"
+
 #include <QCommandLineParser>
 #include <QDate>
 
@@ -47,7 +51,42 @@ QString SealOptions::read(const QCommandLineParser& parser, output::ImageFormat 
                           SealStyle& style, bool& date) const {
     if (const QString refused = readKind(parser, style.design, date); !refused.isEmpty())
         return refused;
-    return readSize(parser, format, style);
+    if (const QString refused = readSize(parser, format, style); !refused.isEmpty())
+        return refused;
+    return readTexts(parser, format, style);
+}
+
+QString SealOptions::readTexts(const QCommandLineParser& parser, output::ImageFormat format,
+                               const SealStyle& style) const {
+    // The texts a kind adds to the name are checked as names are, and against the seal they
+    // stand on: a text too long for it would fail every name.
+    for (const QCommandLineOption* option : {&m_top, &m_title}) {
+        if (!parser.isSet(*option))
+            continue;
+        const QString value = parser.value(*option);
+        const QString name = QStringLiteral("--") + option->names().front();
+        if (const QString reason = output::refusedSealTextReason(value); !reason.isEmpty())
+            return QStringLiteral("%1 の値「%2」には%3。")
+                .arg(name, output::shownFileName(value), reason);
+    }
+    if (!parser.isSet(m_top) && !parser.isSet(m_title))
+        return {};
+    SealRenderer renderer;
+    const std::optional<TextDoesNotFit> unfitted =
+        unfittedDesignText(renderer, style, output::isVectorFormat(format));
+    if (!unfitted)
+        return {};
+    const QCommandLineOption& option =
+        unfitted->text() == TextDoesNotFit::Text::Title ? m_title : m_top;
+    const QString value = parser.value(option);
+    if (unfitted->why() == TextDoesNotFit::Why::TooMany)
+        return QStringLiteral("--%1 の値「%2」は長すぎて%3に収まりません。短くしてください。")
+            .arg(option.names().front(), value, japaneseNameOf(style.design.kind));
+    return QStringLiteral("--%1 の値「%2」は、高さ %3 画素の%4では文字が小さすぎて読めません。"
+                          "短くするか、--size か --height で大きくしてください。")
+        .arg(option.names().front(), value)
+        .arg(style.height)
+        .arg(japaneseNameOf(style.design.kind));
 }
 
 QString SealOptions::readKind(const QCommandLineParser& parser, SealDesign& design,

@@ -5,6 +5,7 @@
 #include "app/HelpText.h"
 #include "app/SealOptions.h"
 #include "document/StampDocument.h"
+#include "output/OutputNames.h"
 #include "platform/NameText.h"
 #include "seal/SealRenderer.h"
 #include "seal/TextDoesNotFit.h"
@@ -176,6 +177,10 @@ int runStamp(const QStringList& arguments, const Streams& streams) {
     const QString name = normalizedName(options.name);
     if (isBlankName(name)) {
         report(QStringLiteral("名前が空白です。"));
+        return Failure;
+    }
+    if (const QString reason = output::refusedSealTextReason(name); !reason.isEmpty()) {
+        report(QStringLiteral("名前「%1」には%2。").arg(output::shownFileName(name), reason));
         return Failure;
     }
     const QString out =
