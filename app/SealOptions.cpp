@@ -2,10 +2,12 @@
 
 #include "output/OutputNames.h"
 #include "seal/DesignTextCheck.h"
+#include "seal/SealDate.h"
 #include "seal/SealRenderer.h"
 
 #include <QCommandLineParser>
 #include <QDate>
+#include <QRegularExpression>
 
 #include <optional>
 
@@ -18,6 +20,15 @@ QString refusedValue(const QString& option, const QString& value, const QString&
 
 QCommandLineOption valued(const QString& name, const QString& valueName) {
     return QCommandLineOption(name, {}, valueName);
+}
+
+// The day `text` names: YYYY-MM-DD, or YYYY/MM/DD as Japanese papers write it.
+QDate dayNamed(const QString& text) {
+    static const QRegularExpression day(QStringLiteral("^(\\d{4})([-/])(\\d{2})\\2(\\d{2})$"));
+    const QRegularExpressionMatch match = day.match(text);
+    if (!match.hasMatch())
+        return {};
+    return QDate(match.captured(1).toInt(), match.captured(3).toInt(), match.captured(4).toInt());
 }
 
 } // namespace
@@ -126,10 +137,11 @@ QString SealOptions::readKind(const QCommandLineParser& parser, SealDesign& desi
     }
     design.top = parser.value(m_top);
     if (parser.isSet(m_day)) {
-        design.day = QDate::fromString(parser.value(m_day), Qt::ISODate);
-        if (!design.day.isValid() || parser.value(m_day).size() != 10)
-            return refusedValue(QStringLiteral("--day"), parser.value(m_day),
-                                QStringLiteral("YYYY-MM-DD の形の日付 (例 2026-12-17) "));
+        design.day = dayNamed(parser.value(m_day));
+        if (!design.day.isValid())
+            return refusedValue(
+                QStringLiteral("--day"), parser.value(m_day),
+                QStringLiteral("YYYY-MM-DD か YYYY/MM/DD の形の日付 (例 2026-12-17) "));
     }
     if (parser.isSet(m_dateStyle)) {
         const std::optional<DateStyle> style = dateStyleNamed(parser.value(m_dateStyle));
@@ -138,6 +150,12 @@ QString SealOptions::readKind(const QCommandLineParser& parser, SealDesign& desi
                                 QStringLiteral("western、short、era、era-kanji のどれか"));
         design.dateStyle = *style;
     }
+    if (design.day.isValid() && !writesDate(design.dateStyle, design.day))
+        return QStringLiteral(
+                   "--day の日付「%1」は和暦 (--date-style %2) で書けません。和暦の日付は"
+                   "グレゴリオ暦に改めた %3 (明治6年1月1日) からです。")
+            .arg(parser.value(m_day), nameOf(design.dateStyle),
+                 firstEraDay().toString(Qt::ISODate));
     if (parser.isSet(m_title)) {
         design.title = parser.value(m_title).trimmed();
         if (design.title.isEmpty())

@@ -289,6 +289,12 @@ QString SealSettingsDialog::refusedKindChoice(const SealSettings& chosen, QWidge
     if (const QString reason = output::refusedSealTextReason(edit->text()); !reason.isEmpty())
         return QStringLiteral("%1「%2」には%3。")
             .arg(label, output::shownFileName(edit->text()), reason);
+    if (date && design.day.isValid() && !writesDate(design.dateStyle, design.day)) {
+        field = dayEdit;
+        return QStringLiteral("%1 は和暦では書けません。和暦の日付はグレゴリオ暦に改めた %2 "
+                              "(明治6年1月1日) からです。日付か日付の書き方を変えてください。")
+            .arg(design.day.toString(Qt::ISODate), firstEraDay().toString(Qt::ISODate));
+    }
     if (edit->text().trimmed().isEmpty())
         return {};
     SealRenderer renderer;

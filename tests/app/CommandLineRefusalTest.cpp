@@ -1,4 +1,4 @@
-// What the command line says of the texts a seal is given: each command line, its exit
+// What the command line says of the texts and the day a seal is given: each command line, its exit
 // status and what the first line of its message names (an option for a wrong command line, the
 // name for a name that gives no seal).
 #include "tests/app/CommandLineRun.h"
@@ -48,7 +48,7 @@ const QString LongTitle = QStringLiteral("代表取締役").repeated(12);
 const QString LongName = QStringLiteral("寿限無寿限無五劫の擦り切れ").repeated(8);
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, CommandLineRefusal,
+    TextsAndDays, CommandLineRefusal,
     testing::Values(
         // A text of an option too long for its seal: the option, not each name, is wrong.
         Refusal{args({"--kind", "date", "山田", "-o", "out"}) +
@@ -76,6 +76,28 @@ INSTANTIATE_TEST_SUITE_P(
                 "--title"},
         Refusal{args({"stamp", "missing.pdf", "山田", "--kind", "date", "--top", "受\t付"}), 2,
                 "--top"},
+        // The era styles write the days of the Gregorian calendar's Japan, from 1873.
+        Refusal{args({"--kind", "date", "--date-style", "era", "--day", "0100-06-15", "山田", "-o",
+                      "out"}),
+                2, "--day"},
+        Refusal{args({"--kind", "date", "--day", "0644-12-31", "--date-style", "era-kanji", "山田",
+                      "-o", "out"}),
+                2, "--day"},
+        Refusal{args({"--kind", "date", "--date-style", "era-kanji", "--day", "0645-01-01", "山田",
+                      "-o", "out"}),
+                2, "--day"},
+        Refusal{args({"--kind", "date", "--date-style", "era", "--day", "1872-12-31", "山田", "-o",
+                      "out"}),
+                2, "--day"},
+        Refusal{args({"--kind", "date", "--date-style", "era", "--day", "1873-01-01", "山田", "-o",
+                      "-"}),
+                0, nullptr},
+        Refusal{args({"--kind", "date", "--day", "0100-06-15", "山田", "-o", "-"}), 0, nullptr},
+        // A day as YYYY-MM-DD or YYYY/MM/DD, nothing else.
+        Refusal{args({"--kind", "date", "--day", "2026/12/17", "山田", "-o", "-"}), 0, nullptr},
+        Refusal{args({"--kind", "date", "--day", "2026.12.17", "山田", "-o", "out"}), 2, "--day"},
+        Refusal{args({"--kind", "date", "--day", "2026-12/17", "山田", "-o", "out"}), 2, "--day"},
+        Refusal{args({"--kind", "date", "--day", "2026/02/30", "山田", "-o", "out"}), 2, "--day"},
         // A name too long for its seal: the name, for the reason that applies, with a file or
         // without.
         Refusal{QStringList{LongName} + args({"-o", "-"}), 1, "1 番目の名前",

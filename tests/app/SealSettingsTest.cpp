@@ -520,9 +520,9 @@ TEST_F(SealSettingsWindow, TheKindAndItsTextsAreRememberedAndWrongValuesFallBack
     EXPECT_TRUE(owner->sealSettings().design.top.isEmpty());
 }
 
-// A text the seal cannot take: OK says why in an error box and the dialog stays, its field to
-// put right in focus; what it can take is accepted.
-TEST_F(SealSettingsWindow, TextsTheSealCannotTakeKeepTheDialogOpen) {
+// A text or a day the seal cannot take: OK says why in an error box and the dialog stays, its
+// field to put right in focus; what it can take is accepted.
+TEST_F(SealSettingsWindow, TextsAndDaysTheSealCannotTakeKeepTheDialogOpen) {
     struct Wrong {
         SealKind kind;
         const char* text; // the top text or the title
@@ -538,6 +538,12 @@ TEST_F(SealSettingsWindow, TextsTheSealCannotTakeKeepTheDialogOpen) {
          {},
          {"上段の文字", "読めません"}},
         {SealKind::Round, "代表\u202E者印", DateStyle::Western, {}, {"中央の文字", "U+202E"}},
+        {SealKind::Date,
+         "経理部",
+         DateStyle::EraKanji,
+         QDate(1872, 12, 31),
+         {"1872-12-31", "1873-01-01"}},
+        {SealKind::Date, "経理部", DateStyle::Era, QDate(1873, 1, 1), {}},
         {SealKind::Round, "代表取締役社長之印", DateStyle::Western, {}, {}},
     };
     for (const Wrong& wrong : wrongs) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -43,7 +44,27 @@ INSTANTIATE_TEST_SUITE_P(
                     EraCase{QDate(2019, 5, 1), DateStyle::EraKanji, "令和元.5.1"},
                     EraCase{QDate(1989, 1, 7), DateStyle::EraKanji, "昭和64.1.7"},
                     EraCase{QDate(1989, 1, 8), DateStyle::EraKanji, "平成元.1.8"},
-                    EraCase{QDate(2005, 3, 9), DateStyle::Short, "05.3.9"}));
+                    EraCase{QDate(2005, 3, 9), DateStyle::Short, "05.3.9"},
+                    EraCase{QDate(1873, 1, 1), DateStyle::Era, "M6.1.1"},
+                    EraCase{QDate(1873, 1, 1), DateStyle::EraKanji, "明治6.1.1"},
+                    EraCase{QDate(1926, 12, 25), DateStyle::EraKanji, "昭和元.12.25"},
+                    EraCase{QDate(645, 7, 17), DateStyle::Western, "645.7.17"}));
+
+// The era styles write the days since Japan took up the Gregorian calendar: before 1873 its
+// calendar was lunisolar, and no era's year, month and day were those a seal would print.
+TEST(DateText, TheEraStylesBeginIn1873) {
+    for (const DateStyle style : {DateStyle::Era, DateStyle::EraKanji}) {
+        EXPECT_TRUE(writesDate(style, QDate(1873, 1, 1)));
+        for (const QDate& day : {QDate(1872, 12, 31), QDate(1868, 10, 23), QDate(645, 1, 1),
+                                 QDate(644, 12, 31), QDate(100, 6, 15)}) {
+            EXPECT_FALSE(writesDate(style, day)) << day.toString(Qt::ISODate).toStdString();
+            EXPECT_THROW(dateSealText(day, style), std::domain_error);
+        }
+    }
+    for (const DateStyle style : {DateStyle::Western, DateStyle::Short})
+        EXPECT_TRUE(writesDate(style, QDate(100, 6, 15)));
+    EXPECT_EQ(firstEraDay(), QDate(1873, 1, 1));
+}
 
 QString digitsOf(const QString& text) {
     QString digits;
