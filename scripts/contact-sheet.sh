@@ -51,6 +51,30 @@ label_font=$(fc-match -f '%{file}' 'IPAexGothic')
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# A seal the program refuses, as a tile: MESSAGE on white, in PNG file OUT.
+refusal_tile() {
+  convert -size 180x180 -background white -fill '#333333' -font "$label_font" \
+    -pointsize 11 caption:"${2#inkan: }" "$1"
+}
+
+# Draws one seal into PNG file OUT, its pixels enlarged ZOOM times, with the program's ARGS
+# (ending in the name); a refusal becomes a tile with the exit status and the message's first
+# line.
+seal_tile() {
+  local out=$1 zoom=$2 status=0
+  shift 2
+  QT_QPA_PLATFORM=offscreen "$inkan" "$@" -o - >"$out" 2>"$out.err" || status=$?
+  if ((status != 0)); then
+    refusal_tile "$out" "exit $status: $(head -1 "$out.err" | sed "s/^inkan: //")"
+    return
+  fi
+  # The sheet shows the paper white: a PNG's clear colour is its paper.
+  mogrify -alpha off "$out"
+  if ((zoom > 1)); then
+    mogrify -filter point -resize "$((zoom * 100))%" "$out"
+  fi
+}
+
 if ((cases)); then
   ((sheet_given)) || sheet=$root/build/contact-sheet-cases.png
   ((dpi_given)) || dpi=600
@@ -91,22 +115,14 @@ if ((cases)); then
       if [[ $at == size ]]; then
         sized=(--size "$size" --dpi "$dpi")
         tag="${size}mm"
+        zoom_at=1
       else
         sized=()
         tag=90px
+        zoom_at=2
       fi
       # shellcheck disable=SC2086
-      if QT_QPA_PLATFORM=offscreen "$inkan" $options "${sized[@]}" -o - "$name" \
-        >"$work/$n.png" 2>"$work/$n.err"; then
-        mogrify -alpha off "$work/$n.png"
-        [[ $at == pixels ]] && mogrify -filter point -resize 200% "$work/$n.png"
-      else
-        status=$?
-        # The refusal as a tile: its status and the first line of its message.
-        convert -size 180x180 -background white -fill '#333333' -font "$label_font" \
-          -pointsize 11 caption:"exit $status: $(head -1 "$work/$n.err" | sed 's/^inkan: //')" \
-          "$work/$n.png"
-      fi
+      seal_tile "$work/$n.png" "$zoom_at" $options "${sized[@]}" "$name"
       tiles+=(-label "$label $tag" "$work/$n.png")
     done
   done
@@ -137,16 +153,13 @@ if ((kinds)); then
       n=$((n + 1))
       if [[ $face == own ]]; then
         # shellcheck disable=SC2086
-        QT_QPA_PLATFORM=offscreen "$inkan" $options -o - "$name" >"$work/$n.png"
+        seal_tile "$work/$n.png" 1 $options "$name"
         tiles+=(-label "$label 90px" "$work/$n.png")
       else
         # shellcheck disable=SC2086
-        QT_QPA_PLATFORM=offscreen "$inkan" $options --face "$face" --size "$size" --dpi "$dpi" \
-          -o - "$name" >"$work/$n.png"
+        seal_tile "$work/$n.png" 1 $options --face "$face" --size "$size" --dpi "$dpi" "$name"
         tiles+=(-label "$label $face" "$work/$n.png")
       fi
-      # The sheet shows the paper white: a PNG's clear colour is its paper.
-      mogrify -alpha off "$work/$n.png"
     done
   done
   mkdir -p "$(dirname "$sheet")"
@@ -175,16 +188,21 @@ if (($#)); then
   names=("$@")
 fi
 
-QT_QPA_PLATFORM=offscreen "$inkan" "${names[@]}" -f png -o "$work" >/dev/null
+# A name the program refuses (too long to read at 90 pixels) gets a tile with its message.
+QT_QPA_PLATFORM=offscreen "$inkan" "${names[@]}" -f png -o "$work" >/dev/null 2>"$work/refused" ||
+  true
+if ((zoom > 1)); then
+  mogrify -filter point -resize "$((zoom * 100))%" "$work"/*.png
+fi
 
 tiles=()
 for name in "${names[@]}"; do
   file=$work/印鑑_$name.png
+  if [[ ! -e $file ]]; then
+    refusal_tile "$file" "$(grep -F "「$name」" "$work/refused" | head -1)"
+  fi
   tiles+=(-label "$name" "$file")
 done
-if ((zoom > 1)); then
-  mogrify -filter point -resize "$((zoom * 100))%" "$work"/*.png
-fi
 mkdir -p "$(dirname "$sheet")"
 montage -font "$label_font" -pointsize 12 -tile 10x -geometry '+6+6' -background '#e8e8e8' "${tiles[@]}" "$sheet"
 echo "$sheet"
