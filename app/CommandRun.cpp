@@ -129,8 +129,11 @@ private:
                 continue;
             }
             const QString name = normalizedName(argument);
-            const QString reason = isBlankName(name) ? QStringLiteral("空白の名前です")
-                                                     : batch::refusedNameReason(name);
+            // Written to standard output, the name names no file: only its characters are
+            // checked, and a name too long for its seal is refused as such when it is drawn.
+            const QString reason = isBlankName(name)   ? QStringLiteral("空白の名前です")
+                                   : options_.toStdout ? output::refusedSealTextReason(name)
+                                                       : batch::refusedNameReason(name);
             if (reason.isEmpty())
                 names.push_back({position, name});
             else

@@ -1,7 +1,13 @@
 #include "app/SealOptions.h"
 
+#include "output/OutputNames.h"
+#include "seal/DesignTextCheck.h"
+#include "seal/SealDate.h"
+#include "seal/SealRenderer.h"
+
 #include <QCommandLineParser>
 #include <QDate>
+#include <QRegularExpression>
 
 #include <optional>
 
@@ -14,6 +20,15 @@ QString refusedValue(const QString& option, const QString& value, const QString&
 
 QCommandLineOption valued(const QString& name, const QString& valueName) {
     return QCommandLineOption(name, {}, valueName);
+}
+
+// The day `text` names: YYYY-MM-DD, or YYYY/MM/DD as Japanese papers write it.
+QDate dayNamed(const QString& text) {
+    static const QRegularExpression day(QStringLiteral("^(\\d{4})([-/])(\\d{2})\\2(\\d{2})$"));
+    const QRegularExpressionMatch match = day.match(text);
+    if (!match.hasMatch())
+        return {};
+    return QDate(match.captured(1).toInt(), match.captured(3).toInt(), match.captured(4).toInt());
 }
 
 } // namespace
@@ -47,7 +62,42 @@ QString SealOptions::read(const QCommandLineParser& parser, output::ImageFormat 
                           SealStyle& style, bool& date) const {
     if (const QString refused = readKind(parser, style.design, date); !refused.isEmpty())
         return refused;
-    return readSize(parser, format, style);
+    if (const QString refused = readSize(parser, format, style); !refused.isEmpty())
+        return refused;
+    return readTexts(parser, format, style);
+}
+
+QString SealOptions::readTexts(const QCommandLineParser& parser, output::ImageFormat format,
+                               const SealStyle& style) const {
+    // The texts a kind adds to the name are checked as names are, and against the seal they
+    // stand on: a text too long for it would fail every name.
+    for (const QCommandLineOption* option : {&m_top, &m_title}) {
+        if (!parser.isSet(*option))
+            continue;
+        const QString value = parser.value(*option);
+        const QString name = QStringLiteral("--") + option->names().front();
+        if (const QString reason = output::refusedSealTextReason(value); !reason.isEmpty())
+            return QStringLiteral("%1 の値「%2」には%3。")
+                .arg(name, output::shownFileName(value), reason);
+    }
+    if (!parser.isSet(m_top) && !parser.isSet(m_title))
+        return {};
+    SealRenderer renderer;
+    const std::optional<TextDoesNotFit> unfitted =
+        unfittedDesignText(renderer, style, output::isVectorFormat(format));
+    if (!unfitted)
+        return {};
+    const QCommandLineOption& option =
+        unfitted->text() == TextDoesNotFit::Text::Title ? m_title : m_top;
+    const QString value = parser.value(option);
+    if (unfitted->why() == TextDoesNotFit::Why::TooMany)
+        return QStringLiteral("--%1 の値「%2」は長すぎて%3に収まりません。短くしてください。")
+            .arg(option.names().front(), value, japaneseNameOf(style.design.kind));
+    return QStringLiteral("--%1 の値「%2」は、高さ %3 画素の%4では文字が小さすぎて読めません。"
+                          "短くするか、--size か --height で大きくしてください。")
+        .arg(option.names().front(), value)
+        .arg(style.height)
+        .arg(japaneseNameOf(style.design.kind));
 }
 
 QString SealOptions::readKind(const QCommandLineParser& parser, SealDesign& design,
@@ -87,10 +137,11 @@ QString SealOptions::readKind(const QCommandLineParser& parser, SealDesign& desi
     }
     design.top = parser.value(m_top);
     if (parser.isSet(m_day)) {
-        design.day = QDate::fromString(parser.value(m_day), Qt::ISODate);
-        if (!design.day.isValid() || parser.value(m_day).size() != 10)
-            return refusedValue(QStringLiteral("--day"), parser.value(m_day),
-                                QStringLiteral("YYYY-MM-DD の形の日付 (例 2026-12-17) "));
+        design.day = dayNamed(parser.value(m_day));
+        if (!design.day.isValid())
+            return refusedValue(
+                QStringLiteral("--day"), parser.value(m_day),
+                QStringLiteral("YYYY-MM-DD か YYYY/MM/DD の形の日付 (例 2026-12-17) "));
     }
     if (parser.isSet(m_dateStyle)) {
         const std::optional<DateStyle> style = dateStyleNamed(parser.value(m_dateStyle));
@@ -99,6 +150,12 @@ QString SealOptions::readKind(const QCommandLineParser& parser, SealDesign& desi
                                 QStringLiteral("western、short、era、era-kanji のどれか"));
         design.dateStyle = *style;
     }
+    if (design.day.isValid() && !writesDate(design.dateStyle, design.day))
+        return QStringLiteral(
+                   "--day の日付「%1」は和暦 (--date-style %2) で書けません。和暦の日付は"
+                   "グレゴリオ暦に改めた %3 (明治6年1月1日) からです。")
+            .arg(parser.value(m_day), nameOf(design.dateStyle),
+                 firstEraDay().toString(Qt::ISODate));
     if (parser.isSet(m_title)) {
         design.title = parser.value(m_title).trimmed();
         if (design.title.isEmpty())

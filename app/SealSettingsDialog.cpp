@@ -1,7 +1,10 @@
 #include "app/SealSettingsDialog.h"
 
+#include "output/OutputNames.h"
 #include "platform/Dialogs.h"
+#include "seal/DesignTextCheck.h"
 #include "seal/SealDate.h"
+#include "seal/SealRenderer.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -261,6 +264,53 @@ bool SealSettingsDialog::askForInk() {
     m_otherInk = chosen.rgb();
     m_hasOtherInk = true;
     return true;
+}
+
+void SealSettingsDialog::accept() {
+    QWidget* field = nullptr;
+    if (const QString refused = refusedKindChoice(settings(), field); !refused.isEmpty()) {
+        m_dialogs.showError(refused);
+        if (field)
+            field->setFocus();
+        return;
+    }
+    QDialog::accept();
+}
+
+QString SealSettingsDialog::refusedKindChoice(const SealSettings& chosen, QWidget*& field) const {
+    const SealDesign& design = chosen.design;
+    const bool date = design.kind == SealKind::Date;
+    const bool round = design.kind == SealKind::Round;
+    if (!date && !round)
+        return {};
+    QLineEdit* edit = date ? topText : titleText;
+    const QString label = date ? QStringLiteral("上段の文字") : QStringLiteral("中央の文字");
+    field = edit;
+    if (const QString reason = output::refusedSealTextReason(edit->text()); !reason.isEmpty())
+        return QStringLiteral("%1「%2」には%3。")
+            .arg(label, output::shownFileName(edit->text()), reason);
+    if (date && design.day.isValid() && !writesDate(design.dateStyle, design.day)) {
+        field = dayEdit;
+        return QStringLiteral("%1 は和暦では書けません。和暦の日付はグレゴリオ暦に改めた %2 "
+                              "(明治6年1月1日) からです。日付か日付の書き方を変えてください。")
+            .arg(design.day.toString(Qt::ISODate), firstEraDay().toString(Qt::ISODate));
+    }
+    if (edit->text().trimmed().isEmpty())
+        return {};
+    SealRenderer renderer;
+    const SealStyle style = chosen.pictureStyle();
+    const std::optional<TextDoesNotFit> unfitted = unfittedDesignText(renderer, style, false);
+    if (!unfitted)
+        return {};
+    const QString text = date ? design.top : design.titleOrDefault();
+    if (unfitted->why() == TextDoesNotFit::Why::TooMany)
+        return QStringLiteral("%1「%2」は長すぎて%3に収まりません。短くしてください。")
+            .arg(label, text, japaneseNameOf(design.kind));
+    return QStringLiteral("%1「%2」は、高さ %3 画素の%4では文字が小さすぎて読めません。\r\n"
+                          "短くするか、印影を大きくしてください。")
+        .arg(label, text)
+        .arg(style.height)
+        .arg(japaneseNameOf(design.kind));
 }
 
 SealSettings SealSettingsDialog::settings() const {

@@ -22,7 +22,9 @@ class QSpinBox;
 // title; a square seal's filler), the fields of the other kinds hidden; the size of the seals
 // (the standard 90 pixels, or millimetres at a resolution in dots per inch) and their ink (赤,
 // 朱, or another colour from the colour dialog; not one too light for white paper). OK is
-// refused while the size gives a picture outside 16 to 4000 pixels.
+// refused while the size gives a picture outside 16 to 4000 pixels, and with an error box for a
+// top text or title that holds a control character or is too long for the seal at its size, and
+// for a day before 1873 in an era style.
 class SealSettingsDialog : public QDialog {
     Q_OBJECT
 
@@ -31,6 +33,10 @@ public:
 
     // The choices as the dialog shows them.
     SealSettings settings() const;
+
+    // Closes the dialog with its choices, unless a text or the day cannot stand on the seal: that
+    // is said in an error box, and the dialog stays.
+    void accept() override;
 
     QComboBox* kindList = nullptr;
     QComboBox* faceList = nullptr; // the kind's own face first
@@ -63,6 +69,9 @@ private:
     // Asks the colour dialog for another ink; true when one was chosen. An ink too light to be
     // read on white paper is refused with an error box.
     bool askForInk();
+    // Why the kind's texts or date cannot stand on the seal `chosen` makes, and the field to put
+    // right; an empty reason when they can.
+    QString refusedKindChoice(const SealSettings& chosen, QWidget*& field) const;
 
     Dialogs& m_dialogs;
     QFormLayout* m_kindLayout = nullptr;

@@ -197,6 +197,10 @@ int runStamp(const QStringList& arguments, const Streams& streams) {
         report(QStringLiteral("名前が空白です。"));
         return Failure;
     }
+    if (const QString reason = output::refusedSealTextReason(name); !reason.isEmpty()) {
+        report(QStringLiteral("名前「%1」には%2。").arg(output::shownFileName(name), reason));
+        return Failure;
+    }
     const QString out =
         options.output.isEmpty() ? document::stampedCopyPath(options.document) : options.output;
     const bool toOutput = namesStandardOutput(out, streams.out);

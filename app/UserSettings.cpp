@@ -1,10 +1,10 @@
 #include "app/UserSettings.h"
 
+#include "output/OutputNames.h"
+
 #include <QColor>
 #include <QSettings>
 #include <QStandardPaths>
-
-#include <algorithm>
 
 namespace {
 
@@ -26,13 +26,11 @@ const QString FillerKey = QStringLiteral("seal/filler");
 // The longest text kept for a seal's top text or title: more than any seal holds.
 constexpr qsizetype LongestText = 40;
 
-// A text read back for a seal, or nothing when it is not one: too long, or holding a control
-// character.
+// A text read back for a seal, or nothing when it is not one: too long, or holding a character
+// the command line refuses in it (a control character, one that is invisible or reorders text).
 QString sealText(const QVariant& value) {
     const QString text = value.toString();
-    if (text.size() > LongestText || std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-            return c.category() == QChar::Other_Control;
-        }))
+    if (text.size() > LongestText || !output::refusedSealTextReason(text).isEmpty())
         return {};
     return text;
 }

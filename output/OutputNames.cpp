@@ -137,6 +137,18 @@ QString refusedFileNameReason(const QString& fileName) {
     return {};
 }
 
+QString refusedSealTextReason(const QString& text) {
+    std::optional<char32_t> refused;
+    forEachCodePoint(text, [&](char32_t c, qsizetype, qsizetype) {
+        if (isRefusedInFileName(c) && !isVisibleRefused(c))
+            refused = c;
+        return !refused;
+    });
+    if (!refused)
+        return {};
+    return QStringLiteral("使えない制御文字 (%1) が含まれています").arg(codeOf(*refused));
+}
+
 QString fileNameTooLongReason() {
     return QStringLiteral("ファイル名が長すぎます");
 }

@@ -56,6 +56,12 @@ QString refusedFileNameReason(const QString& fileName);
 // The reason refusedFileNameReason gives for a name longer than the file system takes.
 QString fileNameTooLongReason();
 
+// Why `text` cannot be drawn on a seal (a date seal's top text, a round seal's title, a name
+// that names no file): it holds a character that may not stand in a file name and is no visible
+// one, a control character or one that is invisible or reorders text (TAB, LF, U+202E), named by
+// its code. An empty string when it can.
+QString refusedSealTextReason(const QString& text);
+
 // A file name or path as a message shows it: the refused characters that cannot be seen (a NUL
 // among them would cut the message short) appear as their code, as <U+0007>.
 QString shownFileName(const QString& path);

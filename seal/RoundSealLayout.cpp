@@ -24,16 +24,25 @@ constexpr qreal NameArc = 300;
 constexpr qreal WidestStep = 60;
 // Paper between neighbouring characters round the ring, as a share of their height.
 constexpr qreal RingSpacing = 0.12;
-// How far a character round the ring is condensed before it is made smaller, and at most.
-constexpr qreal RingSqueeze = 0.6;
-constexpr qreal LeastSqueeze = 0.3;
+// How far a character round the ring is condensed at most: an engraver's 長体; a name that needs
+// more is made smaller instead.
+constexpr qreal RingSqueeze = 0.7;
 // Paper between the title's characters, as a share of a cell's side.
 constexpr qreal TitlePaperShare = 0.08;
 
 } // namespace
 
 int RoundSealLayout::titleColumnsFor(qsizetype length) {
-    return length <= 3 ? 1 : length <= 6 ? 2 : 3;
+    if (length <= 3)
+        return 1;
+    int columns = 2;
+    while ((length + columns - 1) / columns > columns)
+        ++columns;
+    return columns;
+}
+
+qsizetype RoundSealLayout::titleRowsIn(int column, int columns, qsizetype length) {
+    return length / columns + (column < length % columns ? 1 : 0);
 }
 
 SealDrawing RoundSealLayout::layOut(const QString& name, const SealDesign& design,
@@ -62,17 +71,22 @@ SealDrawing RoundSealLayout::layOut(const QString& name, const SealDesign& desig
     qreal squeeze = 1;
     const qreal smallest = SmallestCellShare * SealUnits;
     for (;; cell -= 1) {
+        if (cell < smallest)
+            throw TextDoesNotFit();
         // The characters' feet on the circle midway down the band's free part.
         const qreal foot = bandInside + (bandOutside - bandInside - cell) / 2;
         const qreal room = 2 * foot * std::sin(step / 2) - RingSpacing * cell;
         squeeze = std::min<qreal>(1, room / (aspect * cell));
-        if (squeeze >= RingSqueeze || cell <= smallest)
+        if (squeeze >= RingSqueeze)
             break;
     }
-    if (cell < smallest || squeeze < LeastSqueeze)
-        throw TextDoesNotFit();
     const qreal foot = bandInside + (bandOutside - bandInside - cell) / 2;
     Lettering lettering(drawing, cell);
+    // Every character round the ring grown alike, as far as its most crowded one can: one weight.
+    if (!extent.isEmpty()) {
+        const qreal scale = cell * squeeze / extent.height();
+        lettering.setGrowth(lettering.evenGrowth(characters, scale));
+    }
     for (qsizetype i = 0; i < count; ++i) {
         const qreal angle = (i - (count - 1) / 2.0) * qRadiansToDegrees(step);
         // The ink's foot on the circle, its top outward, turned to its place.
@@ -81,22 +95,24 @@ SealDrawing RoundSealLayout::layOut(const QString& name, const SealDesign& desig
                              QTransform().rotate(angle) *
                                  QTransform::fromTranslate(centre.x(), centre.y()));
     }
+    lettering.setGrowth(-1);
 
-    // The title in the middle, in columns from the right.
+    // The title in the middle, in columns from the right, each centred in the middle's height.
     const NameColumn title = writer.layout(design.titleOrDefault());
     const int columns = titleColumnsFor(title.size());
-    const int rows = int((title.size() + columns - 1) / columns);
+    const qsizetype rows = titleRowsIn(0, columns, title.size());
     if (rows == 0)
         return drawing;
     const qreal inside = innerRadius - innerRim / 2 - paper;
-    const qreal side = 2 * inside / std::hypot(columns, rows);
+    const qreal side = 2 * inside / std::hypot(qreal(columns), qreal(rows));
     if (side < smallest)
-        throw TextDoesNotFit();
+        throw TextDoesNotFit(TextDoesNotFit::Text::Title);
+    lettering.setDesignText(true);
     const qreal titlePaper = TitlePaperShare * side;
     const QRectF titleExtent = Lettering::inkExtentOf(title);
     qsizetype next = 0;
     for (int column = 0; column < columns; ++column) {
-        const qsizetype inColumn = std::min<qsizetype>(rows, title.size() - next);
+        const qsizetype inColumn = titleRowsIn(column, columns, title.size());
         const qreal x = centre.x() + (columns / 2.0 - column - 0.5) * side;
         const qreal top = centre.y() - inColumn * side / 2;
         for (qsizetype row = 0; row < inColumn; ++row, ++next)

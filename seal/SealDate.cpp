@@ -47,7 +47,19 @@ QString japaneseEraYear(const QDate& date, bool kanji) {
 
 } // namespace
 
+QDate firstEraDay() {
+    return QDate(1873, 1, 1);
+}
+
+bool writesDate(DateStyle style, const QDate& date) {
+    if (!date.isValid())
+        return false;
+    return (style != DateStyle::Era && style != DateStyle::EraKanji) || date >= firstEraDay();
+}
+
 QString dateSealText(const QDate& date, DateStyle style) {
+    if (date.isValid() && !writesDate(style, date))
+        throw std::domain_error("和暦で書けない日付です");
     QString year;
     switch (style) {
     case DateStyle::Western:

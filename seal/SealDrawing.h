@@ -45,8 +45,13 @@ struct SealDrawing {
     SealBox box;        // of the whole seal: the part that is drawn
     // Where ink can be: ink beyond it is cut, as the working image cuts it.
     QRectF inkArea;
-    // The height of the smallest character's cell; 0 when there are none.
+    // The size of the smallest character: the shorter side of the box that holds the ink of its
+    // text's characters (a date's numerals, a name round a ring) as it is drawn; 0 when there are
+    // none.
     qreal smallestLetter = 0;
+    // The same of the texts the design adds to the name: a date seal's top text, a round seal's
+    // title.
+    qreal smallestDesignLetter = 0;
 
     // From the layout's coordinates onto `target`, the box filling it.
     QTransform mapping(const QRectF& target) const;

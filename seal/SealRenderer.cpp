@@ -7,6 +7,8 @@
 #include "seal/DateSealLayout.h"
 #include "seal/DrawingPainter.h"
 #include "seal/InkThickening.h"
+#include "seal/KindGeometry.h"
+#include "seal/Lettering.h"
 #include "seal/OvalStroke.h"
 #include "seal/RoundSealLayout.h"
 #include "seal/SealDate.h"
@@ -41,6 +43,28 @@ QRectF ovalLine(const SealBox& box) {
     const qreal inset = OvalPenWidth / 2.0;
     return QRectF(box.left + inset, box.top + inset, box.width() - OvalPenWidth,
                   box.height() - OvalPenWidth);
+}
+
+// Whether a letter `letter` high in a seal `box` high would be drawn under `least` pixels in a
+// picture `height` pixels high.
+bool tooSmall(qreal letter, qreal box, int height,
+              double least = SealRenderer::SmallestLetterPixels) {
+    return letter > 0 && letter * height / box < least;
+}
+
+// Throws TextDoesNotFit, naming the text, when `outlines` of a seal of `kind` drawn `height`
+// pixels high would have letters too small to read: first for the texts of the design, then for
+// the name.
+void requireReadable(const SealDrawing& outlines, SealKind kind, int height) {
+    const qreal box = outlines.box.height();
+    if (tooSmall(outlines.smallestDesignLetter, box, height))
+        throw TextDoesNotFit(kind == SealKind::Round ? TextDoesNotFit::Text::Title
+                                                     : TextDoesNotFit::Text::Top,
+                             TextDoesNotFit::Why::TooSmall);
+    if (tooSmall(outlines.smallestLetter, box, height,
+                 kind == SealKind::Round ? SealRenderer::SmallestRingLetterPixels
+                                         : SealRenderer::SmallestLetterPixels))
+        throw TextDoesNotFit(TextDoesNotFit::Text::Name, TextDoesNotFit::Why::TooSmall);
 }
 
 } // namespace
@@ -149,15 +173,21 @@ QImage SealRenderer::render(const QString& name, bool dateFlg, const SealStyle& 
                             const QDate& today, const QLocale& locale) {
     if (!style.design.isPlainMitome()) {
         const SealDrawing outlines = drawing(name, dateFlg, style.design, today, locale);
-        if (outlines.smallestLetter > 0 &&
-            outlines.smallestLetter * style.height / outlines.box.height() < SmallestLetterPixels)
-            throw TextDoesNotFit();
+        requireReadable(outlines, style.design.kind, style.height);
         return inkedSeal(paintedOnPaper(outlines, style.height), style.ink, style.alpha);
     }
-    if (style.height == SealHeight)
-        return inkedSeal(render(name, dateFlg, today, locale), style.ink, style.alpha);
+    if (style.height == SealHeight) {
+        QImage seal = render(name, dateFlg, today, locale);
+        requireLegibleColumn();
+        if (tooSmall(lastSmallestLetter(), m_box.height(), style.height))
+            throw TextDoesNotFit(TextDoesNotFit::Text::Name, TextDoesNotFit::Why::TooSmall);
+        return inkedSeal(std::move(seal), style.ink, style.alpha);
+    }
     layOut(name, dateFlg, today, locale);
-    return inkedSeal(paintDrawing(lastDrawing(), style.height, Rasterizer::Painter), style.ink,
+    requireLegibleColumn();
+    const SealDrawing outlines = lastDrawing();
+    requireReadable(outlines, style.design.kind, style.height);
+    return inkedSeal(paintDrawing(outlines, style.height, Rasterizer::Painter), style.ink,
                      style.alpha);
 }
 
@@ -195,6 +225,7 @@ SealDrawing SealRenderer::drawing(const QString& name, bool dateFlg, const SealD
         // A seal without height cannot be scaled to any size.
         if (layOut(name, dateFlg, today, locale, design.faceOrDefault()).height() == 0)
             throw ZeroDivide();
+        requireLegibleColumn();
         return mitomeDrawing(design.rimOrDefault());
     }
     NameColumnWriter& writer = writerFor(design.faceOrDefault());
@@ -238,6 +269,25 @@ SealDrawing SealRenderer::mitomeDrawing(RimWeight rim) const {
     return outlines;
 }
 
+qreal SealRenderer::narrowestCell() const {
+    qreal squeeze = 1;
+    for (const GlyphPlacement& placement : m_plan.glyphs)
+        squeeze = std::min(squeeze, placement.squeeze);
+    return m_plan.cellHeight * squeeze;
+}
+
+qreal SealRenderer::lastSmallestLetter() const {
+    const QRectF ink = Lettering::inkExtentOf(m_column);
+    if (ink.isEmpty())
+        return 0;
+    return std::min(ink.width() * narrowestCell(), ink.height() * m_plan.cellHeight);
+}
+
+void SealRenderer::requireLegibleColumn() const {
+    if (narrowestCell() < kindgeometry::SmallestCellShare * m_box.height())
+        throw TextDoesNotFit();
+}
+
 SealDrawing SealRenderer::lastDrawing() const {
     SealDrawing drawing;
     NameColumnWriter::forEachDrawn(m_column, m_plan, m_working.height(),
@@ -251,6 +301,7 @@ SealDrawing SealRenderer::lastDrawing() const {
     drawing.rims.append({SealDrawing::Rim::Shape::Ellipse, m_ring, qreal(OvalPenWidth)});
     drawing.fills = m_date;
     drawing.box = m_box;
+    drawing.smallestLetter = lastSmallestLetter();
     drawing.inkArea = QRectF(m_working.rect());
     return drawing;
 }

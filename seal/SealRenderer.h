@@ -28,9 +28,14 @@ class SealRenderer {
 public:
     static constexpr int WorkingSize = 400;
     static constexpr int SealHeight = 90;
-    // The least height in pixels of a character's cell in a picture: a seal whose text would
-    // be drawn smaller cannot be read.
+    // The least size in pixels of a character in a picture (the shorter side of the ink its
+    // text's characters share), of every kind: a seal whose text would be drawn smaller cannot be
+    // read.
     static constexpr double SmallestLetterPixels = 5;
+    // The same of a name round a 丸印's ring, whose characters stand turned and condensed, grown
+    // alike with the most crowded of them to one weight: smaller, their strokes fade under a
+    // pixel and the name is a ring of pink dots (from sixteen characters at 90 pixels).
+    static constexpr double SmallestRingLetterPixels = 9;
 
     SealRenderer();
 
@@ -50,7 +55,9 @@ public:
     // outlines, never enlarged or reduced from another picture. A seal of another kind, face or
     // rim than the plain 認印 is drawn from its outlines at every height. Throws as render()
     // does, and TextDoesNotFit when the text cannot be drawn at all or would be drawn too small
-    // to read. The kinds other than 認印 take no date under them: `dateFlg` is the 認印's.
+    // to read: a character under SmallestLetterPixels, or a 認印 whose cells are smaller than the
+    // other kinds' smallest. The kinds other than 認印 take no date under them: `dateFlg` is the
+    // 認印's.
     QImage render(const QString& name, bool dateFlg, const SealStyle& style,
                   const QDate& today = QDate::currentDate(),
                   const QLocale& locale = QLocale::system());
@@ -63,7 +70,8 @@ public:
     // growing outward from where the thin one runs; the other kinds as their layouts place them,
     // a date seal's date `today` unless the design gives its day. `name` is the surname of a
     // 認印 and a date seal, the company's name of the company seals. Throws ZeroDivide when the
-    // name draws nothing, TextDoesNotFit when it cannot be fitted.
+    // name draws nothing, TextDoesNotFit when it cannot be fitted: a 認印 among them when its
+    // cells are smaller than the other kinds' smallest, a share of the seal's height.
     SealDrawing drawing(const QString& name, bool dateFlg, const SealDesign& design,
                         const QDate& today = QDate::currentDate(),
                         const QLocale& locale = QLocale::system());
@@ -87,6 +95,13 @@ private:
     NameColumnWriter& writerFor(SealTypeface face);
     // The outlines of what the last layOut() drew.
     SealDrawing lastDrawing() const;
+    // The last column's cell as its most narrowed character has it, in working-image pixels.
+    qreal narrowestCell() const;
+    // The size of the last column's smallest letter (see SealDrawing::smallestLetter).
+    qreal lastSmallestLetter() const;
+    // Throws TextDoesNotFit when the last column's narrowest cell is under the smallest cell the
+    // other kinds give a character, a share of the seal's height.
+    void requireLegibleColumn() const;
     void clearWorkingImage();
     ColumnPlan planAt(const NameColumn& column, int cellHeight) const;
     SealBox drawName(const NameColumn& column, const ColumnPlan& plan);

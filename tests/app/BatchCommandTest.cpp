@@ -194,7 +194,8 @@ TEST_F(BatchCommand, AListThatIsNoNamesIsAskedAboutFirst) {
     dialogs.clear();
     dialogs.setAnswersYes(true);
     runBatch(junk);
-    EXPECT_EQ(outputEntries().size(), 3);
+    // The line of program text is too long to read as a 認印 at 90 pixels: skipped as such.
+    EXPECT_EQ(outputEntries().size(), 2);
 
     dialogs.clear();
     runBatch(listFile(QStringLiteral("山田\r\nﾔﾏﾀﾞ ﾀﾛｳ\r\nMüller").toUtf8()));

@@ -29,6 +29,7 @@
 #include <QValidator>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -506,6 +507,81 @@ TEST_F(SealSettingsWindow, TheKindAndItsTextsAreRememberedAndWrongValuesFallBack
     restart();
     EXPECT_EQ(owner->sealSettings().design, SealDesign());
     EXPECT_EQ(owner->Label1->text(), QStringLiteral("苗字"));
+
+    // A text with a character that reorders text is refused as the command line refuses it.
+    {
+        QSettings file(home.path() + QStringLiteral("/.config/inkan/inkan.conf"),
+                       QSettings::IniFormat);
+        file.setValue(QStringLiteral("seal/kind"), QStringLiteral("date"));
+        file.setValue(QStringLiteral("seal/top"), QStringLiteral("受\u202E付"));
+    }
+    restart();
+    EXPECT_EQ(owner->sealSettings().design.kind, SealKind::Date);
+    EXPECT_TRUE(owner->sealSettings().design.top.isEmpty());
+}
+
+// A text or a day the seal cannot take: OK says why in an error box and the dialog stays, its
+// field to put right in focus; what it can take is accepted.
+TEST_F(SealSettingsWindow, TextsAndDaysTheSealCannotTakeKeepTheDialogOpen) {
+    struct Wrong {
+        SealKind kind;
+        const char* text; // the top text or the title
+        DateStyle style;
+        QDate day;                     // none: the day the seal is made
+        std::vector<const char*> said; // in the error box; none: accepted
+    };
+    const Wrong wrongs[] = {
+        {SealKind::Date, "受\t付", DateStyle::Western, {}, {"上段の文字", "U+0009"}},
+        {SealKind::Date,
+         "株式会社山田商事経理部総務課",
+         DateStyle::Western,
+         {},
+         {"上段の文字", "読めません"}},
+        {SealKind::Round, "代表\u202E者印", DateStyle::Western, {}, {"中央の文字", "U+202E"}},
+        {SealKind::Date,
+         "経理部",
+         DateStyle::EraKanji,
+         QDate(1872, 12, 31),
+         {"1872-12-31", "1873-01-01"}},
+        {SealKind::Date, "経理部", DateStyle::Era, QDate(1873, 1, 1), {}},
+        {SealKind::Round, "代表取締役社長之印", DateStyle::Western, {}, {}},
+    };
+    for (const Wrong& wrong : wrongs) {
+        SCOPED_TRACE(wrong.text);
+        dialogs.clear();
+        const bool accepted = wrong.said.empty();
+        ASSERT_TRUE(inSettingsDialog(
+            [this] { form.SealSettingsItem->trigger(); },
+            [&](SealSettingsDialog& dialog) {
+                chooseKind(dialog, wrong.kind);
+                QLineEdit* edit = wrong.kind == SealKind::Date ? dialog.topText : dialog.titleText;
+                edit->setText(QString::fromUtf8(wrong.text));
+                dialog.dateStyleList->setCurrentIndex(
+                    dialog.dateStyleList->findData(int(wrong.style)));
+                dialog.todayCheck->setChecked(!wrong.day.isValid());
+                if (wrong.day.isValid())
+                    dialog.dayEdit->setDate(wrong.day);
+                if (accepted)
+                    return;
+                dialog.buttons->button(QDialogButtonBox::Ok)->click();
+                EXPECT_TRUE(dialog.isVisible());
+                const auto errors = recorded(Kind::Error);
+                ASSERT_EQ(errors.size(), 1u);
+                for (const char* said : wrong.said)
+                    EXPECT_TRUE(errors[0].text.contains(QString::fromUtf8(said)))
+                        << errors[0].text.toStdString();
+                EXPECT_EQ(dialog.focusWidget(), wrong.day.isValid()
+                                                    ? static_cast<QWidget*>(dialog.dayEdit)
+                                                    : static_cast<QWidget*>(edit));
+            },
+            accepted));
+        if (accepted) {
+            EXPECT_TRUE(recorded(Kind::Error).empty());
+            EXPECT_EQ(form.sealSettings().design.kind, wrong.kind);
+        } else {
+            EXPECT_NE(form.sealSettings().design.kind, wrong.kind) << "nothing was taken";
+        }
+    }
 }
 
 TEST_F(SealSettingsWindow, TheListCommandMakesSealsOfTheKindAndSkipsNamesThatCannotFit) {

@@ -3,6 +3,7 @@
 #include "output/ImageFormat.h"
 #include "platform/Rounding.h"
 #include "seal/SealRenderer.h"
+#include "seal/TextDoesNotFit.h"
 
 #include <QStringList>
 
@@ -10,13 +11,15 @@
 
 namespace {
 
-// Names of one to five characters, kana, old forms, names drawn in smaller cells, and names that
-// draw nothing, more than the workers can hold ahead, each twice.
+// Names of one to five characters, kana, old forms, names drawn in smaller cells, one too long to
+// read at the standard size, and names that draw nothing, more than the workers can hold ahead,
+// each twice.
 QStringList names() {
     QStringList names;
     for (const char* name :
          {"山田", "佐藤", "森", "五十嵐二郎", "さとう", "マーティン", "髙橋", "𠮷田", "一",
-          "\u2800", "寿限無寿限無五劫の擦り切れ", "齋藤", "國分", "一ノ瀬", "ルーカス", "渡邊"})
+          "\u2800", "寿限無寿限無五劫の擦り切", "寿限無寿限無五劫の擦り切れ", "齋藤", "國分",
+          "一ノ瀬", "ルーカス", "渡邊"})
         names.push_back(QString::fromUtf8(name));
     return names + names;
 }
@@ -43,10 +46,13 @@ TEST(SealFileJobs, WorkersOnManyThreadsDrawWhatOneRendererDraws) {
             const QString& name = list[taken++];
             ASSERT_EQ(seal.line.name, name);
             try {
-                const QByteArray expected = output::encodeImage(alone.render(name, false), format);
+                const QByteArray expected =
+                    output::encodeImage(alone.render(name, false, SealStyle()), format);
                 EXPECT_EQ(seal.file(), expected) << name.toStdString();
             } catch (const ZeroDivide&) {
                 EXPECT_THROW(seal.file(), ZeroDivide) << name.toStdString();
+            } catch (const TextDoesNotFit&) {
+                EXPECT_THROW(seal.file(), TextDoesNotFit) << name.toStdString();
             }
         }
         EXPECT_EQ(taken, list.size());

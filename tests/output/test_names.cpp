@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 using namespace output;
@@ -101,6 +102,29 @@ TEST(OutputNames, ReasonNamesTheRefusedCharacterVisiblyOrByItsCode) {
     EXPECT_EQ(refusedFileNameReason(QStringLiteral("..")),
               QStringLiteral("ファイル名がありません"));
     EXPECT_EQ(refusedFileNameReason(QStringLiteral("印鑑_山田.png")), QString());
+}
+
+// A seal's texts take what file names refuse only for being file names: / : * ? and any length.
+TEST(OutputNames, ASealsTextRefusesControlAndInvisibleCharactersAlone) {
+    const std::pair<const char16_t*, const char*> texts[] = {
+        {u"受\t付", "使えない制御文字 (U+0009) が含まれています"},
+        {u"受\n付", "使えない制御文字 (U+000A) が含まれています"},
+        {u"代表\u202E者印", "使えない制御文字 (U+202E) が含まれています"},
+        {u"代表\u200B者印", "使えない制御文字 (U+200B) が含まれています"},
+        {u"\u0085", "使えない制御文字 (U+0085) が含まれています"},
+        {u"経理/総務", ""},
+        {u"本社: 経理部", ""},
+        {u"受　付", ""},
+        {u"代表取締役代表取締役代表取締役代表取締役代表取締役代表取締役代表取締役代表取締役代表取締"
+         u"役"
+         u"代表取締役代表取締役代表取締役代表取締役代表取締役代表取締役代表取締役代表取締役代表取締"
+         u"役",
+         ""},
+    };
+    for (const auto& [text, reason] : texts) {
+        SCOPED_TRACE(reason);
+        EXPECT_EQ(refusedSealTextReason(QString::fromUtf16(text)), QString::fromUtf8(reason));
+    }
 }
 
 TEST(OutputNames, RefusesANameLongerThanTheFileSystemTakes) {

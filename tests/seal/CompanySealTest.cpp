@@ -1,3 +1,4 @@
+#include "seal/RoundSealLayout.h"
 #include "seal/SealRenderer.h"
 #include "seal/SquareSealLayout.h"
 #include "seal/TextDoesNotFit.h"
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -121,7 +124,23 @@ INSTANTIATE_TEST_SUITE_P(
                     SquareCase{"株式会社山田商", false, 3, 3, ""},
                     SquareCase{"株式会社山田工務店建設部門", true, 4, 4, "之印"},
                     SquareCase{"株式会社山田エンジニアリングサービス", true, 5, 4, "之印"},
-                    SquareCase{"株式会社山田エンジニアリングサービス", false, 5, 4, ""}));
+                    SquareCase{"株式会社山田エンジニアリングサービス", false, 5, 4, ""},
+                    SquareCase{"山田", true, 2, 2, "之印"}, SquareCase{"山田", false, 2, 1, ""},
+                    SquareCase{"山", true, 1, 1, ""}, SquareCase{"山田商", false, 2, 2, ""},
+                    SquareCase{"有限会社ラクス", false, 3, 3, ""}));
+
+TEST(SquareSeal, ASpaceTakesNoCell) {
+    SealRenderer renderer;
+    SealDesign design;
+    design.kind = SealKind::Square;
+    for (const char* spaced : {"山田 商事", "山田　商事", " 山田商事 "}) {
+        const SealDrawing drawn = renderer.drawing(QString::fromUtf8(spaced), false, design);
+        const SealDrawing plain = renderer.drawing(QStringLiteral("山田商事"), false, design);
+        ASSERT_EQ(drawn.glyphs.size(), plain.glyphs.size()) << spaced;
+        for (qsizetype i = 0; i < drawn.glyphs.size(); ++i)
+            EXPECT_EQ(drawn.glyphs[i].outline, plain.glyphs[i].outline) << spaced;
+    }
+}
 
 TEST(SquareSeal, ReadsFromTheRightColumnDown) {
     // 一 is flat, 四 boxy: 一 first, at the top of the right column, 四 last, at the bottom of
@@ -201,6 +220,57 @@ INSTANTIATE_TEST_SUITE_P(Names, RoundSealOf,
                          testing::Values("山田商事", "株式会社山田商事",
                                          "株式会社山田エンジニアリングサービス",
                                          "一般社団法人日本印鑑協会東京支部"));
+
+struct TitleCase {
+    const char* title;
+    std::vector<int> columns; // the characters of each column, from the right
+};
+
+class RoundSealTitle : public testing::TestWithParam<TitleCase> {};
+
+TEST_P(RoundSealTitle, StandsInColumnsAsEvenAsItsLengthAllows) {
+    const QString title = QString::fromUtf8(GetParam().title);
+    const std::vector<int>& expected = GetParam().columns;
+    const int columns = RoundSealLayout::titleColumnsFor(title.size());
+    ASSERT_EQ(columns, int(expected.size()));
+    for (int column = 0; column < columns; ++column)
+        EXPECT_EQ(RoundSealLayout::titleRowsIn(column, columns, title.size()), expected[column]);
+    // In the drawing: the title's characters (the last of its glyphs) in as many columns from
+    // the right, each centred in the seal's height.
+    SealRenderer renderer;
+    SealDesign design;
+    design.kind = SealKind::Round;
+    design.title = title;
+    const SealDrawing drawing = renderer.drawing(QStringLiteral("山田商事"), false, design);
+    std::vector<std::vector<QRectF>> found; // the characters' boxes of each column
+    for (qsizetype i = drawing.glyphs.size() - title.size(); i < drawing.glyphs.size(); ++i) {
+        const QRectF box = drawing.glyphs[i].inkBounds();
+        if (found.empty() ||
+            std::abs(found.back().front().center().x() - box.center().x()) > box.width() / 2)
+            found.push_back({});
+        found.back().push_back(box);
+    }
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t column = 0; column < found.size(); ++column) {
+        EXPECT_EQ(int(found[column].size()), expected[column]);
+        if (column > 0) {
+            EXPECT_LT(found[column].front().center().x(), found[column - 1].front().center().x());
+        }
+        const qreal top = found[column].front().top();
+        const qreal bottom = found[column].back().bottom();
+        EXPECT_NEAR((top + bottom) / 2, drawing.box.height() / 2.0, drawing.box.height() * 0.03);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, RoundSealTitle,
+                         testing::Values(TitleCase{"印", {1}}, TitleCase{"社印", {2}},
+                                         TitleCase{"代表印", {3}}, TitleCase{"代表者印", {2, 2}},
+                                         TitleCase{"代表社員印", {2, 2, 1}},
+                                         TitleCase{"代表取締役印", {2, 2, 2}},
+                                         TitleCase{"代表取締役社長", {3, 2, 2}},
+                                         TitleCase{"代表取締役社長印", {3, 3, 2}},
+                                         TitleCase{"代表取締役会長之印", {3, 3, 3}},
+                                         TitleCase{"代表取締役副社長之印", {3, 3, 2, 2}}));
 
 TEST(RoundSeal, ANameTooLongToGoRoundIsAnError) {
     EXPECT_THROW(draw(SealKind::Round, QString(200, QChar(u'山'))), TextDoesNotFit);

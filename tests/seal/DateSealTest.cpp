@@ -1,5 +1,6 @@
 #include "seal/SealDate.h"
 #include "seal/SealRenderer.h"
+#include "tests/seal/DateTiers.h"
 #include "tests/seal/InkComponents.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -42,52 +44,26 @@ INSTANTIATE_TEST_SUITE_P(
                     EraCase{QDate(2019, 5, 1), DateStyle::EraKanji, "令和元.5.1"},
                     EraCase{QDate(1989, 1, 7), DateStyle::EraKanji, "昭和64.1.7"},
                     EraCase{QDate(1989, 1, 8), DateStyle::EraKanji, "平成元.1.8"},
-                    EraCase{QDate(2005, 3, 9), DateStyle::Short, "05.3.9"}));
+                    EraCase{QDate(2005, 3, 9), DateStyle::Short, "05.3.9"},
+                    EraCase{QDate(1873, 1, 1), DateStyle::Era, "M6.1.1"},
+                    EraCase{QDate(1873, 1, 1), DateStyle::EraKanji, "明治6.1.1"},
+                    EraCase{QDate(1926, 12, 25), DateStyle::EraKanji, "昭和元.12.25"},
+                    EraCase{QDate(645, 7, 17), DateStyle::Western, "645.7.17"}));
 
-// The date seal as a person reads it: its ring and two lines are one piece of ink, the texts of
-// the three tiers stand apart from it.
-struct Tiers {
-    int firstLine = -1; // the middle row of each line
-    int secondLine = -1;
-    QRect top, middle, bottom; // the characters of each tier
-    bool crossesLine = false;
-};
-
-Tiers tiersOf(const InkComponents& ink, const QImage& seal) {
-    Tiers tiers;
-    const int x = seal.width() / 2;
-    int ringPiece = -1;
-    for (std::size_t i = 0; i < ink.components().size(); ++i) {
-        if (ink.components()[i].touchesEdge)
-            ringPiece = int(i);
+// The era styles write the days since Japan took up the Gregorian calendar: before 1873 its
+// calendar was lunisolar, and no era's year, month and day were those a seal would print.
+TEST(DateText, TheEraStylesBeginIn1873) {
+    for (const DateStyle style : {DateStyle::Era, DateStyle::EraKanji}) {
+        EXPECT_TRUE(writesDate(style, QDate(1873, 1, 1)));
+        for (const QDate& day : {QDate(1872, 12, 31), QDate(1868, 10, 23), QDate(645, 1, 1),
+                                 QDate(644, 12, 31), QDate(100, 6, 15)}) {
+            EXPECT_FALSE(writesDate(style, day)) << day.toString(Qt::ISODate).toStdString();
+            EXPECT_THROW(dateSealText(day, style), std::domain_error);
+        }
     }
-    std::vector<std::pair<int, int>> runs;
-    for (int y = seal.height() / 5; y < seal.height() * 4 / 5; ++y) {
-        if (ink.at(x, y) != ringPiece || ringPiece < 0)
-            continue;
-        if (!runs.empty() && runs.back().second == y - 1)
-            runs.back().second = y;
-        else
-            runs.push_back({y, y});
-    }
-    if (runs.size() != 2)
-        return tiers;
-    tiers.firstLine = (runs[0].first + runs[0].second) / 2;
-    tiers.secondLine = (runs[1].first + runs[1].second) / 2;
-    for (std::size_t i = 0; i < ink.components().size(); ++i) {
-        if (int(i) == ringPiece)
-            continue;
-        const QRect box = ink.components()[i].box;
-        if (box.bottom() < runs[0].first)
-            tiers.top |= box;
-        else if (box.top() > runs[0].second && box.bottom() < runs[1].first)
-            tiers.middle |= box;
-        else if (box.top() > runs[1].second)
-            tiers.bottom |= box;
-        else
-            tiers.crossesLine = true;
-    }
-    return tiers;
+    for (const DateStyle style : {DateStyle::Western, DateStyle::Short})
+        EXPECT_TRUE(writesDate(style, QDate(100, 6, 15)));
+    EXPECT_EQ(firstEraDay(), QDate(1873, 1, 1));
 }
 
 QString digitsOf(const QString& text) {

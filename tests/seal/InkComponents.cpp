@@ -1,5 +1,6 @@
 #include "tests/seal/InkComponents.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 
@@ -77,4 +78,54 @@ bool InkComponents::enclosed(int x, int y) const {
         }
     }
     return true;
+}
+
+bool InkComponents::halfCovered(int x, int y) const {
+    const QRgb pixel = reinterpret_cast<const QRgb*>(m_seal.constScanLine(y))[x];
+    if (m_seal.hasAlphaChannel() && qAlpha(pixel) < 255)
+        return qAlpha(pixel) >= 128;
+    return qGreen(pixel) < 128;
+}
+
+double InkComponents::strokeWidth(int index) const {
+    // Chamfer distances to paper, 5 a step across or down and 7 a diagonal one, in two passes.
+    const QRect box = m_components[std::size_t(index)].box.adjusted(-1, -1, 1, 1);
+    const int w = box.width();
+    const int h = box.height();
+    const auto inside = [&](int x, int y) {
+        const int px = box.left() + x;
+        const int py = box.top() + y;
+        return px >= 0 && py >= 0 && px < m_width && py < m_height && at(px, py) == index &&
+               halfCovered(px, py);
+    };
+    std::vector<int> distance(std::size_t(w) * h, 0);
+    const auto d = [&](int x, int y) -> int& { return distance[std::size_t(y) * w + x]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            d(x, y) = inside(x, y) ? 1 << 20 : 0;
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < w - 1; ++x)
+            d(x, y) = std::min({d(x, y), d(x - 1, y) + 5, d(x, y - 1) + 5, d(x - 1, y - 1) + 7,
+                                d(x + 1, y - 1) + 7});
+    for (int y = h - 2; y > 0; --y)
+        for (int x = w - 2; x > 0; --x)
+            d(x, y) = std::min({d(x, y), d(x + 1, y) + 5, d(x, y + 1) + 5, d(x + 1, y + 1) + 7,
+                                d(x - 1, y + 1) + 7});
+    std::vector<int> ridge;
+    for (int y = 1; y < h - 1; ++y) {
+        for (int x = 1; x < w - 1; ++x) {
+            if (d(x, y) == 0)
+                continue;
+            bool highest = true;
+            for (const auto& n : Neighbours)
+                highest = highest && d(x + n[0], y + n[1]) <= d(x, y);
+            if (highest)
+                ridge.push_back(d(x, y));
+        }
+    }
+    if (ridge.empty())
+        return 0;
+    std::nth_element(ridge.begin(), ridge.begin() + ridge.size() / 2, ridge.end());
+    // A stroke n pixels wide has its middle pixel (n + 1) / 2 steps from paper.
+    return 2 * ridge[ridge.size() / 2] / 5.0 - 1;
 }

@@ -29,8 +29,14 @@ public:
     // Whether paper at (x, y) is shut in by ink: no path of paper joins it to the picture's edge.
     bool enclosed(int x, int y) const;
 
+    // The width of the strokes of component `index`, however it is turned: from the distance to
+    // paper of the pixels along their middles (those no nearer paper than any neighbour), the
+    // median of them, counting as ink the pixels it covers half or more. In pixels.
+    double strokeWidth(int index) const;
+
 private:
     bool ink(int x, int y) const;
+    bool halfCovered(int x, int y) const;
 
     QImage m_seal;
     int m_width;

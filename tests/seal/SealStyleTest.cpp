@@ -9,6 +9,8 @@
 #include <QColor>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,8 +86,11 @@ TEST(SealStyle, TheDefaultStyleDrawsThePictureAsBefore) {
 }
 
 TEST(SealStyle, APictureIsAsHighAsAskedAndAsWideAsTheOvalsBoxInProportion) {
-    for (const int height : {16, 45, 89, 91, 283, 360, 1000}) {
-        for (const char* name : {"森", "五十嵐二郎"}) {
+    // Each name from the height at which its characters are five pixels or more.
+    const std::pair<const char*, std::vector<int>> sizes[] = {
+        {"森", {16, 45, 89, 91, 283, 360, 1000}}, {"五十嵐二郎", {45, 89, 91, 283, 360, 1000}}};
+    for (const auto& [name, heights] : sizes) {
+        for (const int height : heights) {
             SCOPED_TRACE(testing::Message() << name << " at " << height);
             SealRenderer renderer;
             const QImage seal =
