@@ -79,7 +79,7 @@ Parsed parseArguments(const QStringList& arguments) {
                     .arg(parser.value(format))};
         options.format = *named;
     }
-    if (const QString refused = seal.read(parser, options.format, options.style, options.date);
+    if (const QString refused = seal.read(parser, options.format, options.style);
         !refused.isEmpty())
         return {std::nullopt, refused};
     const QString dir = parser.value(output);

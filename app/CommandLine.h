@@ -20,8 +20,7 @@ struct Options {
     SealStyle style;       // size, resolution, ink and clear paper
     QString outputDir;     // empty: the window's output folder
     bool toStdout = false; // -o -
-    bool date = false;
-    bool force = false; // a list is written even when its lines do not look like names
+    bool force = false;    // a list is written even when its lines do not look like names
     bool help = false;
     bool version = false;
 };

@@ -165,8 +165,8 @@ private:
             return Failure;
         try {
             SealRenderer renderer;
-            const QByteArray bytes = output::drawSealFile(
-                renderer, names.front().name, options_.date, options_.format, options_.style);
+            const QByteArray bytes =
+                output::drawSealFile(renderer, names.front().name, options_.format, options_.style);
             std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), streams_.out);
             checkOutput();
         } catch (const ZeroDivide&) {
@@ -191,8 +191,7 @@ private:
         stopsignals::install();
         Shown shown(*this);
         const batch::SealRunResult result = batch::runSeals(
-            batch::SealRunSetup::files(dir, options_.format, options_.date, options_.style), next,
-            total, shown);
+            batch::SealRunSetup::files(dir, options_.format, options_.style), next, total, shown);
         if (const int signal = stopsignals::received(); result.stopped && signal != 0) {
             stoppedBy_ = signal;
             report(QStringLiteral("%1 を受けて中断しました: %2 件の画像を書き込み、残りの %3 "

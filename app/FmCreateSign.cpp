@@ -433,7 +433,9 @@ QString TFm_CreateSign::typedName() const {
 }
 
 QImage TFm_CreateSign::CreateSign(const QString& SignName, bool DateFlg) {
-    IM2->setImage(m_renderer.render(SignName, DateFlg, m_sealSettings.pictureStyle()));
+    SealStyle style = m_sealSettings.pictureStyle();
+    style.design.dated = DateFlg;
+    IM2->setImage(m_renderer.render(SignName, style));
     m_previewName = SignName;
     m_previewDate = DateFlg;
     return IM2->image();
@@ -475,11 +477,11 @@ void TFm_CreateSign::StampDocumentClick(QObject*) {
         return;
     m_settings.setDocumentFolder(QFileInfo(path).absolutePath());
     const QString name = previewed ? m_previewName : typedName();
-    const bool date = previewed && m_previewDate;
+    SealStyle style = m_sealSettings.styleFor({output::ImageFormat::Pdf});
+    style.design.dated = previewed && m_previewDate;
     document::SealLook look;
     try {
-        look = document::sealLookOf(m_renderer, name, date,
-                                    m_sealSettings.styleFor({output::ImageFormat::Pdf}));
+        look = document::sealLookOf(m_renderer, name, style);
     } catch (const TextDoesNotFit& error) {
         m_dialogs.showError(QStringLiteral("「%1」の印影を作成できません: %2")
                                 .arg(name, QString::fromUtf8(error.what())));
@@ -525,10 +527,11 @@ QString TFm_CreateSign::savedFilePath(const QString& dir, const QString& name) c
 }
 
 QByteArray TFm_CreateSign::previewFile(const output::ListFormat& format) {
-    const SealStyle style = m_sealSettings.styleFor(format);
+    SealStyle style = m_sealSettings.styleFor(format);
+    style.design.dated = m_previewDate;
     if (!format.alpha && !output::isVectorFormat(format.format))
         return output::encodeImage(IM2->image(), format.format, style);
-    return output::drawSealFile(m_renderer, m_previewName, m_previewDate, format.format, style);
+    return output::drawSealFile(m_renderer, m_previewName, format.format, style);
 }
 
 void TFm_CreateSign::plb_SaveClick(QObject*) {

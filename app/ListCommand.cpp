@@ -177,7 +177,7 @@ void ListCommand::write(const QString& dir, const batch::NameList& list) {
     const RunScope scope(m_host, m_run, run);
     const SealStyle style = m_host.sealSettings().styleFor(*format);
     const batch::SealRunResult result =
-        run.run(batch::SealRunSetup::files(dir, format->format, false, style), list);
+        run.run(batch::SealRunSetup::files(dir, format->format, style), list);
     // A closing window or a stop signal ends the program: no report. A stop the user chose is
     // reported.
     if (run.ending())

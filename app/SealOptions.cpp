@@ -59,8 +59,8 @@ QList<QCommandLineOption> SealOptions::valueOptions() const {
 }
 
 QString SealOptions::read(const QCommandLineParser& parser, output::ImageFormat format,
-                          SealStyle& style, bool& date) const {
-    if (const QString refused = readKind(parser, style.design, date); !refused.isEmpty())
+                          SealStyle& style) const {
+    if (const QString refused = readKind(parser, style.design); !refused.isEmpty())
         return refused;
     if (const QString refused = readSize(parser, format, style); !refused.isEmpty())
         return refused;
@@ -100,8 +100,7 @@ QString SealOptions::readTexts(const QCommandLineParser& parser, output::ImageFo
         .arg(japaneseNameOf(style.design.kind));
 }
 
-QString SealOptions::readKind(const QCommandLineParser& parser, SealDesign& design,
-                              bool& date) const {
+QString SealOptions::readKind(const QCommandLineParser& parser, SealDesign& design) const {
     if (parser.isSet(m_kind)) {
         const std::optional<SealKind> kind = sealKindNamed(parser.value(m_kind));
         if (!kind)
@@ -162,7 +161,7 @@ QString SealOptions::readKind(const QCommandLineParser& parser, SealDesign& desi
             return QStringLiteral("--title が空です。丸印の中央の文字を指定してください。");
     }
     design.filler = !parser.isSet(m_noFiller);
-    date = parser.isSet(m_date);
+    design.dated = parser.isSet(m_date);
     return {};
 }
 

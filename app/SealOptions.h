@@ -22,16 +22,16 @@ public:
     // The options that take a value.
     QList<QCommandLineOption> valueOptions() const;
 
-    // Reads the options `parser` has parsed into `style` and `date` for files of `format`, or
+    // Reads the options `parser` has parsed into `style` for files of `format`, or
     // returns the one-line reason they cannot be had (a wrong value, options that cannot go
     // together, an option that does not belong to the kind, a day the date style cannot write, a
     // --top or --title with a control character or too long for the seal), which names the
     // option.
-    QString read(const QCommandLineParser& parser, output::ImageFormat format, SealStyle& style,
-                 bool& date) const;
+    QString read(const QCommandLineParser& parser, output::ImageFormat format,
+                 SealStyle& style) const;
 
 private:
-    QString readKind(const QCommandLineParser& parser, SealDesign& design, bool& date) const;
+    QString readKind(const QCommandLineParser& parser, SealDesign& design) const;
     QString readSize(const QCommandLineParser& parser, output::ImageFormat format,
                      SealStyle& style) const;
     // --top and --title: no control character, and not too long for the seal of `style`.

@@ -171,8 +171,7 @@ ParsedStamp parseStampArguments(const QStringList& arguments) {
     if (parser.isSet(output) && options.output.isEmpty())
         return {std::nullopt, QStringLiteral("出力ファイル名が空です。")};
     options.force = parser.isSet(force);
-    if (const QString refused =
-            seal.read(parser, output::ImageFormat::Pdf, options.style, options.date);
+    if (const QString refused = seal.read(parser, output::ImageFormat::Pdf, options.style);
         !refused.isEmpty())
         return {std::nullopt, refused};
     return {options, {}};
@@ -224,8 +223,7 @@ int runStamp(const QStringList& arguments, const Streams& streams) {
             return Failure;
         }
         SealRenderer renderer;
-        const document::SealLook look =
-            document::sealLookOf(renderer, name, options.date, options.style);
+        const document::SealLook look = document::sealLookOf(renderer, name, options.style);
         std::vector<document::Stamp> stamps;
         for (int page = pages->first; page <= pages->last; ++page)
             stamps.push_back(

@@ -23,7 +23,6 @@ struct StampOptions {
     QString output; // empty: <document>_押印.pdf beside it
     bool force = false;
     SealStyle style;
-    bool date = false;
     bool help = false;
 };
 

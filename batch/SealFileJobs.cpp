@@ -10,19 +10,17 @@
 
 namespace batch {
 
-SealJobFactory sealFileJobs(std::optional<output::ImageFormat> format, bool dateFlg,
-                                   const SealStyle& style) {
+SealJobFactory sealFileJobs(std::optional<output::ImageFormat> format, const SealStyle& style) {
     // The date and the locale are looked up once for the run, not for every seal: the seals of
     // one run bear one date.
     const QDate today = QDate::currentDate();
     const QLocale locale = QLocale::system();
-    return [format, dateFlg, style, today, locale]() -> SealJob {
+    return [format, style, today, locale]() -> SealJob {
         auto renderer = std::make_shared<SealRenderer>();
-        return [renderer, format, dateFlg, style, today, locale](const QString& name) {
+        return [renderer, format, style, today, locale](const QString& name) {
             if (format)
-                return output::drawSealFile(*renderer, name, dateFlg, *format, style, today,
-                                            locale);
-            renderer->render(name, dateFlg, style, today, locale);
+                return output::drawSealFile(*renderer, name, *format, style, today, locale);
+            renderer->render(name, style, today, locale);
             return QByteArray();
         };
     };

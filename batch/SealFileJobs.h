@@ -11,8 +11,7 @@ namespace batch {
 // The jobs of the workers that draw a list's seals: each worker draws with a renderer of its
 // own and encodes the seal in `style` as a file of `format`, or only draws it when there is no
 // format.
-SealJobFactory sealFileJobs(std::optional<output::ImageFormat> format, bool dateFlg,
-                            const SealStyle& style = {});
+SealJobFactory sealFileJobs(std::optional<output::ImageFormat> format, const SealStyle& style = {});
 
 // What drawing one seal in `style` as a file of `format` holds at its most, for the pipeline's
 // byte budget: about three pictures no wider than high (the picture, the copy that the ink or the

@@ -26,9 +26,9 @@ void endFiles(SealFileBatch& files, bool stopping, SealRunReport& report) {
 
 } // namespace
 
-SealRunSetup SealRunSetup::files(const QString& dir, output::ImageFormat format, bool date,
+SealRunSetup SealRunSetup::files(const QString& dir, output::ImageFormat format,
                                  const SealStyle& style) {
-    return {dir, format, style.design.kind, sealFileJobs(format, date, style),
+    return {dir, format, style.design.kind, sealFileJobs(format, style),
             sealDrawingBytes(format, style)};
 }
 

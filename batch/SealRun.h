@@ -52,9 +52,9 @@ struct SealRunSetup {
     SealJobFactory jobs;
     qint64 sealBytes = 0;
 
-    // The run that writes the seals in `style` (with the date under a 認印 when `date`) as files
-    // of `format` into `dir`, each worker drawing with a renderer of its own.
-    static SealRunSetup files(const QString& dir, output::ImageFormat format, bool date,
+    // The run that writes the seals in `style` as files of `format` into `dir`, each worker
+    // drawing with a renderer of its own.
+    static SealRunSetup files(const QString& dir, output::ImageFormat format,
                               const SealStyle& style);
 };
 

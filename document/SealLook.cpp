@@ -4,9 +4,8 @@
 
 namespace document {
 
-SealLook sealLookOf(SealRenderer& renderer, const QString& name, bool date,
-                    const SealStyle& style) {
-    return {renderer.drawing(name, date, style.design), style.ink, style.vectorMillimetres(), name};
+SealLook sealLookOf(SealRenderer& renderer, const QString& name, const SealStyle& style) {
+    return {renderer.drawing(name, style.design), style.ink, style.vectorMillimetres(), name};
 }
 
 } // namespace document

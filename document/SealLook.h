@@ -26,10 +26,10 @@ struct SealLook {
     }
 };
 
-// The seal of `name` in `style` as it is stamped (with the date under a 認印 when `date`): its
-// outlines drawn by `renderer`, the style's ink, as high as the style makes a vector file.
-// Throws TextDoesNotFit when the name does not fit its kind of seal.
-SealLook sealLookOf(SealRenderer& renderer, const QString& name, bool date, const SealStyle& style);
+// The seal of `name` in `style` as it is stamped: its outlines drawn by `renderer`, the style's
+// ink, as high as the style makes a vector file. Throws TextDoesNotFit when the name does not fit
+// its kind of seal.
+SealLook sealLookOf(SealRenderer& renderer, const QString& name, const SealStyle& style);
 
 // One seal on one page: its page (from 0) and its centre in millimetres from the page's top-left
 // corner as shown.

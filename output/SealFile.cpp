@@ -6,22 +6,21 @@
 
 namespace output {
 
-QByteArray drawSealFile(SealRenderer& renderer, const QString& name, bool dateFlg,
-                        ImageFormat format, const SealStyle& style, const QDate& today,
-                        const QLocale& locale) {
+QByteArray drawSealFile(SealRenderer& renderer, const QString& name, ImageFormat format,
+                        const SealStyle& style, const QDate& today, const QLocale& locale) {
     switch (format) {
     case ImageFormat::Svg:
-        return encodeSvg(renderer.drawing(name, dateFlg, style.design, today, locale), style.ink,
+        return encodeSvg(renderer.drawing(name, style.design, today, locale), style.ink,
                          style.vectorMillimetres(), name);
     case ImageFormat::Pdf:
-        return encodePdf(renderer.drawing(name, dateFlg, style.design, today, locale), style.ink,
+        return encodePdf(renderer.drawing(name, style.design, today, locale), style.ink,
                          style.vectorMillimetres(), name);
     case ImageFormat::Png:
     case ImageFormat::Jpeg:
     case ImageFormat::Bmp:
         break;
     }
-    return encodeImage(renderer.render(name, dateFlg, style, today, locale), format, style);
+    return encodeImage(renderer.render(name, style, today, locale), format, style);
 }
 
 QString saveSealFile(const QByteArray& bytes, const QString& dir, const QString& name,

@@ -13,17 +13,16 @@ class SealRenderer;
 
 namespace output {
 
-// Draws the seal of `name` (with today's date under it when `dateFlg`) in `style` with
-// `renderer`, and returns the bytes of its file in `format`: a picture at the style's height
+// Draws the seal of `name` in `style` (with today's date under a 認印 when its design is dated)
+// with `renderer`, and returns the bytes of its file in `format`: a picture at the style's height
 // and resolution, in its ink, with clear paper in a PNG when the style asks for it; or the
 // outlines of an SVG or PDF file at the style's physical height (the kind's usual size when it
 // gives none: 12 mm for 認印, 18 mm for 日付印 and 丸印, 21 mm for 角印).
 // With the default style a picture format gives the bytes the window has always written.
 // The date is `today`'s, written for `locale`. Throws ZeroDivide when the name draws nothing,
 // std::runtime_error as the encoders do.
-QByteArray drawSealFile(SealRenderer& renderer, const QString& name, bool dateFlg,
-                        ImageFormat format, const SealStyle& style,
-                        const QDate& today = QDate::currentDate(),
+QByteArray drawSealFile(SealRenderer& renderer, const QString& name, ImageFormat format,
+                        const SealStyle& style, const QDate& today = QDate::currentDate(),
                         const QLocale& locale = QLocale::system());
 
 // Writes `bytes`, the file of the seal of `name` in `format`, into `dir` as "印鑑_" + name + "." +

@@ -8,9 +8,9 @@ std::optional<TextDoesNotFit> unfittedDesignText(SealRenderer& renderer, const S
     const QString name = QStringLiteral("印");
     try {
         if (outlines)
-            renderer.drawing(name, false, style.design);
+            renderer.drawing(name, style.design);
         else
-            renderer.render(name, false, style);
+            renderer.render(name, style);
     } catch (const TextDoesNotFit& error) {
         if (error.text() != TextDoesNotFit::Text::Name)
             return error;

@@ -44,6 +44,7 @@ struct SealDesign {
     DateStyle dateStyle = DateStyle::Western;
     QString title;      // the round seal's middle; empty: DefaultTitle
     bool filler = true; // the square seal's 印 or 之印 where the name leaves its grid short
+    bool dated = false; // the 認印's date under the seal: the day it is drawn, in the locale's form
 
     SealTypeface faceOrDefault() const;
     RimWeight rimOrDefault() const;

@@ -169,10 +169,11 @@ QImage SealRenderer::render(const QString& name, bool dateFlg, const QDate& toda
     return reduceArea(m_working, QRect(box.left, box.top, box.width(), box.height()), target);
 }
 
-QImage SealRenderer::render(const QString& name, bool dateFlg, const SealStyle& style,
-                            const QDate& today, const QLocale& locale) {
+QImage SealRenderer::render(const QString& name, const SealStyle& style, const QDate& today,
+                            const QLocale& locale) {
+    const bool dateFlg = style.design.dated;
     if (!style.design.isPlainMitome()) {
-        const SealDrawing outlines = drawing(name, dateFlg, style.design, today, locale);
+        const SealDrawing outlines = drawing(name, style.design, today, locale);
         requireReadable(outlines, style.design.kind, style.height);
         return inkedSeal(paintedOnPaper(outlines, style.height), style.ink, style.alpha);
     }
@@ -214,16 +215,11 @@ QImage SealRenderer::paintedOnPaper(SealDrawing outlines, int height) {
     return paintDrawing(outlines, height);
 }
 
-SealDrawing SealRenderer::drawing(const QString& name, bool dateFlg, const QDate& today,
+SealDrawing SealRenderer::drawing(const QString& name, const SealDesign& design, const QDate& today,
                                   const QLocale& locale) {
-    return drawing(name, dateFlg, SealDesign(), today, locale);
-}
-
-SealDrawing SealRenderer::drawing(const QString& name, bool dateFlg, const SealDesign& design,
-                                  const QDate& today, const QLocale& locale) {
     if (design.kind == SealKind::Mitome) {
         // A seal without height cannot be scaled to any size.
-        if (layOut(name, dateFlg, today, locale, design.faceOrDefault()).height() == 0)
+        if (layOut(name, design.dated, today, locale, design.faceOrDefault()).height() == 0)
             throw ZeroDivide();
         requireLegibleColumn();
         return mitomeDrawing(design.rimOrDefault());

@@ -56,23 +56,19 @@ public:
     // rim than the plain 認印 is drawn from its outlines at every height. Throws as render()
     // does, and TextDoesNotFit when the text cannot be drawn at all or would be drawn too small
     // to read: a character under SmallestLetterPixels, or a 認印 whose cells are smaller than the
-    // other kinds' smallest. The kinds other than 認印 take no date under them: `dateFlg` is the
-    // 認印's.
-    QImage render(const QString& name, bool dateFlg, const SealStyle& style,
+    // other kinds' smallest. The kinds other than 認印 take no date under them: the design's
+    // `dated` is the 認印's.
+    QImage render(const QString& name, const SealStyle& style,
                   const QDate& today = QDate::currentDate(),
                   const QLocale& locale = QLocale::system());
 
-    // The seal of `name` as outlines, placed as render() places them. Throws as render() does.
-    SealDrawing drawing(const QString& name, bool dateFlg,
-                        const QDate& today = QDate::currentDate(),
-                        const QLocale& locale = QLocale::system());
-    // The same in `design`: a 認印 placed as render() places it, in the design's face, its rim
-    // growing outward from where the thin one runs; the other kinds as their layouts place them,
-    // a date seal's date `today` unless the design gives its day. `name` is the surname of a
-    // 認印 and a date seal, the company's name of the company seals. Throws ZeroDivide when the
-    // name draws nothing, TextDoesNotFit when it cannot be fitted: a 認印 among them when its
-    // cells are smaller than the other kinds' smallest, a share of the seal's height.
-    SealDrawing drawing(const QString& name, bool dateFlg, const SealDesign& design,
+    // The seal of `name` in `design` as outlines: a 認印 placed as render() places it, in the
+    // design's face, its rim growing outward from where the thin one runs; the other kinds as their
+    // layouts place them, a date seal's date `today` unless the design gives its day. `name` is the
+    // surname of a 認印 and a date seal, the company's name of the company seals. Throws ZeroDivide
+    // when the name draws nothing, TextDoesNotFit when it cannot be fitted: a 認印 among them when
+    // its cells are smaller than the other kinds' smallest, a share of the seal's height.
+    SealDrawing drawing(const QString& name, const SealDesign& design = {},
                         const QDate& today = QDate::currentDate(),
                         const QLocale& locale = QLocale::system());
 

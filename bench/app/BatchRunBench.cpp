@@ -11,8 +11,8 @@
 
 #include "app/CommandLine.h"
 #include "app/FmCreateSign.h"
-#include "batch/SealFileJobs.h"
 #include "app/Startup.h"
+#include "batch/SealFileJobs.h"
 #include "batch/SealPipeline.h"
 #include "output/PngWriter.h"
 #include "seal/SealRenderer.h"
@@ -106,7 +106,7 @@ void BM_RenderAndEncodeOnWorkers(benchmark::State& state) {
     for (auto _ : state) {
         qsizetype next = 0;
         batch::SealPipeline pipeline(
-            batch::sealFileJobs(output::ImageFormat::Png, false),
+            batch::sealFileJobs(output::ImageFormat::Png),
             [&](batch::NameLine& line) {
                 if (next == names.size())
                     return false;

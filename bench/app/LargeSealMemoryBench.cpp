@@ -44,7 +44,7 @@ void BM_LargeSeals(benchmark::State& state, output::ImageFormat format, bool bou
         batch::SealFileBatch files(out.path(), format);
         qsizetype next = 0;
         batch::SealPipeline seals(
-            batch::sealFileJobs(format, false, style),
+            batch::sealFileJobs(format, style),
             [&](batch::NameLine& line) {
                 if (next == list.size())
                     return false;

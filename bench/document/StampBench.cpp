@@ -54,8 +54,7 @@ const QString& manyPages(pdffixtures::Xref xref) {
 
 document::SealLook seal() {
     SealRenderer renderer;
-    return {renderer.drawing(QStringLiteral("山田"), false), 0xFFFF0000, 12,
-            QStringLiteral("山田")};
+    return {renderer.drawing(QStringLiteral("山田")), 0xFFFF0000, 12, QStringLiteral("山田")};
 }
 
 void BM_OpenLargeDocument(benchmark::State& state) {

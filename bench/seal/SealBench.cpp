@@ -55,7 +55,7 @@ void CreateSignOfficeMixAtHeight(benchmark::State& state) {
     style.height = int(state.range(0));
     qsizetype next = 0;
     for (auto _ : state) {
-        QImage seal = renderer.render(names[next], false, style);
+        QImage seal = renderer.render(names[next], style);
         benchmark::DoNotOptimize(seal.constBits());
         next = (next + 1) % names.size();
     }
@@ -75,7 +75,7 @@ void KindSeal(benchmark::State& state, SealKind kind) {
     const QDate today(2026, 12, 17);
     const QLocale locale = QLocale::system();
     for (auto _ : state) {
-        QImage seal = renderer.render(name, false, style, today, locale);
+        QImage seal = renderer.render(name, style, today, locale);
         benchmark::DoNotOptimize(seal.constBits());
     }
 }

@@ -21,7 +21,7 @@ using Kind = RecordingDialogs::Kind;
 
 document::SealLook sealOf(const QString& name, double millimetres = 12) {
     SealRenderer renderer;
-    return {renderer.drawing(name, false), SealStyle::Red, millimetres, name};
+    return {renderer.drawing(name), SealStyle::Red, millimetres, name};
 }
 
 struct StampWindow : testing::Test {

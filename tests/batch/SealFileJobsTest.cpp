@@ -30,7 +30,7 @@ TEST(SealFileJobs, WorkersOnManyThreadsDrawWhatOneRendererDraws) {
     for (const output::ImageFormat format : {output::ImageFormat::Png, output::ImageFormat::Bmp}) {
         qsizetype read = 0;
         batch::SealPipeline pipeline(
-            batch::sealFileJobs(format, false),
+            batch::sealFileJobs(format),
             [&](batch::NameLine& line) {
                 if (read == list.size())
                     return false;
@@ -47,7 +47,7 @@ TEST(SealFileJobs, WorkersOnManyThreadsDrawWhatOneRendererDraws) {
             ASSERT_EQ(seal.line.name, name);
             try {
                 const QByteArray expected =
-                    output::encodeImage(alone.render(name, false, SealStyle()), format);
+                    output::encodeImage(alone.render(name, SealStyle()), format);
                 EXPECT_EQ(seal.file(), expected) << name.toStdString();
             } catch (const ZeroDivide&) {
                 EXPECT_THROW(seal.file(), ZeroDivide) << name.toStdString();
@@ -60,7 +60,7 @@ TEST(SealFileJobs, WorkersOnManyThreadsDrawWhatOneRendererDraws) {
 }
 
 TEST(SealFileJobs, WithoutAFormatTheSealIsOnlyDrawn) {
-    const batch::SealJob job = batch::sealFileJobs(std::nullopt, false)();
+    const batch::SealJob job = batch::sealFileJobs(std::nullopt)();
     EXPECT_TRUE(job(QStringLiteral("山田")).isEmpty());
     EXPECT_THROW(job(QStringLiteral("\u2800")), ZeroDivide);
 }

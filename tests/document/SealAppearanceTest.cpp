@@ -55,9 +55,9 @@ TEST(SealAppearance, DrawnBackItIsTheSealUprightOnPagesOfEveryTurn) {
         SealRenderer renderer;
         SealStyle style;
         style.height = 360;
-        const QImage picture = renderer.render(QString::fromUtf8(name), false, style);
-        const document::SealLook look{renderer.drawing(QString::fromUtf8(name), false),
-                                      SealStyle::Red, 30, QString::fromUtf8(name)};
+        const QImage picture = renderer.render(QString::fromUtf8(name), style);
+        const document::SealLook look{renderer.drawing(QString::fromUtf8(name)), SealStyle::Red, 30,
+                                      QString::fromUtf8(name)};
         for (const int rotate : {0, 90, 180, 270}) {
             SCOPED_TRACE(std::string(name) + " turned " + std::to_string(rotate));
             // A page just as large as the seal, as shown.

@@ -89,7 +89,7 @@ TEST_P(SignedEachKind, ASignatureStaysValidAfterStamping) {
 
     const document::StampDocument pdf(signedPath);
     SealRenderer renderer;
-    const document::SealLook look{renderer.drawing(QStringLiteral("佐藤"), false), 0xFFE34234, 12,
+    const document::SealLook look{renderer.drawing(QStringLiteral("佐藤")), 0xFFE34234, 12,
                                   QStringLiteral("佐藤")};
     const QString out = dir.filePath(QStringLiteral("stamped.pdf"));
     pdf.write(out, pdf.update(look, {{0, {30, 30}}, {1, {40, 40}}}));

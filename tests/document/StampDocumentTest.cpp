@@ -55,7 +55,7 @@ protected:
 
     document::SealLook look(double millimetres = 12) {
         SealRenderer renderer;
-        return {renderer.drawing(QStringLiteral("山田"), false), 0xFFFF0000, millimetres,
+        return {renderer.drawing(QStringLiteral("山田")), 0xFFFF0000, millimetres,
                 QStringLiteral("山田")};
     }
 

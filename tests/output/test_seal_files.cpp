@@ -45,7 +45,7 @@ QImage pictureAt(const QString& name, int height) {
     SealStyle style;
     style.height = height;
     SealRenderer renderer;
-    return renderer.render(name, false, style, Today, Japan);
+    return renderer.render(name, style, Today, Japan);
 }
 
 // The oval's box of a name's seal, in working-image pixels.
@@ -60,12 +60,12 @@ QByteArray vectorFile(const QString& name, ImageFormat format, double millimetre
     SealStyle style;
     style.millimetres = millimetres;
     SealRenderer renderer;
-    return drawSealFile(renderer, name, false, format, style);
+    return drawSealFile(renderer, name, format, style);
 }
 
 QByteArray fileOf(const QString& name, ImageFormat format, const SealStyle& style = {}) {
     SealRenderer renderer;
-    return drawSealFile(renderer, name, false, format, style);
+    return drawSealFile(renderer, name, format, style);
 }
 
 TEST(SealFile, TheDefaultStyleWritesTheBytesWrittenBefore) {
@@ -450,7 +450,7 @@ TEST(SealFile, ANameIsTheTitleOfItsVectorFileAsGiven) {
 
 TEST(SealFile, AnSvgTitleKeepsWhatXmlAllowsAndEscapesMarkup) {
     SealRenderer renderer;
-    const SealDrawing seal = renderer.drawing(QStringLiteral("山田"), false, Today, Japan);
+    const SealDrawing seal = renderer.drawing(QStringLiteral("山田"), SealDesign(), Today, Japan);
     const QString title = QStringLiteral("<田> \"山\" & '森' ]]> \u0001\uFFFF𠮷");
     const QByteArray svg = encodeSvg(seal, SealStyle::Red, 12, title);
     EXPECT_EQ(svgTitle(svg), QStringLiteral("<田> \"山\" & '森' ]]> 𠮷"));

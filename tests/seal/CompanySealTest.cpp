@@ -24,7 +24,7 @@ QImage draw(SealKind kind, const QString& name, bool filler = true,
     style.design.filler = filler;
     style.design.title = title;
     SealRenderer renderer;
-    return renderer.render(name, false, style);
+    return renderer.render(name, style);
 }
 
 // The piece of ink that reaches furthest: a square seal's frame.
@@ -134,8 +134,8 @@ TEST(SquareSeal, ASpaceTakesNoCell) {
     SealDesign design;
     design.kind = SealKind::Square;
     for (const char* spaced : {"山田 商事", "山田　商事", " 山田商事 "}) {
-        const SealDrawing drawn = renderer.drawing(QString::fromUtf8(spaced), false, design);
-        const SealDrawing plain = renderer.drawing(QStringLiteral("山田商事"), false, design);
+        const SealDrawing drawn = renderer.drawing(QString::fromUtf8(spaced), design);
+        const SealDrawing plain = renderer.drawing(QStringLiteral("山田商事"), design);
         ASSERT_EQ(drawn.glyphs.size(), plain.glyphs.size()) << spaced;
         for (qsizetype i = 0; i < drawn.glyphs.size(); ++i)
             EXPECT_EQ(drawn.glyphs[i].outline, plain.glyphs[i].outline) << spaced;
@@ -241,7 +241,7 @@ TEST_P(RoundSealTitle, StandsInColumnsAsEvenAsItsLengthAllows) {
     SealDesign design;
     design.kind = SealKind::Round;
     design.title = title;
-    const SealDrawing drawing = renderer.drawing(QStringLiteral("山田商事"), false, design);
+    const SealDrawing drawing = renderer.drawing(QStringLiteral("山田商事"), design);
     std::vector<std::vector<QRectF>> found; // the characters' boxes of each column
     for (qsizetype i = drawing.glyphs.size() - title.size(); i < drawing.glyphs.size(); ++i) {
         const QRectF box = drawing.glyphs[i].inkBounds();

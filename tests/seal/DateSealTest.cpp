@@ -108,7 +108,7 @@ protected:
         style.design.day = GetParam().day;
         style.design.top = top;
         SealRenderer renderer;
-        return renderer.render(name, false, style, Today);
+        return renderer.render(name, style, Today);
     }
 };
 
@@ -187,15 +187,14 @@ TEST(DateSeal, DateIsTodaysUnlessADayIsGiven) {
     SealRenderer renderer;
     SealDesign design;
     design.kind = SealKind::Date;
-    const SealDrawing today = renderer.drawing(QStringLiteral("山田"), false, design, Today);
+    const SealDrawing today = renderer.drawing(QStringLiteral("山田"), design, Today);
     design.day = Today;
-    const SealDrawing given =
-        renderer.drawing(QStringLiteral("山田"), false, design, QDate(2001, 2, 3));
+    const SealDrawing given = renderer.drawing(QStringLiteral("山田"), design, QDate(2001, 2, 3));
     ASSERT_EQ(today.glyphs.size(), given.glyphs.size());
     for (qsizetype i = 0; i < today.glyphs.size(); ++i)
         EXPECT_EQ(today.glyphs[i].outline, given.glyphs[i].outline);
     design.day = QDate(2026, 12, 18);
-    const SealDrawing other = renderer.drawing(QStringLiteral("山田"), false, design, Today);
+    const SealDrawing other = renderer.drawing(QStringLiteral("山田"), design, Today);
     EXPECT_NE(other.glyphs[other.glyphs.size() - 3].outline,
               today.glyphs[today.glyphs.size() - 3].outline);
 }

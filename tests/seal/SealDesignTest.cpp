@@ -60,10 +60,8 @@ TEST(MitomeDesign, TheKindsOwnFaceAndRimNamedAreTheDefaultSealByteForByte) {
         named.design.face = SealTypeface::Gyosho;
         named.design.rim = RimWeight::Thin;
         for (const char* name : {"山田", "佐々木", "一"}) {
-            const QImage expected =
-                renderer.render(QString::fromUtf8(name), false, plain, Today, Japan);
-            EXPECT_EQ(renderer.render(QString::fromUtf8(name), false, named, Today, Japan),
-                      expected)
+            const QImage expected = renderer.render(QString::fromUtf8(name), plain, Today, Japan);
+            EXPECT_EQ(renderer.render(QString::fromUtf8(name), named, Today, Japan), expected)
                 << name << " at " << height;
         }
     }
@@ -73,8 +71,8 @@ TEST(MitomeDesign, ARimChangesTheRimAlone) {
     SealRenderer renderer;
     SealDesign bold;
     bold.rim = RimWeight::Bold;
-    const SealDrawing thin = renderer.drawing(QStringLiteral("佐藤"), false, SealDesign(), Today);
-    const SealDrawing heavy = renderer.drawing(QStringLiteral("佐藤"), false, bold, Today);
+    const SealDrawing thin = renderer.drawing(QStringLiteral("佐藤"), SealDesign(), Today);
+    const SealDrawing heavy = renderer.drawing(QStringLiteral("佐藤"), bold, Today);
     ASSERT_EQ(thin.glyphs.size(), heavy.glyphs.size());
     for (qsizetype i = 0; i < thin.glyphs.size(); ++i) {
         EXPECT_EQ(thin.glyphs[i].outline, heavy.glyphs[i].outline);
@@ -92,8 +90,8 @@ TEST(MitomeDesign, AFaceChangesTheCharactersAlone) {
     SealRenderer renderer;
     SealDesign kaisho;
     kaisho.face = SealTypeface::Kaisho;
-    const SealDrawing brush = renderer.drawing(QStringLiteral("佐藤"), false, SealDesign(), Today);
-    const SealDrawing regular = renderer.drawing(QStringLiteral("佐藤"), false, kaisho, Today);
+    const SealDrawing brush = renderer.drawing(QStringLiteral("佐藤"), SealDesign(), Today);
+    const SealDrawing regular = renderer.drawing(QStringLiteral("佐藤"), kaisho, Today);
     ASSERT_EQ(regular.glyphs.size(), 2);
     EXPECT_NE(brush.glyphs[0].outline, regular.glyphs[0].outline);
     ASSERT_EQ(regular.rims.size(), 1);
@@ -107,8 +105,8 @@ TEST(KindDrawing, EveryKindIsOutlinesAndDrawsTheSameAtEverySize) {
         small.design.kind = kind;
         SealStyle large = small;
         large.height = 360;
-        const QImage a = renderer.render(QStringLiteral("山田商事"), false, small, Today);
-        const QImage b = renderer.render(QStringLiteral("山田商事"), false, large, Today);
+        const QImage a = renderer.render(QStringLiteral("山田商事"), small, Today);
+        const QImage b = renderer.render(QStringLiteral("山田商事"), large, Today);
         EXPECT_EQ(a.height(), 90);
         EXPECT_EQ(b.height(), 360);
         // Drawn at each size from the outlines: the large one reduced is close to the small one,
@@ -127,7 +125,7 @@ TEST(KindDrawing, ANameThatDrawsNothingGivesNoSeal) {
     SealRenderer renderer;
     SealDesign design;
     design.kind = SealKind::Round;
-    EXPECT_THROW(renderer.drawing(QStringLiteral("\u2800"), false, design, Today), ZeroDivide);
+    EXPECT_THROW(renderer.drawing(QStringLiteral("\u2800"), design, Today), ZeroDivide);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ QImage sealOf(SealKind kind, const QString& name, int height,
     if (choose)
         choose(style.design);
     SealRenderer renderer;
-    return renderer.render(name, false, style, QDate(2026, 12, 17));
+    return renderer.render(name, style, QDate(2026, 12, 17));
 }
 
 QImage dateSeal(SealTypeface face, DateStyle dateStyle, const QDate& day) {

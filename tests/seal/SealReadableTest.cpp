@@ -34,9 +34,9 @@ TEST_P(SealOfLength, IsDrawnOnlyWhereItsCharactersCanBeRead) {
     SealRenderer renderer;
     const auto draw = [&] {
         if (row.height > 0)
-            renderer.render(name, false, style);
+            renderer.render(name, style);
         else
-            renderer.drawing(name, false, style.design);
+            renderer.drawing(name, style.design);
     };
     if (!row.refused) {
         EXPECT_NO_THROW(draw());

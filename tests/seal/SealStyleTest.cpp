@@ -78,9 +78,10 @@ TEST(SealStyle, TheDefaultStyleDrawsThePictureAsBefore) {
         SealRenderer before;
         SealRenderer styled;
         const QImage expected = before.render(QString::fromUtf8(name), false, Today, Japan);
-        EXPECT_EQ(styled.render(QString::fromUtf8(name), false, SealStyle{}, Today, Japan),
-                  expected);
-        EXPECT_EQ(styled.render(QString::fromUtf8(name), true, SealStyle{}, Today, Japan),
+        EXPECT_EQ(styled.render(QString::fromUtf8(name), SealStyle{}, Today, Japan), expected);
+        SealStyle dated;
+        dated.design.dated = true;
+        EXPECT_EQ(styled.render(QString::fromUtf8(name), dated, Today, Japan),
                   before.render(QString::fromUtf8(name), true, Today, Japan));
     }
 }
@@ -94,7 +95,7 @@ TEST(SealStyle, APictureIsAsHighAsAskedAndAsWideAsTheOvalsBoxInProportion) {
             SCOPED_TRACE(testing::Message() << name << " at " << height);
             SealRenderer renderer;
             const QImage seal =
-                renderer.render(QString::fromUtf8(name), false, ofHeight(height), Today, Japan);
+                renderer.render(QString::fromUtf8(name), ofHeight(height), Today, Japan);
             const SealBox box = renderer.lastBox();
             EXPECT_EQ(seal.height(), height);
             EXPECT_EQ(seal.width(), roundHalfEven(double(box.width()) * height / box.height()));
@@ -113,7 +114,7 @@ TEST(SealStyle, ALargeSealIsDrawnAtItsSizeWithSharpEdgesNotEnlarged) {
         SCOPED_TRACE(name);
         SealRenderer renderer;
         const QString text = QString::fromUtf8(name);
-        const QImage large = renderer.render(text, false, ofHeight(360), Today, Japan);
+        const QImage large = renderer.render(text, ofHeight(360), Today, Japan);
         const QImage small = renderer.render(text, false, Today, Japan);
         const QImage enlarged =
             small.scaled(large.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -133,7 +134,7 @@ TEST(SealStyle, ALargeSealReducedIsTheNinetyPixelSeal) {
             const QString text = QString::fromUtf8(name);
             const QImage small = renderer.render(text, false, Today, Japan);
             const QImage reduced =
-                renderer.render(text, false, ofHeight(height), Today, Japan)
+                renderer.render(text, ofHeight(height), Today, Japan)
                     .scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             const sealcoverage::InkMatch match = sealcoverage::compare(small, reduced);
             EXPECT_NEAR(match.inkRatio, 1.0, 0.08);
@@ -148,11 +149,10 @@ TEST(SealStyle, InkMixesWithWhiteByTheCoverageOfRedInk) {
             SCOPED_TRACE(testing::Message() << std::hex << ink << std::dec << " at " << height);
             SealRenderer renderer;
             const QImage red =
-                renderer.render(QStringLiteral("山田"), false, ofHeight(height), Today, Japan);
+                renderer.render(QStringLiteral("山田"), ofHeight(height), Today, Japan);
             SealStyle style = ofHeight(height);
             style.ink = ink;
-            const QImage inked =
-                renderer.render(QStringLiteral("山田"), false, style, Today, Japan);
+            const QImage inked = renderer.render(QStringLiteral("山田"), style, Today, Japan);
             ASSERT_EQ(inked.size(), red.size());
             EXPECT_EQ(inked.format(), QImage::Format_RGB32);
             for (int y = 0; y < red.height(); ++y) {
@@ -174,12 +174,11 @@ TEST(SealStyle, OnClearPaperEveryPixelIsTheInkWithItsCoverageAsAlpha) {
             SCOPED_TRACE(testing::Message() << std::hex << ink << std::dec << " at " << height);
             SealRenderer renderer;
             const QImage red =
-                renderer.render(QStringLiteral("佐々木"), false, ofHeight(height), Today, Japan);
+                renderer.render(QStringLiteral("佐々木"), ofHeight(height), Today, Japan);
             SealStyle style = ofHeight(height);
             style.ink = ink;
             style.alpha = true;
-            const QImage clear =
-                renderer.render(QStringLiteral("佐々木"), false, style, Today, Japan);
+            const QImage clear = renderer.render(QStringLiteral("佐々木"), style, Today, Japan);
             ASSERT_EQ(clear.size(), red.size());
             EXPECT_EQ(clear.format(), QImage::Format_ARGB32);
             long paper = 0;
@@ -199,9 +198,8 @@ TEST(SealStyle, OnClearPaperEveryPixelIsTheInkWithItsCoverageAsAlpha) {
 
 TEST(SealStyle, ANameThatDrawsNothingFailsAtAnyHeight) {
     SealRenderer renderer;
-    EXPECT_THROW(renderer.render(QStringLiteral("  "), false, ofHeight(500), Today, Japan),
-                 ZeroDivide);
-    EXPECT_THROW(renderer.drawing(QStringLiteral("  "), false, Today, Japan), ZeroDivide);
+    EXPECT_THROW(renderer.render(QStringLiteral("  "), ofHeight(500), Today, Japan), ZeroDivide);
+    EXPECT_THROW(renderer.drawing(QStringLiteral("  "), SealDesign(), Today, Japan), ZeroDivide);
 }
 
 TEST(SealStyle, InkNames) {
