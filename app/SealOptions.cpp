@@ -1,5 +1,7 @@
 #include "app/SealOptions.h"
 
+#include "seal/SealKinds.h"
+
 #include "output/OutputNames.h"
 #include "seal/DesignTextCheck.h"
 #include "seal/SealDate.h"
@@ -105,34 +107,46 @@ QString SealOptions::readKind(const QCommandLineParser& parser, SealDesign& desi
         const std::optional<SealKind> kind = sealKindNamed(parser.value(m_kind));
         if (!kind)
             return refusedValue(QStringLiteral("--kind"), parser.value(m_kind),
-                                QStringLiteral("mitome (認印)、date (日付印)、square (角印)、"
-                                               "round (丸印) のどれか"));
+                                latinAndJapaneseNames(sealKinds(), QStringLiteral("、")) +
+                                    QStringLiteral(" のどれか"));
         design.kind = *kind;
     }
     if (parser.isSet(m_face)) {
         design.face = typefaceNamed(parser.value(m_face));
         if (!design.face)
-            return refusedValue(
-                QStringLiteral("--face"), parser.value(m_face),
-                QStringLiteral("gyosho (行書)、kaisho (楷書)、mincho (明朝) のどれか"));
+            return refusedValue(QStringLiteral("--face"), parser.value(m_face),
+                                latinAndJapaneseNames(sealTypefaces(), QStringLiteral("、")) +
+                                    QStringLiteral(" のどれか"));
     }
     if (parser.isSet(m_rim)) {
         design.rim = rimWeightNamed(parser.value(m_rim));
         if (!design.rim)
             return refusedValue(QStringLiteral("--rim"), parser.value(m_rim),
-                                QStringLiteral("thin、normal、bold のどれか"));
+                                latinNames(rimWeights(), QStringLiteral("、")) +
+                                    QStringLiteral(" のどれか"));
     }
-    // Each kind's own options belong to it alone.
+    // Each kind's own options belong to the kinds that take their texts alone.
     const struct {
         const QCommandLineOption& option;
-        SealKind kind;
-    } owned[] = {{m_top, SealKind::Date},        {m_day, SealKind::Date},
-                 {m_dateStyle, SealKind::Date},  {m_title, SealKind::Round},
-                 {m_noFiller, SealKind::Square}, {m_date, SealKind::Mitome}};
-    for (const auto& [option, kind] : owned) {
-        if (parser.isSet(option) && design.kind != kind)
-            return QStringLiteral("--%1 は --kind %2 (%3) のためのものです。")
-                .arg(option.names().front(), nameOf(kind), japaneseNameOf(kind));
+        KindText text;
+    } owned[] = {{m_top, KindText::Top},
+                 {m_day, KindText::Day},
+                 {m_dateStyle, KindText::DateStyle},
+                 {m_title, KindText::Title},
+                 {m_noFiller, KindText::Filler},
+                 {m_date, KindText::DateUnder}};
+    for (const auto& [option, text] : owned) {
+        if (!parser.isSet(option) || rowOf(design.kind).takes(text))
+            continue;
+        QStringList takers;
+        for (const SealKindRow& row : sealKinds()) {
+            if (row.takes(text))
+                takers.push_back(
+                    QStringLiteral("--kind %1 (%2)")
+                        .arg(QString::fromLatin1(row.latin), QString::fromUtf16(row.japanese)));
+        }
+        return QStringLiteral("--%1 は %2 のためのものです。")
+            .arg(option.names().front(), takers.join(QStringLiteral("、")));
     }
     design.top = parser.value(m_top);
     if (parser.isSet(m_day)) {

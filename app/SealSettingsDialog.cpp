@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "seal/DesignTextCheck.h"
 #include "seal/SealDate.h"
+#include "seal/SealKinds.h"
 #include "seal/SealRenderer.h"
 
 #include <QButtonGroup>
@@ -34,35 +35,8 @@ constexpr int LeastDotsPerInch = 72;
 constexpr int MostDotsPerInch = 4800;
 constexpr int LongestText = 20;
 
-const SealKind Kinds[] = {SealKind::Mitome, SealKind::Date, SealKind::Square, SealKind::Round};
-const SealTypeface Faces[] = {SealTypeface::Gyosho, SealTypeface::Kaisho, SealTypeface::Mincho};
-const RimWeight Rims[] = {RimWeight::Thin, RimWeight::Normal, RimWeight::Bold};
 const DateStyle DateStyles[] = {DateStyle::Western, DateStyle::Short, DateStyle::Era,
                                 DateStyle::EraKanji};
-
-QString faceText(SealTypeface face) {
-    switch (face) {
-    case SealTypeface::Gyosho:
-        return QStringLiteral("行書");
-    case SealTypeface::Kaisho:
-        return QStringLiteral("楷書");
-    case SealTypeface::Mincho:
-        break;
-    }
-    return QStringLiteral("明朝");
-}
-
-QString rimText(RimWeight rim) {
-    switch (rim) {
-    case RimWeight::Thin:
-        return QStringLiteral("細い");
-    case RimWeight::Normal:
-        return QStringLiteral("標準");
-    case RimWeight::Bold:
-        break;
-    }
-    return QStringLiteral("太い");
-}
 
 // The list's item whose data is `value`; the first when none is.
 template <typename T> void choose(QComboBox* list, T value) {
@@ -104,16 +78,16 @@ SealSettingsDialog::SealSettingsDialog(const SealSettings& settings, Dialogs& di
 QWidget* SealSettingsDialog::createKindBox() {
     auto* kindBox = new QGroupBox(QStringLiteral("印影の種類"), this);
     kindList = new QComboBox(kindBox);
-    for (const SealKind kind : Kinds)
-        kindList->addItem(japaneseNameOf(kind), int(kind));
+    for (const SealKindRow& row : sealKinds())
+        kindList->addItem(QString::fromUtf16(row.japanese), int(row.kind));
     faceList = new QComboBox(kindBox);
     faceList->addItem(QString(), -1);
-    for (const SealTypeface face : Faces)
-        faceList->addItem(faceText(face), int(face));
+    for (const TypefaceRow& row : sealTypefaces())
+        faceList->addItem(QString::fromUtf16(row.japanese), int(row.face));
     rimList = new QComboBox(kindBox);
     rimList->addItem(QString(), -1);
-    for (const RimWeight rim : Rims)
-        rimList->addItem(rimText(rim), int(rim));
+    for (const RimRow& row : rimWeights())
+        rimList->addItem(QString::fromUtf16(row.japanese), int(row.rim));
     topText = new QLineEdit(kindBox);
     topText->setMaxLength(LongestText);
     topText->setPlaceholderText(QStringLiteral("受付、経理部 など (空でも可)"));
@@ -121,8 +95,8 @@ QWidget* SealSettingsDialog::createKindBox() {
     dayEdit = new QDateEdit(kindBox);
     dayEdit->setCalendarPopup(true);
     dayEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    auto* dayRow = new QWidget(kindBox);
-    auto* dayLayout = new QHBoxLayout(dayRow);
+    m_dayRow = new QWidget(kindBox);
+    auto* dayLayout = new QHBoxLayout(m_dayRow);
     dayLayout->setContentsMargins(0, 0, 0, 0);
     dayLayout->addWidget(todayCheck);
     dayLayout->addWidget(dayEdit, 1);
@@ -140,7 +114,7 @@ QWidget* SealSettingsDialog::createKindBox() {
     m_kindLayout->addRow(QStringLiteral("書体(&F)"), faceList);
     m_kindLayout->addRow(QStringLiteral("枠の太さ(&R)"), rimList);
     m_kindLayout->addRow(QStringLiteral("上段の文字(&T)"), topText);
-    m_kindLayout->addRow(QStringLiteral("日付(&D)"), dayRow);
+    m_kindLayout->addRow(QStringLiteral("日付(&D)"), m_dayRow);
     m_kindLayout->addRow(QStringLiteral("日付の書き方(&Y)"), dateStyleList);
     m_kindLayout->addRow(QStringLiteral("中央の文字(&C)"), titleText);
     m_kindLayout->addRow(QString(), fillerCheck);
@@ -165,14 +139,17 @@ QWidget* SealSettingsDialog::createKindBox() {
 void SealSettingsDialog::showKind() {
     const auto kind = SealKind(kindList->currentData().toInt());
     // The first item of the face and rim lists is the kind's own.
-    faceList->setItemText(0,
-                          QStringLiteral("種類に合わせる (%1)").arg(faceText(defaultFaceOf(kind))));
-    rimList->setItemText(0, QStringLiteral("種類に合わせる (%1)").arg(rimText(defaultRimOf(kind))));
-    const bool date = kind == SealKind::Date;
-    for (const int row : {3, 4, 5})
-        m_kindLayout->setRowVisible(row, date);
-    m_kindLayout->setRowVisible(6, kind == SealKind::Round);
-    m_kindLayout->setRowVisible(7, kind == SealKind::Square);
+    const SealKindRow& row = rowOf(kind);
+    faceList->setItemText(0, QStringLiteral("種類に合わせる (%1)").arg(japaneseNameOf(row.face)));
+    rimList->setItemText(0, QStringLiteral("種類に合わせる (%1)").arg(japaneseNameOf(row.rim)));
+    // Each kind's own fields, shown for it alone.
+    const std::pair<QWidget*, KindText> fields[] = {{topText, KindText::Top},
+                                                    {m_dayRow, KindText::Day},
+                                                    {dateStyleList, KindText::DateStyle},
+                                                    {titleText, KindText::Title},
+                                                    {fillerCheck, KindText::Filler}};
+    for (const auto& [field, text] : fields)
+        m_kindLayout->setRowVisible(field, row.takes(text));
     dayEdit->setEnabled(!todayCheck->isChecked());
     adjustSize();
 }

@@ -75,7 +75,8 @@ private:
 
     Dialogs& m_dialogs;
     QFormLayout* m_kindLayout = nullptr;
-    QRgb m_otherInk; // the colour その他 stands for
+    QWidget* m_dayRow = nullptr; // the date's check box and edit
+    QRgb m_otherInk;             // the colour その他 stands for
     bool m_hasOtherInk = false;
     QRadioButton* m_shownInk = nullptr; // the ink chosen before the last click
 };

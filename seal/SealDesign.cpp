@@ -1,5 +1,7 @@
 #include "seal/SealDesign.h"
 
+#include "seal/SealKinds.h"
+
 #include <array>
 #include <utility>
 
@@ -11,28 +13,24 @@ template <typename T> struct Named {
     std::array<const char*, 2> names;
 };
 
-constexpr std::array<Named<SealKind>, 4> Kinds{{
-    {SealKind::Mitome, {"mitome", "認印"}},
-    {SealKind::Date, {"date", "日付印"}},
-    {SealKind::Square, {"square", "角印"}},
-    {SealKind::Round, {"round", "丸印"}},
-}};
-constexpr std::array<Named<SealTypeface>, 3> Faces{{
-    {SealTypeface::Gyosho, {"gyosho", "行書"}},
-    {SealTypeface::Kaisho, {"kaisho", "楷書"}},
-    {SealTypeface::Mincho, {"mincho", "明朝"}},
-}};
-constexpr std::array<Named<RimWeight>, 3> Rims{{
-    {RimWeight::Thin, {"thin", nullptr}},
-    {RimWeight::Normal, {"normal", nullptr}},
-    {RimWeight::Bold, {"bold", nullptr}},
-}};
 constexpr std::array<Named<DateStyle>, 4> DateStyles{{
     {DateStyle::Western, {"western", nullptr}},
     {DateStyle::Short, {"short", nullptr}},
     {DateStyle::Era, {"era", nullptr}},
     {DateStyle::EraKanji, {"era-kanji", nullptr}},
 }};
+
+// The row of a table of the program's kinds, faces and rims whose Latin name (in either case) or
+// Japanese name is `text`.
+template <typename Row, typename T>
+std::optional<T> namedRow(std::span<const Row> rows, const QString& text, T Row::*value) {
+    for (const Row& row : rows) {
+        if (text.compare(QLatin1String(row.latin), Qt::CaseInsensitive) == 0 ||
+            text == QString::fromUtf16(row.japanese))
+            return row.*value;
+    }
+    return std::nullopt;
+}
 
 template <typename T, std::size_t N>
 std::optional<T> named(const std::array<Named<T>, N>& table, const QString& text) {
@@ -55,57 +53,23 @@ template <typename T, std::size_t N> QString nameIn(const std::array<Named<T>, N
 } // namespace
 
 bool namesCompany(SealKind kind) {
-    return kind == SealKind::Square || kind == SealKind::Round;
+    return rowOf(kind).namesCompany;
 }
 
 SealTypeface defaultFaceOf(SealKind kind) {
-    switch (kind) {
-    case SealKind::Mitome:
-        return SealTypeface::Gyosho;
-    case SealKind::Date:
-    case SealKind::Square:
-    case SealKind::Round:
-        break;
-    }
-    return SealTypeface::Kaisho;
+    return rowOf(kind).face;
 }
 
 double usualMillimetresOf(SealKind kind) {
-    switch (kind) {
-    case SealKind::Mitome:
-        return 12;
-    case SealKind::Date:
-    case SealKind::Round:
-        return 18;
-    case SealKind::Square:
-        break;
-    }
-    return 21;
+    return rowOf(kind).usualMillimetres;
 }
 
 RimWeight defaultRimOf(SealKind kind) {
-    switch (kind) {
-    case SealKind::Mitome:
-        return RimWeight::Thin;
-    case SealKind::Date:
-    case SealKind::Round:
-        return RimWeight::Normal;
-    case SealKind::Square:
-        break;
-    }
-    return RimWeight::Bold;
+    return rowOf(kind).rim;
 }
 
 double rimShare(RimWeight weight) {
-    switch (weight) {
-    case RimWeight::Thin:
-        return 0.015;
-    case RimWeight::Normal:
-        return 0.03;
-    case RimWeight::Bold:
-        break;
-    }
-    return 0.045;
+    return rowOf(weight).share;
 }
 
 SealTypeface SealDesign::faceOrDefault() const {
@@ -122,15 +86,20 @@ bool SealDesign::isPlainMitome() const {
 }
 
 std::optional<SealKind> sealKindNamed(const QString& text) {
-    return named(Kinds, text);
+    return namedRow(sealKinds(), text, &SealKindRow::kind);
 }
 
 std::optional<SealTypeface> typefaceNamed(const QString& text) {
-    return named(Faces, text);
+    return namedRow(sealTypefaces(), text, &TypefaceRow::face);
 }
 
 std::optional<RimWeight> rimWeightNamed(const QString& text) {
-    return named(Rims, text);
+    // The rims answer to their Latin names only.
+    for (const RimRow& row : rimWeights()) {
+        if (text.compare(QLatin1String(row.latin), Qt::CaseInsensitive) == 0)
+            return row.rim;
+    }
+    return std::nullopt;
 }
 
 std::optional<DateStyle> dateStyleNamed(const QString& text) {
@@ -138,15 +107,15 @@ std::optional<DateStyle> dateStyleNamed(const QString& text) {
 }
 
 QString nameOf(SealKind kind) {
-    return nameIn(Kinds, kind);
+    return QString::fromLatin1(rowOf(kind).latin);
 }
 
 QString nameOf(SealTypeface face) {
-    return nameIn(Faces, face);
+    return QString::fromLatin1(rowOf(face).latin);
 }
 
 QString nameOf(RimWeight weight) {
-    return nameIn(Rims, weight);
+    return QString::fromLatin1(rowOf(weight).latin);
 }
 
 QString nameOf(DateStyle style) {
@@ -154,9 +123,13 @@ QString nameOf(DateStyle style) {
 }
 
 QString japaneseNameOf(SealKind kind) {
-    for (const Named<SealKind>& row : Kinds) {
-        if (row.value == kind)
-            return QString::fromUtf8(row.names[1]);
-    }
-    return {};
+    return QString::fromUtf16(rowOf(kind).japanese);
+}
+
+QString japaneseNameOf(SealTypeface face) {
+    return QString::fromUtf16(rowOf(face).japanese);
+}
+
+QString japaneseNameOf(RimWeight weight) {
+    return QString::fromUtf16(rowOf(weight).japanese);
 }

@@ -71,10 +71,10 @@ double usualMillimetresOf(SealKind kind);
 // The rim's pen as a share of the seal's height.
 double rimShare(RimWeight weight);
 
-// The names the command line and the settings use: "mitome", "date", "square", "round" (also
-// 認印, 日付印, 角印, 丸印); "gyosho", "kaisho", "mincho" (also 行書, 楷書, 明朝); "thin",
-// "normal", "bold"; "western", "short", "era", "era-kanji". Latin names in either case; nothing for
-// any other text.
+// The names the command line and the settings use, from the tables of seal/SealKinds: "mitome",
+// "date", "square", "round" (also 認印, 日付印, 角印, 丸印); "gyosho", "kaisho", "mincho" (also
+// 行書, 楷書, 明朝); "thin", "normal", "bold"; "western", "short", "era", "era-kanji". Latin names
+// in either case; nothing for any other text.
 std::optional<SealKind> sealKindNamed(const QString& text);
 std::optional<SealTypeface> typefaceNamed(const QString& text);
 std::optional<RimWeight> rimWeightNamed(const QString& text);
@@ -86,5 +86,8 @@ QString nameOf(SealTypeface face);
 QString nameOf(RimWeight weight);
 QString nameOf(DateStyle style);
 
-// The kind's name as a user reads it and as its files begin: 認印, 日付印, 角印, 丸印.
+// The names as a user reads them: the kind's as its files begin (認印, 日付印, 角印, 丸印), the
+// face's (行書, 楷書, 明朝) and the rim's (細い, 標準, 太い).
 QString japaneseNameOf(SealKind kind);
+QString japaneseNameOf(SealTypeface face);
+QString japaneseNameOf(RimWeight weight);

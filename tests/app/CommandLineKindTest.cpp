@@ -1,7 +1,9 @@
 // The command line's kinds of seal, faces and rims, and their files and errors.
 #include "tests/app/CommandLineRun.h"
 
+#include "app/HelpText.h"
 #include "output/SealFile.h"
+#include "seal/SealKinds.h"
 #include "seal/SealStyle.h"
 
 #include <QFileInfo>
@@ -155,6 +157,40 @@ TEST_F(CommandLine, WrongKindValuesAndOptionsOfAnotherKindAreUsageErrors) {
         EXPECT_TRUE(reason.contains(wrong.named)) << reason.toStdString();
         EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out")))) << "nothing is written";
     }
+}
+
+// Every kind, face and rim of the tables is in both commands' help in both languages, and in the
+// refusal of a name that is none of them: a new row cannot be left out of them unseen.
+TEST_F(CommandLine, TheHelpAndTheRefusalsNameEveryRowOfTheTables) {
+    const std::pair<const char*, QString> helps[] = {
+        {"help", commandline::englishHelpText()},
+        {"ヘルプ", commandline::japaneseHelpText()},
+        {"stamp help", commandline::englishStampHelpText()},
+        {"押印のヘルプ", commandline::japaneseStampHelpText()}};
+    for (const auto& [which, help] : helps) {
+        SCOPED_TRACE(which);
+        for (const SealKindRow& row : sealKinds()) {
+            EXPECT_TRUE(help.contains(QString::fromLatin1(row.latin))) << row.latin;
+            EXPECT_TRUE(help.contains(QString::fromUtf16(row.japanese))) << row.latin;
+        }
+    }
+    for (const QString& help : {commandline::englishHelpText(), commandline::japaneseHelpText()}) {
+        for (const TypefaceRow& row : sealTypefaces())
+            EXPECT_TRUE(help.contains(QString::fromLatin1(row.latin))) << row.latin;
+        for (const RimRow& row : rimWeights())
+            EXPECT_TRUE(help.contains(QString::fromLatin1(row.latin))) << row.latin;
+    }
+    const QString refusals = run(args({"山田", "--kind", "stamp"})).err +
+                             run(args({"山田", "--face", "gothic"})).err +
+                             run(args({"山田", "--rim", "heavy"})).err;
+    for (const SealKindRow& row : sealKinds())
+        EXPECT_TRUE(refusals.contains(QStringLiteral("%1 (%2)").arg(
+            QString::fromLatin1(row.latin), QString::fromUtf16(row.japanese))))
+            << row.latin << refusals.toStdString();
+    for (const TypefaceRow& row : sealTypefaces())
+        EXPECT_TRUE(refusals.contains(QString::fromLatin1(row.latin))) << row.latin;
+    for (const RimRow& row : rimWeights())
+        EXPECT_TRUE(refusals.contains(QString::fromLatin1(row.latin))) << row.latin;
 }
 
 TEST_F(CommandLine, HelpShowsEveryKindWithAnExample) {

@@ -6,6 +6,7 @@
 #include "app/SealSettingsDialog.h"
 #include "app/StampPageView.h"
 #include "platform/ImageView.h"
+#include "seal/SealKinds.h"
 #include "tests/support/AccessibilityRecorder.h"
 #include "tests/support/PdfFixtures.h"
 #include "tests/support/TypeText.h"
@@ -366,6 +367,27 @@ TEST_F(SealSettingsWindow, SettingsTheFileHoldsWronglyGiveTheStandardOnes) {
 // Chooses `kind` in the dialog's kind list.
 void chooseKind(SealSettingsDialog& dialog, SealKind kind) {
     dialog.kindList->setCurrentIndex(dialog.kindList->findData(int(kind)));
+}
+
+// The list of kinds is the table's, in its order; each kind's face and rim are named first.
+TEST_F(SealSettingsWindow, TheKindListIsEveryKindOfTheTable) {
+    const auto open = [this] { owner->SealSettingsItem->trigger(); };
+    EXPECT_TRUE(inSettingsDialog(
+        open,
+        [](SealSettingsDialog& dialog) {
+            ASSERT_EQ(dialog.kindList->count(), qsizetype(sealKinds().size()));
+            int index = 0;
+            for (const SealKindRow& row : sealKinds()) {
+                EXPECT_EQ(dialog.kindList->itemText(index), QString::fromUtf16(row.japanese));
+                chooseKind(dialog, row.kind);
+                EXPECT_TRUE(dialog.faceList->itemText(0).contains(japaneseNameOf(row.face)));
+                EXPECT_TRUE(dialog.rimList->itemText(0).contains(japaneseNameOf(row.rim)));
+                ++index;
+            }
+            ASSERT_EQ(dialog.faceList->count(), qsizetype(sealTypefaces().size()) + 1);
+            ASSERT_EQ(dialog.rimList->count(), qsizetype(rimWeights().size()) + 1);
+        },
+        false));
 }
 
 TEST_F(SealSettingsWindow, TheKindChosenShowsItsOwnFieldsAlone) {

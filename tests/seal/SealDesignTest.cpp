@@ -1,5 +1,6 @@
 #include "seal/SealDesign.h"
 #include "platform/Rounding.h"
+#include "seal/SealKinds.h"
 #include "seal/SealRenderer.h"
 
 #include <gtest/gtest.h>
@@ -30,17 +31,46 @@ INSTANTIATE_TEST_SUITE_P(
                     KindName{"丸", std::nullopt}));
 
 TEST(SealDesign, EveryNameReadsBack) {
-    for (const SealTypeface face :
-         {SealTypeface::Gyosho, SealTypeface::Kaisho, SealTypeface::Mincho})
-        EXPECT_EQ(typefaceNamed(nameOf(face)), face);
-    for (const RimWeight rim : {RimWeight::Thin, RimWeight::Normal, RimWeight::Bold})
-        EXPECT_EQ(rimWeightNamed(nameOf(rim)), rim);
+    for (const SealKindRow& row : sealKinds()) {
+        EXPECT_EQ(sealKindNamed(nameOf(row.kind)), row.kind);
+        EXPECT_EQ(sealKindNamed(japaneseNameOf(row.kind)), row.kind);
+    }
+    for (const TypefaceRow& row : sealTypefaces()) {
+        EXPECT_EQ(typefaceNamed(nameOf(row.face)), row.face);
+        EXPECT_EQ(typefaceNamed(japaneseNameOf(row.face)), row.face);
+    }
+    for (const RimRow& row : rimWeights())
+        EXPECT_EQ(rimWeightNamed(nameOf(row.rim)), row.rim);
     for (const DateStyle style :
          {DateStyle::Western, DateStyle::Short, DateStyle::Era, DateStyle::EraKanji})
         EXPECT_EQ(dateStyleNamed(nameOf(style)), style);
     EXPECT_EQ(typefaceNamed(QStringLiteral("楷書")), SealTypeface::Kaisho);
     EXPECT_EQ(typefaceNamed(QStringLiteral("明朝")), SealTypeface::Mincho);
     EXPECT_EQ(typefaceNamed(QStringLiteral("ゴシック")), std::nullopt);
+}
+
+// Every kind of the table draws a seal of its usual size in its own face and rim, and takes what
+// its row says it takes; the names of the files, the command line and the dialog are the row's.
+TEST(SealKinds, EveryKindOfTheTableIsDrawnNamedAndSized) {
+    SealRenderer renderer;
+    EXPECT_EQ(sealKinds().front().kind, SealDesign().kind) << "the first kind is the default";
+    for (const SealKindRow& row : sealKinds()) {
+        SCOPED_TRACE(row.latin);
+        SealDesign design;
+        design.kind = row.kind;
+        EXPECT_EQ(design.faceOrDefault(), row.face);
+        EXPECT_EQ(design.rimOrDefault(), row.rim);
+        EXPECT_EQ(namesCompany(row.kind), row.namesCompany);
+        SealStyle style;
+        style.design = design;
+        EXPECT_EQ(style.vectorMillimetres(), row.usualMillimetres);
+        const QString name =
+            row.namesCompany ? QStringLiteral("株式会社山田商事") : QStringLiteral("山田");
+        const SealDrawing drawing = renderer.drawing(name, design, Today, Japan);
+        EXPECT_FALSE(drawing.glyphs.empty());
+        EXPECT_FALSE(drawing.rims.empty());
+        EXPECT_GT(drawing.box.height(), 0);
+    }
 }
 
 TEST(SealDesign, RimsAreHeavierInTurnAndRealRims) {
@@ -100,9 +130,13 @@ TEST(MitomeDesign, AFaceChangesTheCharactersAlone) {
 
 TEST(KindDrawing, EveryKindIsOutlinesAndDrawsTheSameAtEverySize) {
     SealRenderer renderer;
-    for (const SealKind kind : {SealKind::Date, SealKind::Square, SealKind::Round}) {
+    // The kinds drawn from their layouts: every one but the 認印.
+    for (const SealKindRow& row : sealKinds()) {
+        if (row.kind == SealKind::Mitome)
+            continue;
+        SCOPED_TRACE(row.latin);
         SealStyle small;
-        small.design.kind = kind;
+        small.design.kind = row.kind;
         SealStyle large = small;
         large.height = 360;
         const QImage a = renderer.render(QStringLiteral("山田商事"), small, Today);
@@ -117,7 +151,7 @@ TEST(KindDrawing, EveryKindIsOutlinesAndDrawsTheSameAtEverySize) {
             for (int x = 0; x < a.width(); ++x)
                 difference += std::abs(qGreen(a.pixel(x, y)) - qGreen(reduced.pixel(x, y)));
         EXPECT_LT(difference / (a.width() * a.height() * 255.0), 0.03)
-            << nameOf(kind).toStdString();
+            << nameOf(row.kind).toStdString();
     }
 }
 
