@@ -1,7 +1,8 @@
 #include "output/OutputNames.h"
 
-#include <QFileInfo>
+#include "seal/SealKinds.h"
 
+#include <QFileInfo>
 #include <QStringView>
 
 #include <unicode/uchar.h>
@@ -88,7 +89,7 @@ QString extensionFor(const QString& formatText) {
 }
 
 QString filePrefixOf(SealKind kind) {
-    return kind == SealKind::Mitome ? QStringLiteral("印鑑") : japaneseNameOf(kind);
+    return QString::fromUtf16(rowOf(kind).filePrefix);
 }
 
 QString sealFileName(const QString& name, const QString& formatText, SealKind kind) {

@@ -7,13 +7,13 @@
 namespace {
 
 constexpr std::array<SealKindRow, 4> Kinds{{
-    {SealKind::Mitome, "mitome", u"認印", SealTypeface::Gyosho, RimWeight::Thin, 12, false,
+    {SealKind::Mitome, "mitome", u"認印", u"印鑑", SealTypeface::Gyosho, RimWeight::Thin, 12, false,
      KindText::DateUnder},
-    {SealKind::Date, "date", u"日付印", SealTypeface::Kaisho, RimWeight::Normal, 18, false,
-     KindText::Top | KindText::Day | KindText::DateStyle},
-    {SealKind::Square, "square", u"角印", SealTypeface::Kaisho, RimWeight::Bold, 21, true,
+    {SealKind::Date, "date", u"日付印", u"日付印", SealTypeface::Kaisho, RimWeight::Normal, 18,
+     false, KindText::Top | KindText::Day | KindText::DateStyle},
+    {SealKind::Square, "square", u"角印", u"角印", SealTypeface::Kaisho, RimWeight::Bold, 21, true,
      KindText::Filler},
-    {SealKind::Round, "round", u"丸印", SealTypeface::Kaisho, RimWeight::Normal, 18, true,
+    {SealKind::Round, "round", u"丸印", u"丸印", SealTypeface::Kaisho, RimWeight::Normal, 18, true,
      KindText::Title},
 }};
 

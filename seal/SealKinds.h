@@ -28,13 +28,14 @@ constexpr KindText operator|(KindText a, KindText b) {
 
 struct SealKindRow {
     SealKind kind;
-    const char* latin;        // as the command line and the settings name it
-    const char16_t* japanese; // as a user reads it, and as its files begin
-    SealTypeface face;        // its own face
-    RimWeight rim;            // its own rim
-    double usualMillimetres;  // its height when no size is given
-    bool namesCompany;        // a company's name rather than a surname
-    KindText texts;           // what it takes besides its name
+    const char* latin;          // as the command line and the settings name it
+    const char16_t* japanese;   // as a user reads it
+    const char16_t* filePrefix; // what its files' names begin with, before "_" and the name
+    SealTypeface face;          // its own face
+    RimWeight rim;              // its own rim
+    double usualMillimetres;    // its height when no size is given
+    bool namesCompany;          // a company's name rather than a surname
+    KindText texts;             // what it takes besides its name
 
     bool takes(KindText text) const { return (unsigned(texts) & unsigned(text)) != 0; }
 };
