@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/ArgumentText.h"
+#include "app/CommandOptions.h"
 #include "app/CommandRun.h"
 #include "app/HelpText.h"
 #include "app/SealOptions.h"
@@ -28,15 +29,16 @@ std::optional<output::ImageFormat> formatNamed(const QString& name) {
 
 Parsed parseArguments(const QStringList& arguments) {
     QCommandLineParser parser;
-    const QCommandLineOption format({QStringLiteral("f"), QStringLiteral("format")}, {},
-                                    QStringLiteral("format"));
-    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, {},
-                                    QStringLiteral("dir"));
-    const QCommandLineOption list(QStringLiteral("list"), {}, QStringLiteral("file"));
+    const auto tableOption = [](const char* name) {
+        return optionFor(Command::Files, QString::fromLatin1(name));
+    };
+    const QCommandLineOption format = tableOption("format");
+    const QCommandLineOption output = tableOption("output");
+    const QCommandLineOption list = tableOption("list");
     const SealOptions seal;
-    const QCommandLineOption force(QStringLiteral("force"));
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption version(QStringList{QStringLiteral("V"), QStringLiteral("version")});
+    const QCommandLineOption force = tableOption("force");
+    const QCommandLineOption help = tableOption("help");
+    const QCommandLineOption version = tableOption("version");
     parser.addOptions({format, output, list, force, help, version});
     seal.addTo(parser);
     if (!parser.parse(QStringList{programName()} + arguments))

@@ -1,10 +1,10 @@
 #include "app/SealOptions.h"
 
-#include "seal/SealKinds.h"
-
+#include "app/CommandOptions.h"
 #include "output/OutputNames.h"
 #include "seal/DesignTextCheck.h"
 #include "seal/SealDate.h"
+#include "seal/SealKinds.h"
 #include "seal/SealRenderer.h"
 
 #include <QCommandLineParser>
@@ -20,8 +20,9 @@ QString refusedValue(const QString& option, const QString& value, const QString&
         .arg(option, value, wanted);
 }
 
-QCommandLineOption valued(const QString& name, const QString& valueName) {
-    return QCommandLineOption(name, {}, valueName);
+// The seal's options are the same in both commands; the table holds their names and values.
+QCommandLineOption option(const char* name) {
+    return commandline::optionFor(commandline::Command::Files, QString::fromLatin1(name));
 }
 
 // The day `text` names: YYYY-MM-DD, or YYYY/MM/DD as Japanese papers write it.
@@ -36,19 +37,11 @@ QDate dayNamed(const QString& text) {
 } // namespace
 
 SealOptions::SealOptions()
-    : m_kind(valued(QStringLiteral("kind"), QStringLiteral("kind"))),
-      m_face(valued(QStringLiteral("face"), QStringLiteral("face"))),
-      m_rim(valued(QStringLiteral("rim"), QStringLiteral("weight"))),
-      m_top(valued(QStringLiteral("top"), QStringLiteral("text"))),
-      m_day(valued(QStringLiteral("day"), QStringLiteral("date"))),
-      m_dateStyle(valued(QStringLiteral("date-style"), QStringLiteral("style"))),
-      m_title(valued(QStringLiteral("title"), QStringLiteral("text"))),
-      m_noFiller(QStringLiteral("no-filler")), m_date(QStringLiteral("date")),
-      m_height(valued(QStringLiteral("height"), QStringLiteral("px"))),
-      m_size(valued(QStringLiteral("size"), QStringLiteral("mm"))),
-      m_dpi(valued(QStringLiteral("dpi"), QStringLiteral("n"))),
-      m_color(valued(QStringLiteral("color"), QStringLiteral("colour"))),
-      m_alpha(QStringLiteral("alpha")) {}
+    : m_kind(option("kind")), m_face(option("face")), m_rim(option("rim")), m_top(option("top")),
+      m_day(option("day")), m_dateStyle(option("date-style")), m_title(option("title")),
+      m_noFiller(option("no-filler")), m_date(option("date")), m_height(option("height")),
+      m_size(option("size")), m_dpi(option("dpi")), m_color(option("color")),
+      m_alpha(option("alpha")) {}
 
 void SealOptions::addTo(QCommandLineParser& parser) const {
     parser.addOptions({m_kind, m_face, m_rim, m_top, m_day, m_dateStyle, m_title, m_noFiller,

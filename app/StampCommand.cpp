@@ -1,6 +1,7 @@
 #include "app/StampCommand.h"
 
 #include "app/ArgumentText.h"
+#include "app/CommandOptions.h"
 #include "app/CommandStreams.h"
 #include "app/HelpText.h"
 #include "app/SealOptions.h"
@@ -99,13 +100,15 @@ std::optional<PageRange> pagesNamed(const QString& pages, int count) {
 
 ParsedStamp parseStampArguments(const QStringList& arguments) {
     QCommandLineParser parser;
-    const QCommandLineOption page(QStringLiteral("page"), {}, QStringLiteral("pages"));
-    const QCommandLineOption at(QStringLiteral("at"), {}, QStringLiteral("x,y"));
-    const QCommandLineOption from(QStringLiteral("from"), {}, QStringLiteral("corner"));
-    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, {},
-                                    QStringLiteral("file"));
-    const QCommandLineOption force(QStringLiteral("force"));
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const auto tableOption = [](const char* name) {
+        return optionFor(Command::Stamp, QString::fromLatin1(name));
+    };
+    const QCommandLineOption page = tableOption("page");
+    const QCommandLineOption at = tableOption("at");
+    const QCommandLineOption from = tableOption("from");
+    const QCommandLineOption output = tableOption("output");
+    const QCommandLineOption force = tableOption("force");
+    const QCommandLineOption help = tableOption("help");
     const SealOptions seal;
     parser.addOptions({page, at, from, output, force, help});
     seal.addTo(parser);
