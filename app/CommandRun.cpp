@@ -8,7 +8,7 @@
 #include "output/SaveFolder.h"
 #include "output/SealFile.h"
 #include "platform/NameText.h"
-#include "platform/Rounding.h"
+#include "seal/NothingDrawn.h"
 #include "platform/StopSignals.h"
 #include "platform/SystemReason.h"
 #include "seal/SealRenderer.h"
@@ -169,7 +169,7 @@ private:
                 output::drawSealFile(renderer, names.front().name, options_.format, options_.style);
             std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), streams_.out);
             checkOutput();
-        } catch (const ZeroDivide&) {
+        } catch (const NothingDrawn&) {
             reportNothingDrawn(names.front());
             return Failure;
         } catch (const TextDoesNotFit& error) {

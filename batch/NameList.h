@@ -37,7 +37,7 @@ struct ListLine {
 QString refusedNameReason(const QString& name);
 
 // Why a name that draws nothing at all (characters without ink, such as a braille blank) gives no
-// file: the renderer's ZeroDivide stands for it.
+// file: the renderer's NothingDrawn stands for it.
 QString nothingDrawnReason();
 
 // A name as a report shows it: its invisible characters by their codes (see

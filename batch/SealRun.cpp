@@ -2,7 +2,7 @@
 
 #include "batch/SealFileBatch.h"
 #include "batch/SealFileJobs.h"
-#include "platform/Rounding.h"
+#include "seal/NothingDrawn.h"
 #include "seal/TextDoesNotFit.h"
 
 #include <exception>
@@ -54,7 +54,7 @@ SealRunResult runSeals(const SealRunSetup& setup, const NameSource& names, qsize
                 files.add(line, seal.file());
             } catch (const SealWriteError& error) {
                 goesOn = report.writeFailed(error);
-            } catch (const ZeroDivide&) {
+            } catch (const NothingDrawn&) {
                 report.nothingDrawn(line);
             } catch (const TextDoesNotFit& error) {
                 report.doesNotFit(line, QString::fromUtf8(error.what()));

@@ -19,7 +19,7 @@ namespace output {
 // outlines of an SVG or PDF file at the style's physical height (the kind's usual size when it
 // gives none: 12 mm for 認印, 18 mm for 日付印 and 丸印, 21 mm for 角印).
 // With the default style a picture format gives the bytes the window has always written.
-// The date is `today`'s, written for `locale`. Throws ZeroDivide when the name draws nothing,
+// The date is `today`'s, written for `locale`. Throws NothingDrawn when the name draws nothing,
 // std::runtime_error as the encoders do.
 QByteArray drawSealFile(SealRenderer& renderer, const QString& name, ImageFormat format,
                         const SealStyle& style, const QDate& today = QDate::currentDate(),

@@ -12,7 +12,7 @@ class NameColumnWriter;
 // never stretched, its ink centred in its tier. The top text and the name are as large as their
 // tiers allow and condensed to the chord of the circle where they stand. Every text keeps paper
 // to the ring and the lines. Throws TextDoesNotFit when a text cannot be condensed enough,
-// ZeroDivide when the name draws nothing.
+// NothingDrawn when the name draws nothing.
 class DateSealLayout {
 public:
     // `date`: the date's text, as dateSealText() writes it.

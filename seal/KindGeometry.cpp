@@ -1,5 +1,7 @@
 #include "seal/KindGeometry.h"
 
+#include "seal/NothingDrawn.h"
+
 #include "platform/Rounding.h"
 
 #include <QtMath>
@@ -24,7 +26,7 @@ SealDrawing::Rim ring(QPointF centre, qreal radius, qreal width) {
 void requireInk(const NameColumn& name) {
     if (std::none_of(name.cbegin(), name.cend(),
                      [](const CharacterGlyphs& glyphs) { return glyphs.profile.hasInk(); }))
-        throw ZeroDivide();
+        throw NothingDrawn();
 }
 
 qreal halfChord(qreal radius, qreal offset) {

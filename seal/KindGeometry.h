@@ -20,7 +20,7 @@ SealDrawing emptySeal(qreal width = SealUnits);
 // A ring: the circle about `centre` whose pen, `width` wide, runs along radius `radius`.
 SealDrawing::Rim ring(QPointF centre, qreal radius, qreal width);
 
-// Throws ZeroDivide when no character of `name` has ink: a name that draws nothing gives no seal,
+// Throws NothingDrawn when no character of `name` has ink: a name that draws nothing gives no seal,
 // as a 認印 of it gives none.
 void requireInk(const NameColumn& name);
 

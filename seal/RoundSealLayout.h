@@ -11,7 +11,7 @@ class NameColumnWriter;
 // at the one stroke weight its most crowded character reaches; the title in the middle in short
 // columns read from the right, as even as its length allows (代表取締役印 in three columns of
 // two: 代表, 取締, 役印). Throws TextDoesNotFit when the name's characters would be smaller than
-// the smallest cell to go round, ZeroDivide when it draws nothing.
+// the smallest cell to go round, NothingDrawn when it draws nothing.
 class RoundSealLayout {
 public:
     static SealDrawing layOut(const QString& name, const SealDesign& design,

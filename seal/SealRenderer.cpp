@@ -1,5 +1,7 @@
 #include "seal/SealRenderer.h"
 
+#include "seal/NothingDrawn.h"
+
 #include "platform/Fonts.h"
 #include "platform/Rounding.h"
 #include "seal/AreaReduction.h"
@@ -163,6 +165,8 @@ SealBox SealRenderer::layOut(const QString& name, bool dateFlg, const QDate& tod
 QImage SealRenderer::render(const QString& name, bool dateFlg, const QDate& today,
                             const QLocale& locale) {
     const SealBox box = layOut(name, dateFlg, today, locale);
+    if (box.height() == 0)
+        throw NothingDrawn();
     const double scale = divideChecked(SealHeight, box.height());
     const QSize target(roundHalfEven(box.width() * scale), roundHalfEven(box.height() * scale));
     // The part of the box outside the working image is paper.
@@ -220,7 +224,7 @@ SealDrawing SealRenderer::drawing(const QString& name, const SealDesign& design,
     if (design.kind == SealKind::Mitome) {
         // A seal without height cannot be scaled to any size.
         if (layOut(name, design.dated, today, locale, design.faceOrDefault()).height() == 0)
-            throw ZeroDivide();
+            throw NothingDrawn();
         requireLegibleColumn();
         return mitomeDrawing(design.rimOrDefault());
     }

@@ -42,9 +42,9 @@ public:
     // Returns the finished seal (32 bits per pixel, 90 pixels high). The
     // name is drawn in its normal form, one cell per character as a user
     // sees it; a name too long for the working image is drawn in the largest
-    // cells with which it and its oval fit. Throws std::domain_error
-    // "0 による浮動小数点数除算" when nothing was drawn (an empty or blank
-    // name without the date).
+    // cells with which it and its oval fit. Throws NothingDrawn (a
+    // std::domain_error "0 による浮動小数点数除算") when nothing was drawn (an
+    // empty or blank name without the date).
     QImage render(const QString& name, bool dateFlg, const QDate& today = QDate::currentDate(),
                   const QLocale& locale = QLocale::system());
 
@@ -65,9 +65,10 @@ public:
     // The seal of `name` in `design` as outlines: a 認印 placed as render() places it, in the
     // design's face, its rim growing outward from where the thin one runs; the other kinds as their
     // layouts place them, a date seal's date `today` unless the design gives its day. `name` is the
-    // surname of a 認印 and a date seal, the company's name of the company seals. Throws ZeroDivide
-    // when the name draws nothing, TextDoesNotFit when it cannot be fitted: a 認印 among them when
-    // its cells are smaller than the other kinds' smallest, a share of the seal's height.
+    // surname of a 認印 and a date seal, the company's name of the company seals. Throws
+    // NothingDrawn when the name draws nothing, TextDoesNotFit when it cannot be fitted: a 認印
+    // among them when its cells are smaller than the other kinds' smallest, a share of the seal's
+    // height.
     SealDrawing drawing(const QString& name, const SealDesign& design = {},
                         const QDate& today = QDate::currentDate(),
                         const QLocale& locale = QLocale::system());

@@ -14,7 +14,7 @@ class NameColumnWriter;
 // two columns of two); an even grid's characters may stand up to a quarter taller than wide. Where
 // no even grid takes the characters, every character keeps a square cell and the last column, which
 // holds fewer, has them centred in its height: no character is stretched over cells. A space
-// takes no cell. Throws ZeroDivide when the name draws nothing, TextDoesNotFit when its cells
+// takes no cell. Throws NothingDrawn when the name draws nothing, TextDoesNotFit when its cells
 // would be too small.
 class SquareSealLayout {
 public:

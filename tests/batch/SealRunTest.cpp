@@ -1,8 +1,9 @@
 // The run of seals that the window and the command line share: what it writes, what it tells
 // the front end, and where it stops.
-#include "batch/SealFileBatch.h"
 #include "batch/SealRun.h"
+#include "batch/SealFileBatch.h"
 #include "platform/Rounding.h"
+#include "seal/NothingDrawn.h"
 #include "seal/TextDoesNotFit.h"
 #include "tests/support/TestFiles.h"
 
@@ -55,6 +56,8 @@ protected:
         return [] {
             return [](const QString& name) -> QByteArray {
                 if (name == QStringLiteral("空白"))
+                    throw NothingDrawn();
+                if (name == QStringLiteral("割り算"))
                     throw ZeroDivide();
                 if (name == QStringLiteral("長い"))
                     throw TextDoesNotFit();
@@ -67,15 +70,16 @@ protected:
 
     SealRunResult run(const QStringList& names, RecordingReport& report) {
         qsizetype next = 0;
-        return runSeals({dir, output::ImageFormat::Png, SealKind::Mitome, jobs(), 0},
-                        [&](NameLine& line) {
-                            if (next == names.size())
-                                return false;
-                            line = {next + 1, names[next]};
-                            ++next;
-                            return true;
-                        },
-                        names.size(), report);
+        return runSeals(
+            {dir, output::ImageFormat::Png, SealKind::Mitome, jobs(), 0},
+            [&](NameLine& line) {
+                if (next == names.size())
+                    return false;
+                line = {next + 1, names[next]};
+                ++next;
+                return true;
+            },
+            names.size(), report);
     }
 
     QStringList files() const { return testfiles::entriesOf(dir); }
@@ -106,7 +110,19 @@ TEST_F(SealRunTest, NamesThatGiveNoFileAreToldAndTheRunGoesOn) {
     EXPECT_TRUE(report.said.contains(QStringLiteral("nothing drawn 1")));
     EXPECT_TRUE(report.said.contains(QStringLiteral("does not fit 3")));
     EXPECT_TRUE(report.said.contains(QStringLiteral("draw failed 4: broken")));
-    EXPECT_EQ(files(), (QStringList{QStringLiteral("印鑑_佐藤.png"), QStringLiteral("印鑑_山田.png")}));
+    EXPECT_EQ(files(),
+              (QStringList{QStringLiteral("印鑑_佐藤.png"), QStringLiteral("印鑑_山田.png")}));
+}
+
+// Only a name that draws nothing is skipped as such: a division by zero of a fault elsewhere is a
+// failure of its own, not a name without ink.
+TEST_F(SealRunTest, ADivisionByZeroIsAFailureNotANameThatDrawsNothing) {
+    RecordingReport report;
+    run({QStringLiteral("割り算"), QStringLiteral("空白")}, report);
+    EXPECT_TRUE(report.said.contains(QStringLiteral("draw failed 1: 0 による浮動小数点数除算")))
+        << report.said.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(report.said.contains(QStringLiteral("nothing drawn 2")));
+    EXPECT_FALSE(report.said.contains(QStringLiteral("nothing drawn 1")));
 }
 
 TEST_F(SealRunTest, AFailureTheFrontEndWillNotGoOnFromEndsTheRunKeepingTheFilesBefore) {
@@ -129,7 +145,8 @@ TEST_F(SealRunTest, AStopKeepsEveryFileWrittenAndTakesNoMoreNames) {
     EXPECT_EQ(result.written, 2);
     EXPECT_TRUE(result.stopped);
     // Whole files, and no temporary file of the seals still being drawn.
-    EXPECT_EQ(files(), (QStringList{QStringLiteral("印鑑_佐藤.png"), QStringLiteral("印鑑_山田.png")}));
+    EXPECT_EQ(files(),
+              (QStringList{QStringLiteral("印鑑_佐藤.png"), QStringLiteral("印鑑_山田.png")}));
 }
 
 TEST_F(SealRunTest, AFileThatCannotBeWrittenIsToldWithItsLine) {
