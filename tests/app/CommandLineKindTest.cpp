@@ -15,13 +15,6 @@
 
 namespace {
 
-QStringList args(std::initializer_list<const char*> texts) {
-    QStringList list;
-    for (const char* text : texts)
-        list.append(QString::fromUtf8(text));
-    return list;
-}
-
 struct KindCase {
     QStringList options;
     const char* file;

@@ -7,13 +7,6 @@
 
 namespace {
 
-QStringList args(std::initializer_list<const char*> texts) {
-    QStringList list;
-    for (const char* text : texts)
-        list.append(QString::fromUtf8(text));
-    return list;
-}
-
 struct Refusal {
     QStringList arguments;
     int status;

@@ -14,8 +14,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
+
+// Arguments written as UTF-8 text.
+inline QStringList args(std::initializer_list<const char*> texts) {
+    QStringList list;
+    for (const char* text : texts)
+        list.append(QString::fromUtf8(text));
+    return list;
+}
 
 struct Result {
     int status = -1;
