@@ -6,6 +6,7 @@
 #include "app/HelpText.h"
 #include "app/SealOptions.h"
 #include "app/StampCommand.h"
+#include "app/VerifyCommand.h"
 
 #include <QCommandLineParser>
 
@@ -108,6 +109,8 @@ Parsed parseArguments(const QStringList& arguments) {
 int run(const QStringList& arguments, const Streams& streams) {
     if (!arguments.isEmpty() && arguments.front() == QLatin1String("stamp"))
         return runStamp(arguments.mid(1), streams);
+    if (!arguments.isEmpty() && arguments.front() == QLatin1String("verify"))
+        return runVerify(arguments.mid(1), streams);
     const Parsed parsed = parseArguments(arguments);
     if (!parsed.options) {
         writeText(streams.err, programName() + QStringLiteral(": ") + parsed.error +

@@ -77,6 +77,44 @@ const std::vector<OptionRow>& optionRows() {
          QStringLiteral("replace FILE when it exists"),
          QStringLiteral("FILE があれば置き換えます"),
          Command::Stamp},
+        {{QStringLiteral("sign")},
+         QStringLiteral("ID"),
+         QStringLiteral("sign the copy in the same step: the seal is the signature's\n"
+                        "field, and the signature covers the whole copy. ID is a\n"
+                        "PKCS#12 file (.p12, .pfx) or the nickname of a certificate\n"
+                        "in the NSS database (\"token:nickname\" for one on a token,\n"
+                        "a smart card among them)"),
+         QStringLiteral("押印と同時に写しに電子署名します。印鑑が署名のフィールドに\n"
+                        "なり、署名は写し全体にかかります。ID は PKCS#12 ファイル\n"
+                        "(.p12、.pfx) か NSS データベースの証明書のニックネーム\n"
+                        "(トークン上のもの、IC カードのものは「トークン:ニックネーム」)"),
+         Command::Stamp},
+        {{QStringLiteral("passin")},
+         QStringLiteral("SRC"),
+         QStringLiteral("where the password comes from: env:VAR, file:PATH, fd:N or\n"
+                        "pass:TEXT (seen by other users of the machine); without it\n"
+                        "the password is asked on the terminal, not shown"),
+         QStringLiteral("パスワードの渡し方: env:変数名、file:ファイル、fd:番号、\n"
+                        "pass:パスワード (ほかの利用者にも見えます)。なければ端末で\n"
+                        "表示せずに尋ねます"),
+         Command::Stamp},
+        {{QStringLiteral("nssdb")},
+         QStringLiteral("DIR"),
+         QStringLiteral("the NSS database of --sign's nickname (default ~/.pki/nssdb,\n"
+                        "which Firefox, Chromium and Okular share)"),
+         QStringLiteral("--sign のニックネームを探す NSS データベース (既定は Firefox、\n"
+                        "Chromium、Okular が共有する ~/.pki/nssdb)"),
+         Command::Stamp},
+        {{QStringLiteral("reason")},
+         QStringLiteral("TEXT"),
+         QStringLiteral("the signature's reason (承認, 受領, ...)"),
+         QStringLiteral("署名の理由 (承認、受領 など)"),
+         Command::Stamp},
+        {{QStringLiteral("location")},
+         QStringLiteral("TEXT"),
+         QStringLiteral("where it was signed (本社, 東京, ...)"),
+         QStringLiteral("署名した場所 (本社、東京 など)"),
+         Command::Stamp},
         {{QStringLiteral("kind")},
          QStringLiteral("KIND"),
          QStringLiteral("the kind of seal: mitome (認印, the default), date (日付印),\n"
@@ -198,11 +236,22 @@ const std::vector<OptionRow>& optionRows() {
          QStringLiteral("the ink: #RRGGBB, red or 赤 (default), vermilion or 朱"),
          QStringLiteral("インクの色: #RRGGBB、red か 赤 (既定)、vermilion か 朱"),
          Command::Stamp},
+        {{QStringLiteral("json")},
+         QString(),
+         QStringLiteral("write the report as JSON"),
+         QStringLiteral("JSON で書き出します"),
+         Command::Verify},
+        {{QStringLiteral("nssdb")},
+         QStringLiteral("DIR"),
+         QStringLiteral("the NSS database whose certificates are trusted (default\n"
+                        "~/.pki/nssdb)"),
+         QStringLiteral("信頼する証明書の NSS データベース (既定は ~/.pki/nssdb)"),
+         Command::Verify},
         {{QStringLiteral("h"), QStringLiteral("help")},
          QString(),
          QStringLiteral("show this help"),
          QStringLiteral("この説明を表示します"),
-         Command::Both},
+         Command::All},
         {{QStringLiteral("V"), QStringLiteral("version")},
          QString(),
          QStringLiteral("show the version"),

@@ -11,8 +11,14 @@
 // options blocks, so that the two never drift apart.
 namespace commandline {
 
-// Which command's help lists a row: the seal files', inkan stamp's, or both.
-enum class Command : unsigned { Files = 1, Stamp = 2, Both = Files | Stamp };
+// Which command's help lists a row: the seal files', inkan stamp's, inkan verify's, or several.
+enum class Command : unsigned {
+    Files = 1,
+    Stamp = 2,
+    Verify = 4,
+    Both = Files | Stamp,
+    All = Files | Stamp | Verify
+};
 
 struct OptionRow {
     QStringList names; // the short name first, when there is one

@@ -28,6 +28,45 @@ QString stampHelpText() {
     return japaneseMessages() ? japaneseStampHelpText() : englishStampHelpText();
 }
 
+QString verifyHelpText() {
+    return japaneseMessages() ? japaneseVerifyHelpText() : englishVerifyHelpText();
+}
+
+QString englishVerifyHelpText() {
+    return QStringLiteral(
+               "Usage: inkan verify DOC.pdf [options]\n"
+               "\n"
+               "Lists what DOC.pdf holds: each seal inkan put on it (its page, its centre and\n"
+               "size in millimetres as the page is shown, the revision that added it, and the\n"
+               "signature it is the field of), each signature (signer, time, whether it is\n"
+               "valid, whether its certificate is trusted, and what the revisions after it\n"
+               "added: which seals, which pages), and the document's certification.\n"
+               "\n"
+               "Options:\n") +
+           optionsBlock(Command::Verify, false) +
+           QStringLiteral(
+               "\n"
+               "Exit status: 0 when every signature is valid (or there is none); 1 when one is\n"
+               "not, or the document cannot be read; 2 for a usage error.\n");
+}
+
+QString japaneseVerifyHelpText() {
+    return QStringLiteral(
+               "使い方: inkan verify DOC.pdf [オプション]\n"
+               "\n"
+               "DOC.pdf にあるものを一覧にします。inkan が押した印鑑 (ページ、表示されるとおりの\n"
+               "ページでの中心と大きさ (ミリメートル)、押した版、署名のフィールドならその署名)、\n"
+               "電子署名 (署名者、時刻、有効かどうか、証明書が信頼できるか、後の版が加えたもの:\n"
+               "どの印鑑、どのページ)、文書の証明です。\n"
+               "\n"
+               "オプション:\n") +
+           optionsBlock(Command::Verify, true) +
+           QStringLiteral(
+               "\n"
+               "終了コード: すべての署名が有効なら (署名がなくても) 0。無効な署名があるとき、\n"
+               "文書を読めないときは 1。使い方の誤りは 2。\n");
+}
+
 QString englishHelpText() {
     return QStringLiteral(
                "Usage: inkan                          the window\n"
@@ -36,6 +75,8 @@ QString englishHelpText() {
                "       inkan stamp DOC.pdf NAME [options]\n"
                "                                      the seal stamped onto a PDF's pages (see\n"
                "                                      inkan stamp --help)\n"
+               "       inkan verify DOC.pdf [options] the seals and signatures a PDF holds (see\n"
+               "                                      inkan verify --help)\n"
                "\n"
                "Draws the seal (印鑑) of each name and writes it as 印鑑_<name>.<ext>, as the\n"
                "window does, printing the path of each file written; the other kinds as\n"
@@ -81,6 +122,9 @@ QString japaneseHelpText() {
                "        inkan stamp DOC.pdf 名前 [オプション]\n"
                "                                       PDF のページに印鑑を押します\n"
                "                                       (inkan stamp --help を見てください)\n"
+               "        inkan verify DOC.pdf [オプション]\n"
+               "                                       PDF の印鑑と電子署名を一覧にします\n"
+               "                                       (inkan verify --help を見てください)\n"
                "\n"
                "名前ごとに印鑑画像を描き、ウィンドウと同じく 印鑑_<名前>.<拡張子> "
                "として書き出し、\n"

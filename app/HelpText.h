@@ -10,10 +10,13 @@ namespace commandline {
 // Japanese when the locale for messages is Japanese, English otherwise.
 QString helpText();
 QString stampHelpText();
+QString verifyHelpText();
 
 QString englishHelpText();
 QString japaneseHelpText();
 QString englishStampHelpText();
 QString japaneseStampHelpText();
+QString englishVerifyHelpText();
+QString japaneseVerifyHelpText();
 
 } // namespace commandline

@@ -4,7 +4,9 @@
 #include "app/CommandOptions.h"
 #include "app/CommandStreams.h"
 #include "app/HelpText.h"
+#include "app/PasswordSource.h"
 #include "app/SealOptions.h"
+#include "document/SigningIdentity.h"
 #include "document/StampDocument.h"
 #include "document/StampError.h"
 #include "output/OutputNames.h"
@@ -14,6 +16,8 @@
 #include "seal/TextDoesNotFit.h"
 
 #include <QCommandLineParser>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -23,6 +27,7 @@
 #include <cstdio>
 #include <exception>
 
+#include <sys/prctl.h>
 #include <sys/stat.h>
 
 namespace commandline {
@@ -73,6 +78,50 @@ bool namesStandardOutput(const QString& out, std::FILE* stream) {
            named.st_ino == open.st_ino;
 }
 
+// The signer that --sign names: a PKCS#12 file, or a certificate of the NSS database; its
+// password from --passin or the terminal. Refuses a certificate outside its validity: a
+// signature made with it is not valid from the start.
+std::unique_ptr<document::SigningIdentity> openIdentity(const StampOptions& options) {
+    // The password and the key are never to be found in a core file of this process.
+    ::prctl(PR_SET_DUMPABLE, 0);
+    std::unique_ptr<document::SigningIdentity> identity;
+    const QFileInfo file(options.sign);
+    if (file.isFile() || options.sign.endsWith(QLatin1String(".p12"), Qt::CaseInsensitive) ||
+        options.sign.endsWith(QLatin1String(".pfx"), Qt::CaseInsensitive)) {
+        QString error;
+        const std::optional<document::Secret> password = passwords::read(
+            options.passin, QStringLiteral("%1 のパスワード: ").arg(file.fileName()), error);
+        if (!password)
+            throw document::SignError(error);
+        identity = document::SigningIdentity::fromPkcs12(options.sign, *password);
+    } else {
+        const QString dir = options.nssdb.isEmpty()
+                                ? QDir::homePath() + QStringLiteral("/.pki/nssdb")
+                                : options.nssdb;
+        QString promptError;
+        identity = document::SigningIdentity::fromDatabase(
+            dir, options.sign, [&](const QString& token) -> std::optional<document::Secret> {
+                std::optional<document::Secret> password = passwords::read(
+                    options.passin, QStringLiteral("「%1」のパスワード (PIN): ").arg(token),
+                    promptError);
+                return password;
+            });
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (now > identity->notAfter())
+        throw document::SignError(
+            QStringLiteral("証明書「%1」は有効期限が切れています (%2 まで)。期限内の証明書で署名し"
+                           "てください。")
+                .arg(identity->signerName(),
+                     identity->notAfter().toLocalTime().toString(QStringLiteral("yyyy-MM-dd"))));
+    if (now < identity->notBefore())
+        throw document::SignError(
+            QStringLiteral("証明書「%1」はまだ有効ではありません (%2 から)。")
+                .arg(identity->signerName(),
+                     identity->notBefore().toLocalTime().toString(QStringLiteral("yyyy-MM-dd"))));
+    return identity;
+}
+
 } // namespace
 
 std::optional<PageRange> pagesNamed(const QString& pages, int count) {
@@ -109,8 +158,13 @@ ParsedStamp parseStampArguments(const QStringList& arguments) {
     const QCommandLineOption output = tableOption("output");
     const QCommandLineOption force = tableOption("force");
     const QCommandLineOption help = tableOption("help");
+    const QCommandLineOption sign = tableOption("sign");
+    const QCommandLineOption passin = tableOption("passin");
+    const QCommandLineOption nssdb = tableOption("nssdb");
+    const QCommandLineOption reason = tableOption("reason");
+    const QCommandLineOption location = tableOption("location");
     const SealOptions seal;
-    parser.addOptions({page, at, from, output, force, help});
+    parser.addOptions({page, at, from, output, force, help, sign, passin, nssdb, reason, location});
     seal.addTo(parser);
     if (!parser.parse(QStringList{programName() + QStringLiteral(" stamp")} + arguments))
         return {std::nullopt, parser.errorText()};
@@ -120,7 +174,8 @@ ParsedStamp parseStampArguments(const QStringList& arguments) {
     if (options.help)
         return {options, {}};
     for (const QCommandLineOption& option :
-         QList<QCommandLineOption>{page, at, from, output} + seal.valueOptions()) {
+         QList<QCommandLineOption>{page, at, from, output, sign, passin, nssdb, reason, location} +
+             seal.valueOptions()) {
         if (holdsUndecodableBytes(parser.value(option)))
             return {std::nullopt,
                     QStringLiteral("--%1 の値がシステムの文字コード (UTF-8) のテキストではありま"
@@ -174,6 +229,27 @@ ParsedStamp parseStampArguments(const QStringList& arguments) {
     if (parser.isSet(output) && options.output.isEmpty())
         return {std::nullopt, QStringLiteral("出力ファイル名が空です。")};
     options.force = parser.isSet(force);
+    options.sign = parser.value(sign);
+    if (parser.isSet(sign) && options.sign.isEmpty())
+        return {std::nullopt, QStringLiteral("--sign の証明書が空です。")};
+    for (const QCommandLineOption& signing : {passin, nssdb, reason, location}) {
+        if (parser.isSet(signing) && !parser.isSet(sign))
+            return {
+                std::nullopt,
+                QStringLiteral("--%1 は --sign と一緒に使います。").arg(signing.names().back())};
+    }
+    options.passin = parser.value(passin);
+    if (parser.isSet(passin))
+        if (const QString refused = passwords::refusedSource(options.passin); !refused.isEmpty())
+            return {std::nullopt, refused};
+    options.nssdb = parser.value(nssdb);
+    options.reason = parser.value(reason).trimmed();
+    options.location = parser.value(location).trimmed();
+    for (const auto& [text, option] : {std::pair{options.reason, QStringLiteral("--reason")},
+                                       std::pair{options.location, QStringLiteral("--location")}}) {
+        if (const QString refused = output::refusedSealTextReason(text); !refused.isEmpty())
+            return {std::nullopt, QStringLiteral("%1 の値には%2。").arg(option, refused)};
+    }
     if (const QString refused = seal.read(parser, output::ImageFormat::Pdf, options.style);
         !refused.isEmpty())
         return {std::nullopt, refused};
@@ -225,13 +301,19 @@ int runStamp(const QStringList& arguments, const Streams& streams) {
                     .arg(out));
             return Failure;
         }
+        const std::unique_ptr<document::SigningIdentity> identity =
+            options.sign.isEmpty() ? nullptr : openIdentity(options);
         SealRenderer renderer;
         const document::SealLook look = document::sealLookOf(renderer, name, options.style);
         std::vector<document::Stamp> stamps;
         for (int page = pages->first; page <= pages->last; ++page)
             stamps.push_back(
                 {page, document::shownPoint(pdf.frame(page), options.from, options.at)});
-        const QByteArray update = pdf.update(look, stamps);
+        const QByteArray update =
+            identity ? pdf.signedUpdate(
+                           look, stamps, *identity,
+                           {{}, options.reason, options.location, QDateTime::currentDateTime()})
+                     : pdf.update(look, stamps);
         if (toOutput) {
             std::fflush(streams.out);
             pdf.writeTo(::fileno(streams.out), update, stopAsked);

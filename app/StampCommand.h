@@ -23,6 +23,12 @@ struct StampOptions {
     QString output; // empty: <document>_押印.pdf beside it
     bool force = false;
     SealStyle style;
+    // Signing: a PKCS#12 file or a nickname, the password's source, the database, the texts.
+    QString sign;
+    QString passin;
+    QString nssdb;
+    QString reason;
+    QString location;
     bool help = false;
 };
 

@@ -1,5 +1,7 @@
 #include "document/Certification.h"
 
+#include <qpdf/QPDFObjectHandle.hh>
+
 namespace document {
 
 namespace {

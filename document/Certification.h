@@ -1,8 +1,8 @@
 #pragma once
 
-#include <qpdf/QPDFObjectHandle.hh>
-
 #include <optional>
+
+class QPDFObjectHandle;
 
 namespace document {
 

@@ -4,6 +4,7 @@
 #include "document/CrossReferenceCheck.h"
 #include "document/IncrementalUpdate.h"
 #include "document/SealAppearance.h"
+#include "document/SigningIdentity.h"
 #include "document/StampError.h"
 #include "output/FileWriter.h"
 #include "output/OutputNames.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSet>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -151,6 +153,8 @@ struct StampDocument::Data {
     std::vector<QPDFObjectHandle> pages;
     std::vector<PageFrame> frames;
     UpdateBase base;
+    std::optional<CertifiedChanges> certified;
+    QPDFObjectHandle catalog; // the document's, as its last trailer names it
 
     QString shownName() const { return output::shownFileName(path); }
 
@@ -176,6 +180,23 @@ struct StampDocument::Data {
     PageFrame frameOf(QPDFObjectHandle page);
     // Whether the page's /Annots is an array object that another page lists too.
     bool sharesAnnotations(QPDFObjectHandle annots) const;
+    // Adds the objects that put `look` at each of `stamps`, numbered from `next`; the first seal
+    // is the widget of the signature field `field` with the signature `signature` when there is
+    // one. Returns the first seal's annotation.
+    qint64 addSeals(const SealLook& look, const std::vector<Stamp>& stamps, qint64& next,
+                    std::vector<UpdateObject>& objects, const QByteArray& field = {},
+                    qint64 signature = 0) const;
+    // Adds the signature field `widget` to the document's form, made when there is none, with
+    // the flags that say the document holds signatures and is to be updated incrementally.
+    void addToForm(qint64 widget, qint64& next, std::vector<UpdateObject>& objects) const;
+    // A name for a new field that no field of the form has yet.
+    QString newFieldName() const;
+    // The update of `objects`, the last number being `next` - 1, or the refusal of a document
+    // whose numbers or size a cross-reference section cannot take.
+    QByteArray updateOf(const std::vector<UpdateObject>& objects, qint64 next) const;
+    // SHA-256 of the file followed by `update`, but for the update's bytes from `gapStart` to
+    // `gapEnd`.
+    QByteArray hashWithout(const QByteArray& update, qint64 gapStart, qint64 gapEnd) const;
     output::ByteSource copyWith(const QByteArray& update, const StopAsked& stopAsked) const;
 };
 
@@ -265,6 +286,7 @@ void StampDocument::Data::readTrailer() {
     QPDFObjectHandle root = trailer.getKey("/Root");
     if (!root.isIndirect() || !root.isDictionary())
         damaged(QStringLiteral("文書カタログがありません"));
+    catalog = root;
     // The update's trailer is the last one but for what the update writes anew and what belonged
     // to the last section alone.
     base.trailerEntries = entriesWithout(trailer, sectionOnlyKeys);
@@ -287,11 +309,11 @@ void StampDocument::Data::readTrailer() {
     base.nextNumber = next;
 }
 
-// A document certified by its author against the changes of a stamp stays as it was certified:
-// adding an annotation would break the certification for every reader that checks it.
+// A document certified by its author against any change stays as it was certified: adding an
+// annotation, or a signature, would break the certification for every reader that checks it.
 void StampDocument::Data::refuseCertified() {
-    const std::optional<CertifiedChanges> certified = certification(pdf.getRoot());
-    if (certified && *certified != CertifiedChanges::Annotations)
+    certified = document::certification(catalog);
+    if (certified == CertifiedChanges::None)
         throw StampError(QStringLiteral("%1 は作成者が変更を禁じる証明 (電子署名) を付けた文書の"
                                         "ため、押印できません。押印すると証明が無効になります。")
                              .arg(shownName()));
@@ -341,22 +363,25 @@ PageFrame StampDocument::frame(int page) const {
     return d_->frames.at(static_cast<std::size_t>(page));
 }
 
-QByteArray StampDocument::update(const SealLook& look, const std::vector<Stamp>& stamps) const {
-    // Object numbers are counted wide, so that a document whose numbers reach the top is refused
-    // rather than given numbers past it.
-    qint64 next = d_->base.nextNumber;
-    std::vector<UpdateObject> objects;
+std::optional<CertifiedChanges> StampDocument::certification() const {
+    return d_->certified;
+}
+
+qint64 StampDocument::Data::addSeals(const SealLook& look, const std::vector<Stamp>& stamps,
+                                     qint64& next, std::vector<UpdateObject>& objects,
+                                     const QByteArray& field, qint64 signature) const {
     std::map<int, std::vector<qint64>> added; // annotations by page
     // The appearance lies in the annotation's own space, so seals on pages of the same turn and
     // unit share one.
     std::map<std::pair<int, double>, qint64> appearances;
     const QByteArray now = pdfDate(QDateTime::currentDateTime());
+    qint64 first = 0;
     for (const Stamp& stamp : stamps) {
-        if (stamp.page < 0 || stamp.page >= pageCount())
+        if (stamp.page < 0 || stamp.page >= int(pages.size()))
             throw StampError(QStringLiteral("%1 ページ目はありません (この文書は %2 ページです)。")
                                  .arg(stamp.page + 1)
-                                 .arg(pageCount()));
-        const PageFrame shown = frame(stamp.page);
+                                 .arg(pages.size()));
+        const PageFrame& shown = frames[std::size_t(stamp.page)];
         const std::optional<SealPlacement> placement = placeSeal(shown, stamp.centre, look.size());
         if (!placement)
             throw StampError(
@@ -369,10 +394,16 @@ QByteArray StampDocument::update(const SealLook& look, const std::vector<Stamp>&
         const qint64 appearance = sharedAppearance->second;
         const qint64 annotation = next++;
         const QRectF& r = placement->rect;
-        const QByteArray page = reference(d_->pages[static_cast<std::size_t>(stamp.page)]);
+        const QByteArray page = reference(pages[std::size_t(stamp.page)]);
+        // The first seal of a signed copy is its signature field's widget; the others, and every
+        // seal of a copy that is not signed, are stamps.
+        const bool widget = first == 0 && signature != 0;
+        const QByteArray kind = widget ? "/Subtype/Widget/FT/Sig/T" + field + "/V " +
+                                             QByteArray::number(signature) + " 0 R"
+                                       : QByteArray("/Subtype/Stamp");
         objects.push_back(
             {annotation, 0,
-             "<</Type/Annot/Subtype/Stamp/Rect[" + output::pdfNumber(r.left()) + ' ' +
+             "<</Type/Annot" + kind + "/Rect[" + output::pdfNumber(r.left()) + ' ' +
                  output::pdfNumber(r.top()) + ' ' + output::pdfNumber(r.right()) + ' ' +
                  output::pdfNumber(r.bottom()) + "]/AP<</N " + QByteArray::number(appearance) +
                  " 0 R>>/F " + QByteArray::number(StampFlags) + "/P " + page + "/Name/inkan" +
@@ -380,11 +411,13 @@ QByteArray StampDocument::update(const SealLook& look, const std::vector<Stamp>&
                  output::pdfTextString(QUuid::createUuid().toString(QUuid::WithoutBraces)) + "/M" +
                  now + ">>"});
         added[stamp.page].push_back(annotation);
+        if (first == 0)
+            first = annotation;
     }
     for (const auto& [index, annotations] : added) {
-        QPDFObjectHandle page = d_->pages[static_cast<std::size_t>(index)];
+        QPDFObjectHandle page = pages[std::size_t(index)];
         QPDFObjectHandle annots = page.getKey("/Annots");
-        if (annots.isIndirect() && annots.isArray() && !d_->sharesAnnotations(annots)) {
+        if (annots.isIndirect() && annots.isArray() && !sharesAnnotations(annots)) {
             // The page's own list of annotations is an object of its own: it takes the new ones.
             objects.push_back({annots.getObjectID(), annots.getGeneration(),
                                '[' + itemsOf(annots) + references(annotations) + " ]"});
@@ -397,19 +430,138 @@ QByteArray StampDocument::update(const SealLook& look, const std::vector<Stamp>&
                            "<<" + entriesWithout(page, {"/Annots"}) + " /Annots [" + items +
                                references(annotations) + " ] >>"});
     }
+    return first;
+}
+
+QByteArray StampDocument::Data::updateOf(const std::vector<UpdateObject>& objects,
+                                         qint64 next) const {
     // The cross-reference stream, when there is one, takes the number after the others.
-    const qint64 last = next - 1 + (d_->base.kind == XrefKind::Stream ? 1 : 0);
+    const qint64 last = next - 1 + (base.kind == XrefKind::Stream ? 1 : 0);
     if (last > MaxObjectNumber)
         throw StampError(QStringLiteral("%1 はオブジェクト番号が上限に達しているため押印できま"
                                         "せん。")
-                             .arg(d_->shownName()));
+                             .arg(shownName()));
     try {
-        return incrementalUpdate(d_->base, objects);
+        return incrementalUpdate(base, objects);
     } catch (const std::range_error&) {
         throw StampError(QStringLiteral("%1 は大きすぎるため、相互参照表に押印を書き加えられま"
                                         "せん。")
-                             .arg(d_->shownName()));
+                             .arg(shownName()));
     }
+}
+
+QByteArray StampDocument::update(const SealLook& look, const std::vector<Stamp>& stamps) const {
+    // A certification for form filling and signing lets a signature in, not an annotation.
+    if (d_->certified == CertifiedChanges::FormFilling)
+        throw StampError(QStringLiteral("%1 は作成者が署名のほかの変更を禁じる証明 (電子署名) を"
+                                        "付けた文書です。署名のない印鑑を押すと証明が無効になる"
+                                        "ため、押せるのは署名付きの印鑑だけです。")
+                             .arg(d_->shownName()));
+    // Object numbers are counted wide, so that a document whose numbers reach the top is refused
+    // rather than given numbers past it.
+    qint64 next = d_->base.nextNumber;
+    std::vector<UpdateObject> objects;
+    d_->addSeals(look, stamps, next, objects);
+    return d_->updateOf(objects, next);
+}
+
+QByteArray StampDocument::signedUpdate(const SealLook& look, const std::vector<Stamp>& stamps,
+                                       const SigningIdentity& identity, SignatureInfo info) const {
+    if (stamps.empty())
+        throw StampError(QStringLiteral("印鑑が置かれていません。"));
+    if (info.signerName.isEmpty())
+        info.signerName = identity.signerName();
+    qint64 next = d_->base.nextNumber;
+    std::vector<UpdateObject> objects;
+    const qint64 signature = next++;
+    objects.push_back({signature, 0, signatureDictionary(info, identity.largestSignature())});
+    const qint64 widget = d_->addSeals(look, stamps, next, objects,
+                                       output::pdfTextString(d_->newFieldName()), signature);
+    d_->addToForm(widget, next, objects);
+    QByteArray update = d_->updateOf(objects, next);
+
+    // The signature dictionary is the update's first object.
+    const SignaturePlaces places = signaturePlaces(update, 0);
+    fillByteRange(update, places, d_->base.size);
+    const QByteArray digest = d_->hashWithout(update, places.contentsStart, places.contentsEnd);
+    try {
+        fillContents(update, places, identity.sign(digest));
+    } catch (const std::length_error&) {
+        throw SignError(QStringLiteral("署名が大きすぎて、用意した場所に収まりません。"));
+    }
+    return update;
+}
+
+QString StampDocument::Data::newFieldName() const {
+    QSet<QString> taken;
+    QPDFObjectHandle root = catalog;
+    QPDFObjectHandle form = root.getKey("/AcroForm");
+    QPDFObjectHandle fields = form.isDictionary() ? form.getKey("/Fields") : QPDFObjectHandle();
+    for (int i = 0; fields.isArray() && i < fields.getArrayNItems(); ++i) {
+        QPDFObjectHandle name = fields.getArrayItem(i).getKey("/T");
+        if (name.isString())
+            taken.insert(QString::fromStdString(name.getUTF8Value()));
+    }
+    for (int n = 1;; ++n) {
+        const QString name = QStringLiteral("印鑑%1").arg(n);
+        if (!taken.contains(name))
+            return name;
+    }
+}
+
+void StampDocument::Data::addToForm(qint64 widget, qint64& next,
+                                    std::vector<UpdateObject>& objects) const {
+    // Signatures exist (1), and the document is to be changed by appending only (2).
+    constexpr long long SignatureFlags = 1 | 2;
+    QPDFObjectHandle root = catalog;
+    QPDFObjectHandle form = root.getKey("/AcroForm");
+    const QByteArray field = ' ' + QByteArray::number(widget) + " 0 R";
+    QByteArray newForm;
+    if (form.isDictionary()) {
+        QPDFObjectHandle fields = form.getKey("/Fields");
+        QPDFObjectHandle flags = form.getKey("/SigFlags");
+        const long long oldFlags = flags.isInteger() ? flags.getIntValue() : 0;
+        const QByteArray sigFlags = " /SigFlags " + QByteArray::number(oldFlags | SignatureFlags);
+        if (fields.isIndirect() && fields.isArray()) {
+            // The form's list of fields is an object of its own: it takes the new one.
+            objects.push_back({fields.getObjectID(), fields.getGeneration(),
+                               '[' + itemsOf(fields) + field + " ]"});
+            if ((oldFlags & SignatureFlags) == SignatureFlags)
+                return;
+            newForm = "<<" + entriesWithout(form, {"/SigFlags"}) + sigFlags + " >>";
+        } else {
+            const QByteArray items = fields.isArray() ? itemsOf(fields) : QByteArray();
+            newForm = "<<" + entriesWithout(form, {"/Fields", "/SigFlags"}) + " /Fields [" + items +
+                      field + " ]" + sigFlags + " >>";
+        }
+        if (form.isIndirect()) {
+            objects.push_back({form.getObjectID(), form.getGeneration(), newForm});
+            return;
+        }
+    } else {
+        const qint64 number = next++;
+        objects.push_back({number, 0, "<</Fields[" + field + " ]/SigFlags 3>>"});
+        newForm = QByteArray::number(number) + " 0 R";
+    }
+    objects.push_back(
+        {root.getObjectID(), root.getGeneration(),
+         "<<" + entriesWithout(root, {"/AcroForm"}) + " /AcroForm " + newForm + " >>"});
+}
+
+QByteArray StampDocument::Data::hashWithout(const QByteArray& update, qint64 gapStart,
+                                            qint64 gapEnd) const {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (qint64 done = 0; done < base.size;) {
+        const qint64 length = std::min(CopyPiece, base.size - done);
+        const QByteArray piece = readAt(file.get(), done, length);
+        if (piece.size() != length)
+            throw StampError(QStringLiteral("%1 を読めません。").arg(shownName()));
+        hash.addData(piece);
+        done += length;
+    }
+    hash.addData(QByteArrayView(update).first(gapStart));
+    hash.addData(QByteArrayView(update).sliced(gapEnd));
+    return hash.result();
 }
 
 output::ByteSource StampDocument::Data::copyWith(const QByteArray& update,

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "document/Certification.h"
 #include "document/PageFrame.h"
 #include "document/SealLook.h"
+#include "document/SignatureField.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,6 +13,8 @@
 #include <vector>
 
 namespace document {
+
+class SigningIdentity;
 
 // Where the stamped copy of `path` goes unless the user says otherwise: <name without
 // .pdf>_押印.pdf beside it.
@@ -37,10 +41,22 @@ public:
     // Page `page` (from 0) as it is shown.
     PageFrame frame(int page) const;
 
+    // The certification of the document, when its author certified it.
+    std::optional<CertifiedChanges> certification() const;
+
     // The bytes that, after the file's own, add `look` at each of `stamps`. Throws StampError for
-    // a page that is not in the document, a seal that would not lie wholly on its page, or a
-    // document whose object numbers have no room left for the update's objects.
+    // a page that is not in the document, a seal that would not lie wholly on its page, a
+    // document whose object numbers have no room left for the update's objects, or one certified
+    // for form filling and signing alone (a signed seal is still let in there).
     QByteArray update(const SealLook& look, const std::vector<Stamp>& stamps) const;
+
+    // The same, signed by `identity`: the first seal is the widget of a new signature field (its
+    // appearance the seal, printable and locked), the others stamps as update() makes them, and
+    // one signature, PAdES baseline B-B, covers the whole stamped copy, this update included.
+    // The document's own file is read once more to be hashed. Throws as update() does, and
+    // SignError when the signature cannot be made.
+    QByteArray signedUpdate(const SealLook& look, const std::vector<Stamp>& stamps,
+                            const SigningIdentity& identity, SignatureInfo info) const;
 
     // Asked between two pieces of a copy whether to give it up (a stop signal came).
     using StopAsked = std::function<bool()>;

@@ -1,5 +1,7 @@
 #include "output/PdfSyntax.h"
 
+#include <algorithm>
+
 #include <zlib.h>
 
 #include <cmath>
@@ -19,6 +21,19 @@ QByteArray pdfNumber(double value) {
 }
 
 QByteArray pdfTextString(const QString& text) {
+    // Printable ASCII reads the same in PDFDocEncoding: a literal string, its delimiters escaped.
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() < 0x7F;
+    });
+    if (ascii) {
+        QByteArray literal = "(";
+        for (const QChar c : text) {
+            if (c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('\\'))
+                literal += '\\';
+            literal += char(c.unicode());
+        }
+        return literal + ')';
+    }
     QByteArray hex = "<FEFF";
     for (const QChar unit : text)
         hex += QByteArray::number(unit.unicode(), 16).rightJustified(4, '0').toUpper();

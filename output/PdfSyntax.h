@@ -9,7 +9,9 @@ namespace output {
 // A number as PDF writes it: at most four decimals, no exponent, no trailing zeros.
 QByteArray pdfNumber(double value);
 
-// Text as a PDF text string: UTF-16BE with its byte-order mark, in hexadecimal.
+// Text as a PDF text string: printable ASCII as it is (PDFDocEncoding reads it alike), in a
+// literal string with its delimiters escaped; any other text in UTF-16BE with its byte-order
+// mark, in hexadecimal.
 QByteArray pdfTextString(const QString& text);
 
 // The bytes compressed for /FlateDecode. Throws std::runtime_error when zlib fails.

@@ -10,8 +10,9 @@ runtime=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev qt6-svg-dev
   zlib1g-dev libjpeg-dev libicu-dev libharfbuzz-dev
-  # PDFs to stamp: read with qpdf, their pages drawn by Poppler
-  libqpdf-dev libpoppler-qt6-dev
+  # PDFs to stamp: read with qpdf, their pages drawn by Poppler; signed with NSS (keys, tokens,
+  # CMS), a PKCS#12 file read with OpenSSL
+  libqpdf-dev libpoppler-qt6-dev libnss3-dev libssl-dev
   # Qt's own texts (the file dialog, the standard buttons) in Japanese
   qt6-translations-l10n
   # fonts of the seal and the windows
@@ -29,9 +30,10 @@ testing=(
   # real-window smoke test
   xvfb xdotool imagemagick xclip
   # PDF seals and stamped documents rendered back in the tests (pdftoppm), signed ones checked
-  # (pdfsig), and the signer's certificate made (certutil); the date seals' dates read back;
-  # stamped documents checked (qpdf) and drawn by a reader that applies /UserUnit (gs)
-  poppler-utils libnss3-tools tesseract-ocr tesseract-ocr-eng qpdf ghostscript
+  # (pdfsig), and the signers' certificates, databases and tokens made (openssl, certutil,
+  # pk12util, modutil, a software token); the date seals' dates read back; stamped documents
+  # checked (qpdf) and drawn by a reader that applies /UserUnit (gs)
+  poppler-utils libnss3-tools openssl softhsm2 tesseract-ocr tesseract-ocr-eng qpdf ghostscript
   # person names the name model was not made from, read by the list tests
   ipadic-common
   # install and package tests: the desktop entry's validator, the Debian package's

@@ -1,0 +1,413 @@
+#include "document/SigningIdentity.h"
+
+#include "document/Der.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTimeZone>
+
+// NSS names a member "slots", which Qt keeps as a word of its own.
+#pragma push_macro("slots")
+#undef slots
+#include <cert.h>
+#include <cms.h>
+#include <keyhi.h>
+#include <nss.h>
+#include <pk11pub.h>
+#include <prerror.h>
+#include <secerr.h>
+#include <secoid.h>
+#pragma pop_macro("slots")
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace document {
+
+namespace {
+
+// id-aa-signingCertificateV2 (1.2.840.113549.1.9.16.2.47), which NSS does not know by name.
+const unsigned char SigningCertificateV2Oid[] = {0x2A, 0x86, 0x48, 0x86, 0xF7, 0x0D,
+                                                 0x01, 0x09, 0x10, 0x02, 0x2F};
+
+// The attribute's tag, registered with NSS once for the process.
+SECOidTag signingCertificateV2Tag() {
+    static SECOidTag tag = SEC_OID_UNKNOWN;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        SECOidData data{};
+        data.oid.data = const_cast<unsigned char*>(SigningCertificateV2Oid);
+        data.oid.len = sizeof SigningCertificateV2Oid;
+        data.offset = SEC_OID_UNKNOWN;
+        data.desc = "id-aa-signingCertificateV2";
+        data.mechanism = CKM_INVALID_MECHANISM;
+        data.supportedExtension = INVALID_CERT_EXTENSION;
+        tag = SECOID_AddEntry(&data);
+    });
+    return tag;
+}
+
+QString nssReason() {
+    const PRErrorCode code = PORT_GetError();
+    const char* text = PR_ErrorToString(code, PR_LANGUAGE_I_DEFAULT);
+    return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(text ? text : "")).arg(code);
+}
+
+QDateTime timeOf(PRTime time) {
+    return QDateTime::fromMSecsSinceEpoch(time / 1000, QTimeZone::utc());
+}
+
+// What the password callback gives NSS: the prompt of the caller, asked once for each thing
+// that is locked; NSS asks again after a wrong password, and is then told to give up.
+struct PasswordRequest {
+    PasswordPrompt prompt;
+    bool asked = false;
+    bool wrong = false;
+};
+
+char* givePassword(PK11SlotInfo* slot, PRBool retry, void* argument) {
+    auto* request = static_cast<PasswordRequest*>(argument);
+    if (!request || !request->prompt)
+        return nullptr;
+    if (retry) {
+        request->wrong = true;
+        return nullptr;
+    }
+    request->asked = true;
+    const std::optional<Secret> password =
+        request->prompt(QString::fromUtf8(PK11_GetTokenName(slot)));
+    if (!password)
+        return nullptr;
+    // NSS wipes and frees what it is given.
+    char* copy = static_cast<char*>(PORT_Alloc(password->size() + 1));
+    if (!copy)
+        return nullptr;
+    std::memcpy(copy, password->data(), password->size());
+    copy[password->size()] = '\0';
+    return copy;
+}
+
+// What a PKCS#12 file holds for signing: the certificate whose key it holds, that key as a
+// PKCS#8 PrivateKeyInfo (wiped when it goes), and the other certificates, of its chain.
+struct Pkcs12Contents {
+    QByteArray certificate;
+    Secret key;
+    std::vector<QByteArray> chain;
+};
+
+QByteArray derOf(X509* certificate) {
+    unsigned char* out = nullptr;
+    const int length = i2d_X509(certificate, &out);
+    if (length <= 0)
+        return {};
+    QByteArray der(reinterpret_cast<const char*>(out), length);
+    OPENSSL_free(out);
+    return der;
+}
+
+Pkcs12Contents readPkcs12(const QByteArray& bytes, const Secret& password, const QString& path) {
+    const unsigned char* next = reinterpret_cast<const unsigned char*>(bytes.constData());
+    PKCS12* file = d2i_PKCS12(nullptr, &next, long(bytes.size()));
+    if (!file)
+        throw SignError(QStringLiteral("%1 は PKCS#12 ファイルとして読めません。").arg(path));
+    const std::string text(password.view());
+    EVP_PKEY* key = nullptr;
+    X509* certificate = nullptr;
+    STACK_OF(X509)* authorities = nullptr;
+    const bool macMatches = PKCS12_verify_mac(file, text.c_str(), int(text.size())) == 1;
+    const bool parsed =
+        macMatches && PKCS12_parse(file, text.c_str(), &key, &certificate, &authorities) == 1;
+    OPENSSL_cleanse(const_cast<char*>(text.data()), text.size());
+    PKCS12_free(file);
+    if (!macMatches)
+        throw SignError(QStringLiteral("パスワードが違うため %1 を開けません。").arg(path));
+    Pkcs12Contents contents;
+    if (parsed && key && certificate) {
+        contents.certificate = derOf(certificate);
+        if (PKCS8_PRIV_KEY_INFO* info = EVP_PKEY2PKCS8(key)) {
+            unsigned char* out = nullptr;
+            const int length = i2d_PKCS8_PRIV_KEY_INFO(info, &out);
+            if (length > 0) {
+                contents.key =
+                    Secret(std::string_view(reinterpret_cast<char*>(out), std::size_t(length)));
+                OPENSSL_clear_free(out, std::size_t(length));
+            }
+            PKCS8_PRIV_KEY_INFO_free(info);
+        }
+        for (int i = 0; authorities && i < sk_X509_num(authorities); ++i)
+            contents.chain.push_back(derOf(sk_X509_value(authorities, i)));
+    }
+    EVP_PKEY_free(key);
+    X509_free(certificate);
+    sk_X509_pop_free(authorities, X509_free);
+    if (!parsed)
+        throw SignError(QStringLiteral("%1 は PKCS#12 ファイルとして読めません。").arg(path));
+    if (contents.key.empty() || contents.certificate.isEmpty())
+        throw SignError(QStringLiteral("%1 には秘密鍵のある証明書がありません。").arg(path));
+    return contents;
+}
+
+// The certificate as an object of this session in the internal token, with the identifier of the
+// key whose public value is `publicValue`.
+PK11GenericObject* sessionCertificate(CERTCertificate* certificate, SECItem* publicValue) {
+    if (!publicValue)
+        return nullptr;
+    SECItem* id = PK11_MakeIDFromPubKey(publicValue);
+    if (!id)
+        return nullptr;
+    const QByteArray serial =
+        der::tagged(0x02, QByteArray(reinterpret_cast<const char*>(certificate->serialNumber.data),
+                                     int(certificate->serialNumber.len)));
+    CK_OBJECT_CLASS objectClass = CKO_CERTIFICATE;
+    CK_CERTIFICATE_TYPE type = CKC_X_509;
+    CK_BBOOL no = CK_FALSE;
+    CK_ATTRIBUTE attributes[] = {
+        {CKA_CLASS, &objectClass, sizeof objectClass},
+        {CKA_TOKEN, &no, sizeof no},
+        {CKA_CERTIFICATE_TYPE, &type, sizeof type},
+        {CKA_VALUE, certificate->derCert.data, certificate->derCert.len},
+        {CKA_SUBJECT, certificate->derSubject.data, certificate->derSubject.len},
+        {CKA_ISSUER, certificate->derIssuer.data, certificate->derIssuer.len},
+        {CKA_SERIAL_NUMBER, const_cast<char*>(serial.constData()), CK_ULONG(serial.size())},
+        {CKA_ID, id->data, id->len},
+    };
+    PK11SlotInfo* slot = PK11_GetInternalSlot();
+    PK11GenericObject* object = PK11_CreateGenericObject(
+        slot, attributes, sizeof attributes / sizeof *attributes, PR_FALSE);
+    PK11_FreeSlot(slot);
+    SECITEM_FreeItem(id, PR_TRUE);
+    return object;
+}
+
+} // namespace
+
+struct SigningIdentity::Data {
+    NSSInitContext* context = nullptr;
+    CERTCertificate* certificate = nullptr;
+    SECKEYPrivateKey* key = nullptr;
+    PK11GenericObject* certificateObject = nullptr; // of a certificate read from a file
+
+    ~Data() {
+        if (certificateObject)
+            PK11_DestroyGenericObject(certificateObject);
+        if (key)
+            SECKEY_DestroyPrivateKey(key);
+        if (certificate)
+            CERT_DestroyCertificate(certificate);
+        if (context)
+            NSS_ShutdownContext(context);
+    }
+};
+
+SigningIdentity::SigningIdentity(std::unique_ptr<Data> data) : d_(std::move(data)) {}
+
+SigningIdentity::~SigningIdentity() = default;
+
+std::unique_ptr<SigningIdentity> SigningIdentity::fromDatabase(const QString& dir,
+                                                               const QString& nickname,
+                                                               const PasswordPrompt& password) {
+    auto data = std::make_unique<Data>();
+    const QByteArray config = "sql:" + QFile::encodeName(dir);
+    data->context = NSS_InitContext(config.constData(), "", "", "", nullptr, NSS_INIT_READONLY);
+    if (!data->context)
+        throw SignError(
+            QStringLiteral("証明書のデータベース %1 を開けません。%2").arg(dir, nssReason()));
+    PK11_SetPasswordFunc(givePassword);
+    PasswordRequest request{password};
+    const QByteArray name = nickname.toUtf8();
+    data->certificate = PK11_FindCertFromNickname(name.constData(), &request);
+    if (!data->certificate) {
+        if (request.wrong)
+            throw SignError(QStringLiteral("パスワード (PIN) が違います。トークンを開けません。"));
+        throw SignError(QStringLiteral("証明書「%1」が %2 にありません。").arg(nickname, dir));
+    }
+    data->key = PK11_FindKeyByAnyCert(data->certificate, &request);
+    if (!data->key) {
+        if (request.wrong)
+            throw SignError(QStringLiteral("パスワード (PIN) が違います。秘密鍵を開けません。"));
+        if (request.asked || PORT_GetError() == SEC_ERROR_TOKEN_NOT_LOGGED_IN)
+            throw SignError(QStringLiteral("トークンがロックされているため、証明書「%1」の秘密鍵"
+                                           "を使えません。")
+                                .arg(nickname));
+        throw SignError(QStringLiteral("証明書「%1」には秘密鍵がありません。署名には秘密鍵の"
+                                       "ある証明書が要ります。")
+                            .arg(nickname));
+    }
+    return std::unique_ptr<SigningIdentity>(new SigningIdentity(std::move(data)));
+}
+
+std::unique_ptr<SigningIdentity> SigningIdentity::fromPkcs12(const QString& path,
+                                                             const Secret& password) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SignError(QStringLiteral("%1 を開けません。%2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    // NSS reads a PKCS#12 file only into a database on disk: OpenSSL reads it here, in memory,
+    // and NSS takes the key as an object of this session alone, never written anywhere.
+    Pkcs12Contents contents = readPkcs12(bytes, password, path);
+
+    auto data = std::make_unique<Data>();
+    data->context = NSS_InitContext("", "", "", "", nullptr,
+                                    NSS_INIT_READONLY | NSS_INIT_NOCERTDB | NSS_INIT_NOMODDB |
+                                        NSS_INIT_FORCEOPEN | NSS_INIT_NOROOTINIT);
+    if (!data->context)
+        throw SignError(QStringLiteral("署名の準備ができません。%1").arg(nssReason()));
+    CERTCertDBHandle* certificates = CERT_GetDefaultCertDB();
+    const auto temporaryCertificate = [certificates](QByteArray& der) {
+        SECItem item{siBuffer, reinterpret_cast<unsigned char*>(der.data()), unsigned(der.size())};
+        return CERT_NewTempCertificate(certificates, &item, nullptr, PR_FALSE, PR_TRUE);
+    };
+    data->certificate = temporaryCertificate(contents.certificate);
+    for (QByteArray& authority : contents.chain) {
+        if (CERTCertificate* known = temporaryCertificate(authority))
+            CERT_DestroyCertificate(known);
+    }
+    if (!data->certificate)
+        throw SignError(QStringLiteral("%1 の証明書を読み込めません。%2").arg(path, nssReason()));
+    // The key takes the identifier NSS gives the certificate's public key, so that the signer
+    // finds it by the certificate.
+    SECKEYPublicKey* publicKey = CERT_ExtractPublicKey(data->certificate);
+    SECItem* publicValue = nullptr;
+    if (publicKey && publicKey->keyType == rsaKey)
+        publicValue = &publicKey->u.rsa.modulus;
+    else if (publicKey && publicKey->keyType == ecKey)
+        publicValue = &publicKey->u.ec.publicValue;
+    PK11SlotInfo* slot = PK11_GetInternalSlot();
+    SECItem key{siBuffer, reinterpret_cast<unsigned char*>(const_cast<char*>(contents.key.data())),
+                unsigned(contents.key.size())};
+    const SECStatus imported = PK11_ImportDERPrivateKeyInfoAndReturnKey(
+        slot, &key, nullptr, publicValue, PR_FALSE, PR_TRUE,
+        KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION, &data->key, nullptr);
+    PK11_FreeSlot(slot);
+    if (imported == SECSuccess && data->key)
+        // The signer finds its key through the certificate's object in the key's token: the
+        // certificate goes there too, for this session alone.
+        data->certificateObject = sessionCertificate(data->certificate, publicValue);
+    if (publicKey)
+        SECKEY_DestroyPublicKey(publicKey);
+    if (imported != SECSuccess || !data->key || !data->certificateObject)
+        throw SignError(QStringLiteral("%1 の鍵を読み込めません。%2").arg(path, nssReason()));
+    return std::unique_ptr<SigningIdentity>(new SigningIdentity(std::move(data)));
+}
+
+QString SigningIdentity::signerName() const {
+    if (char* common = CERT_GetCommonName(&d_->certificate->subject)) {
+        const QString name = QString::fromUtf8(common);
+        PORT_Free(common);
+        return name;
+    }
+    return QString::fromUtf8(d_->certificate->subjectName);
+}
+
+QDateTime SigningIdentity::notBefore() const {
+    PRTime before = 0;
+    PRTime after = 0;
+    CERT_GetCertTimes(d_->certificate, &before, &after);
+    return timeOf(before);
+}
+
+QDateTime SigningIdentity::notAfter() const {
+    PRTime before = 0;
+    PRTime after = 0;
+    CERT_GetCertTimes(d_->certificate, &before, &after);
+    return timeOf(after);
+}
+
+qsizetype SigningIdentity::largestSignature() const {
+    // The structure, the attributes and the algorithm identifiers take well under 2 kB.
+    qsizetype bytes = 2048;
+    if (CERTCertificateList* chain =
+            CERT_CertChainFromCert(d_->certificate, certUsageEmailSigner, PR_TRUE)) {
+        for (int i = 0; i < chain->len; ++i)
+            bytes += qsizetype(chain->certs[i].len);
+        CERT_DestroyCertificateList(chain);
+    } else {
+        bytes += qsizetype(d_->certificate->derCert.len);
+    }
+    const int signature = PK11_SignatureLen(d_->key);
+    return bytes + (signature > 0 ? signature : 1024);
+}
+
+QByteArray SigningIdentity::sign(const QByteArray& sha256) const {
+    CERTCertificate* cert = d_->certificate;
+    NSSCMSMessage* message = NSS_CMSMessage_Create(nullptr);
+    if (!message)
+        throw SignError(QStringLiteral("署名を作れません。%1").arg(nssReason()));
+    const auto fail = [&](const QString& what) {
+        const QString reason = nssReason();
+        NSS_CMSMessage_Destroy(message);
+        throw SignError(QStringLiteral("%1 %2").arg(what, reason));
+    };
+    NSSCMSSignedData* signedData = NSS_CMSSignedData_Create(message);
+    NSSCMSContentInfo* info = NSS_CMSMessage_GetContentInfo(message);
+    if (!signedData ||
+        NSS_CMSContentInfo_SetContent_SignedData(message, info, signedData) != SECSuccess)
+        fail(QStringLiteral("署名を作れません。"));
+    NSSCMSContentInfo* content = NSS_CMSSignedData_GetContentInfo(signedData);
+    // Detached: the signed content is the document's bytes, which stay in the document.
+    if (NSS_CMSContentInfo_SetContent_Data(message, content, nullptr, PR_TRUE) != SECSuccess)
+        fail(QStringLiteral("署名を作れません。"));
+    NSSCMSSignerInfo* signer = NSS_CMSSignerInfo_Create(message, cert, SEC_OID_SHA256);
+    if (!signer || NSS_CMSSignerInfo_IncludeCerts(signer, NSSCMSCM_CertChain,
+                                                  certUsageEmailSigner) != SECSuccess)
+        fail(QStringLiteral("署名者の証明書を署名に入れられません。"));
+
+    // signingCertificateV2: the certificate's SHA-256 and its issuer and serial number, so that
+    // the certificate cannot be swapped for another with the same key.
+    const QByteArray certificate(reinterpret_cast<const char*>(cert->derCert.data),
+                                 int(cert->derCert.len));
+    const QByteArray issuer(reinterpret_cast<const char*>(cert->derIssuer.data),
+                            int(cert->derIssuer.len));
+    const QByteArray serial(reinterpret_cast<const char*>(cert->serialNumber.data),
+                            int(cert->serialNumber.len));
+    const QByteArray value = der::signingCertificateV2(
+        QCryptographicHash::hash(certificate, QCryptographicHash::Sha256), issuer, serial);
+    PLArenaPool* arena = message->poolp;
+    auto* attribute =
+        static_cast<NSSCMSAttribute*>(PORT_ArenaZAlloc(arena, sizeof(NSSCMSAttribute)));
+    auto** values = static_cast<SECItem**>(PORT_ArenaZAlloc(arena, 2 * sizeof(SECItem*)));
+    SECItem* encoded = SECITEM_AllocItem(arena, nullptr, unsigned(value.size()));
+    auto** attributes = static_cast<NSSCMSAttribute**>(PORT_ArenaZAlloc(arena, 2 * sizeof(void*)));
+    const SECOidTag tag = signingCertificateV2Tag();
+    if (!attribute || !values || !encoded || !attributes || tag == SEC_OID_UNKNOWN)
+        fail(QStringLiteral("署名を作れません。"));
+    std::memcpy(encoded->data, value.constData(), std::size_t(value.size()));
+    values[0] = encoded;
+    attribute->type = SECOID_FindOIDByTag(tag)->oid;
+    attribute->values = values;
+    attribute->typeTag = SECOID_FindOIDByTag(tag);
+    attribute->encoded = PR_TRUE;
+    attributes[0] = attribute;
+    // The signer's first signed attribute: NSS adds the content type and the message digest
+    // beside it when it signs, and no signing time unless asked.
+    signer->authAttr = attributes;
+
+    if (NSS_CMSSignedData_AddSignerInfo(signedData, signer) != SECSuccess)
+        fail(QStringLiteral("署名を作れません。"));
+    SECItem digest{siBuffer,
+                   reinterpret_cast<unsigned char*>(const_cast<char*>(sha256.constData())),
+                   unsigned(sha256.size())};
+    if (NSS_CMSSignedData_SetDigestValue(signedData, SEC_OID_SHA256, &digest) != SECSuccess)
+        fail(QStringLiteral("署名を作れません。"));
+
+    SECItem out{siBuffer, nullptr, 0};
+    PLArenaPool* outArena = PORT_NewArena(4096);
+    const SECStatus done = NSS_CMSDEREncode(message, nullptr, &out, outArena);
+    if (done != SECSuccess) {
+        PORT_FreeArena(outArena, PR_FALSE);
+        fail(QStringLiteral("秘密鍵で署名できません。"));
+    }
+    const QByteArray cms(reinterpret_cast<const char*>(out.data), int(out.len));
+    PORT_FreeArena(outArena, PR_FALSE);
+    NSS_CMSMessage_Destroy(message);
+    return cms;
+}
+
+} // namespace document
