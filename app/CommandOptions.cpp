@@ -77,6 +77,42 @@ const std::vector<OptionRow>& optionRows() {
          QStringLiteral("replace FILE when it exists"),
          QStringLiteral("FILE があれば置き換えます"),
          Command::Stamp},
+        {{QStringLiteral("mark")},
+         QString(),
+         QStringLiteral("a seal on each seal mark of the pages (every page unless\n"
+                        "--page says): ㊞, 印 in brackets, a 印 standing alone"),
+         QStringLiteral("ページの印 (㊞、括弧の中の 印、一つだけの 印) ごとに印鑑を\n"
+                        "押します (--page がなければ全ページ)"),
+         Command::Stamp},
+        {{QStringLiteral("mark-text")},
+         QStringLiteral("TEXT"),
+         QStringLiteral("with --mark: the text that marks where a seal goes\n"
+                        "(担当, 承認, ...) instead"),
+         QStringLiteral("--mark で、印鑑を押す場所を示す文字 (担当、承認 など)。\n"
+                        "印のかわりにこの文字を探します"),
+         Command::Stamp},
+        {{QStringLiteral("tally")},
+         QString(),
+         QStringLiteral("契印: one seal across each join of consecutive pages, half\n"
+                        "on each, as the pages lie side by side"),
+         QStringLiteral("契印: 隣り合うページの境目ごとに、両ページにまたがって\n"
+                        "印鑑を半分ずつ押します"),
+         Command::Stamp},
+        {{QStringLiteral("binding")},
+         QStringLiteral("SIDE"),
+         QStringLiteral("with --tally: left (the default), right (read from right to\n"
+                        "left) or top"),
+         QStringLiteral("--tally で、綴じる側: left (既定)、right (右綴じ)、top (上綴じ)"),
+         Command::Stamp},
+        {{QStringLiteral("name")},
+         QStringLiteral("NAME"),
+         QStringLiteral("the seal's name, so that every argument is a document: each\n"
+                        "is stamped into DIR/<document>_押印.pdf (-o DIR) on every\n"
+                        "core, a failure reported beside its document"),
+         QStringLiteral("印鑑の名前。こうすると引数はすべて文書になり、それぞれを\n"
+                        "DIR/<文書>_押印.pdf (-o DIR) に、すべてのコアで押印します。\n"
+                        "失敗は文書ごとに報告します"),
+         Command::Stamp},
         {{QStringLiteral("sign")},
          QStringLiteral("ID"),
          QStringLiteral("sign the copy in the same step: the seal is the signature's\n"

@@ -5,6 +5,7 @@
 #include "app/CommandStreams.h"
 #include "app/HelpText.h"
 #include "app/PasswordSource.h"
+#include "app/StampRunner.h"
 #include "app/SealOptions.h"
 #include "document/SigningIdentity.h"
 #include "document/StampDocument.h"
@@ -163,8 +164,14 @@ ParsedStamp parseStampArguments(const QStringList& arguments) {
     const QCommandLineOption nssdb = tableOption("nssdb");
     const QCommandLineOption reason = tableOption("reason");
     const QCommandLineOption location = tableOption("location");
+    const QCommandLineOption mark = tableOption("mark");
+    const QCommandLineOption markText = tableOption("mark-text");
+    const QCommandLineOption tally = tableOption("tally");
+    const QCommandLineOption binding = tableOption("binding");
+    const QCommandLineOption nameOption = tableOption("name");
     const SealOptions seal;
-    parser.addOptions({page, at, from, output, force, help, sign, passin, nssdb, reason, location});
+    parser.addOptions({page, at, from, output, force, help, sign, passin, nssdb, reason, location,
+                       mark, markText, tally, binding, nameOption});
     seal.addTo(parser);
     if (!parser.parse(QStringList{programName() + QStringLiteral(" stamp")} + arguments))
         return {std::nullopt, parser.errorText()};
@@ -174,7 +181,8 @@ ParsedStamp parseStampArguments(const QStringList& arguments) {
     if (options.help)
         return {options, {}};
     for (const QCommandLineOption& option :
-         QList<QCommandLineOption>{page, at, from, output, sign, passin, nssdb, reason, location} +
+         QList<QCommandLineOption>{page, at, from, output, sign, passin, nssdb, reason, location,
+                                   markText, binding, nameOption} +
              seal.valueOptions()) {
         if (holdsUndecodableBytes(parser.value(option)))
             return {std::nullopt,
@@ -185,17 +193,26 @@ ParsedStamp parseStampArguments(const QStringList& arguments) {
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         return {std::nullopt, QStringLiteral("押印する PDF が指定されていません。")};
-    if (positional.size() < 2)
-        return {std::nullopt, QStringLiteral("名前が指定されていません。")};
-    if (positional.size() > 2)
-        return {std::nullopt, QStringLiteral("押印する PDF と名前は一つずつ指定してください: %1")
-                                  .arg(shownArgument(positional.mid(2).join(QLatin1Char(' '))))};
+    if (parser.isSet(nameOption)) {
+        // Every argument is a document.
+        options.documents = positional;
+        options.name = parser.value(nameOption);
+    } else {
+        if (positional.size() < 2)
+            return {std::nullopt, QStringLiteral("名前が指定されていません。")};
+        if (positional.size() > 2)
+            return {std::nullopt,
+                    QStringLiteral("押印する PDF と名前は一つずつ指定してください (文書をいくつも"
+                                   "押すときは --name 名前): %1")
+                        .arg(shownArgument(positional.mid(2).join(QLatin1Char(' '))))};
+        options.name = positional[1];
+    }
     options.document = positional[0];
-    options.name = positional[1];
     if (holdsUndecodableBytes(options.document) || holdsUndecodableBytes(options.name))
         return {std::nullopt, QStringLiteral("文書名か名前がシステムの文字コード (UTF-8) のテキスト"
                                              "ではありません: %1")
                                   .arg(shownArgument(positional.join(QLatin1Char(' '))))};
+    options.pagesGiven = parser.isSet(page);
     if (parser.isSet(page)) {
         options.pages = parser.value(page);
         // Whether the pages are in the document is seen once it is open.
@@ -229,6 +246,49 @@ ParsedStamp parseStampArguments(const QStringList& arguments) {
     if (parser.isSet(output) && options.output.isEmpty())
         return {std::nullopt, QStringLiteral("出力ファイル名が空です。")};
     options.force = parser.isSet(force);
+    // Where the seals go: at a place, on the marks, or across the joins of pages.
+    options.mark = parser.isSet(mark);
+    options.tally = parser.isSet(tally);
+    if (parser.isSet(markText) && !options.mark)
+        return {std::nullopt, QStringLiteral("--mark-text は --mark と一緒に使います。")};
+    if (parser.isSet(binding) && !options.tally)
+        return {std::nullopt, QStringLiteral("--binding は --tally と一緒に使います。")};
+    if (options.mark && options.tally)
+        return {std::nullopt, QStringLiteral("--mark と --tally は一緒に指定できません。")};
+    for (const QCommandLineOption& placed : {at, from}) {
+        if (parser.isSet(placed) && (options.mark || options.tally))
+            return {std::nullopt, QStringLiteral("--%1 は %2 と一緒に指定できません。印鑑の場所は"
+                                                 "%2 が決めます。")
+                                      .arg(placed.names().back(),
+                                           options.mark ? QStringLiteral("--mark")
+                                                        : QStringLiteral("--tally"))};
+    }
+    if (options.tally && parser.isSet(page))
+        return {std::nullopt, QStringLiteral("--page は --tally と一緒に指定できません。契印は"
+                                             "ページのすべての境目に押します。")};
+    if (parser.isSet(markText)) {
+        options.markText = parser.value(markText).trimmed();
+        if (options.markText.isEmpty())
+            return {std::nullopt, QStringLiteral("--mark-text が空です。印鑑を押す場所を示す文字"
+                                                 "を指定してください。")};
+        if (const QString refused = output::refusedSealTextReason(options.markText);
+            !refused.isEmpty())
+            return {std::nullopt, QStringLiteral("--mark-text の値には%1。").arg(refused)};
+    }
+    if (parser.isSet(binding)) {
+        const QString side = parser.value(binding).toLower();
+        if (side == QLatin1String("left"))
+            options.binding = document::Binding::Left;
+        else if (side == QLatin1String("right"))
+            options.binding = document::Binding::Right;
+        else if (side == QLatin1String("top"))
+            options.binding = document::Binding::Top;
+        else
+            return {std::nullopt,
+                    QStringLiteral("--binding の値「%1」は使えません。left、right、top のどれかを"
+                                   "指定してください。")
+                        .arg(parser.value(binding))};
+    }
     options.sign = parser.value(sign);
     if (parser.isSet(sign) && options.sign.isEmpty())
         return {std::nullopt, QStringLiteral("--sign の証明書が空です。")};
@@ -256,6 +316,50 @@ ParsedStamp parseStampArguments(const QStringList& arguments) {
     return {options, {}};
 }
 
+namespace {
+
+// Several documents (--name): the seal drawn once, each document stamped into its copy on every
+// core, each copy's path printed and each failure reported beside its document.
+int stampSeveral(const StampOptions& options, const QString& name, const Streams& streams,
+                 const std::function<void(const QString&)>& report,
+                 const std::function<bool()>& stopAsked) {
+    if (!options.output.isEmpty() && !QFileInfo(options.output).isDir()) {
+        report(QStringLiteral("-o %1 はフォルダーではありません。文書をいくつも押すときは、写しを"
+                              "書き出すフォルダーを指定してください。")
+                   .arg(options.output));
+        return UsageError;
+    }
+    try {
+        const std::unique_ptr<document::SigningIdentity> identity =
+            options.sign.isEmpty() ? nullptr : openIdentity(options);
+        SealRenderer renderer;
+        const document::SealLook look = document::sealLookOf(renderer, name, options.style);
+        const int failures = stampDocuments(
+            options, options.output, look, identity.get(),
+            [&](const QString& copy) { writeText(streams.out, copy + QLatin1Char('\n')); },
+            [&](const QString& document, const QString& why) {
+                report(QStringLiteral("%1: %2").arg(document, why));
+            },
+            stopAsked);
+        if (const int signal = stopsignals::received())
+            return stopsignals::exitStatus(signal);
+        if (!flushed(streams.out)) {
+            report(cannotWriteOut());
+            return Failure;
+        }
+        return failures == 0 ? Success : Failure;
+    } catch (const TextDoesNotFit& error) {
+        report(QStringLiteral("「%1」の印影を作成できません: %2")
+                   .arg(name, QString::fromUtf8(error.what())));
+        return Failure;
+    } catch (const std::exception& error) {
+        report(QString::fromUtf8(error.what()));
+        return Failure;
+    }
+}
+
+} // namespace
+
 int runStamp(const QStringList& arguments, const Streams& streams) {
     const auto report = [&](const QString& message) {
         writeText(streams.err, programName() + QStringLiteral(": ") + message + QLatin1Char('\n'));
@@ -279,49 +383,33 @@ int runStamp(const QStringList& arguments, const Streams& streams) {
         report(QStringLiteral("名前「%1」には%2。").arg(output::shownFileName(name), reason));
         return Failure;
     }
-    const QString out =
-        options.output.isEmpty() ? document::stampedCopyPath(options.document) : options.output;
-    const bool toOutput = namesStandardOutput(out, streams.out);
     // From here on, Ctrl-C and SIGTERM give the copy up and leave nothing of it behind.
     stopsignals::install();
     const auto stopAsked = [] { return stopsignals::received() != 0; };
+    if (!options.documents.isEmpty())
+        return stampSeveral(options, name, streams, report, stopAsked);
+    const QString out =
+        options.output.isEmpty() ? document::stampedCopyPath(options.document) : options.output;
+    const bool toOutput = namesStandardOutput(out, streams.out);
     try {
-        const document::StampDocument pdf(options.document);
-        const std::optional<PageRange> pages = pagesNamed(options.pages, pdf.pageCount());
-        if (!pages) {
-            report(
-                QStringLiteral("--page %1 のページはこの文書にありません (%2 ページの文書です)。")
-                    .arg(options.pages)
-                    .arg(pdf.pageCount()));
-            return Failure;
-        }
-        if (!toOutput && !options.force && output::isTaken(out)) {
-            report(
-                QStringLiteral("%1 はすでにあります。置き換えるには --force を指定してください。")
-                    .arg(out));
-            return Failure;
-        }
+        // The document is opened first, so that one it refuses asks for no password.
+        { const document::StampDocument pdf(options.document); }
         const std::unique_ptr<document::SigningIdentity> identity =
             options.sign.isEmpty() ? nullptr : openIdentity(options);
         SealRenderer renderer;
         const document::SealLook look = document::sealLookOf(renderer, name, options.style);
-        std::vector<document::Stamp> stamps;
-        for (int page = pages->first; page <= pages->last; ++page)
-            stamps.push_back(
-                {page, document::shownPoint(pdf.frame(page), options.from, options.at)});
-        const QByteArray update =
-            identity ? pdf.signedUpdate(
-                           look, stamps, *identity,
-                           {{}, options.reason, options.location, QDateTime::currentDateTime()})
-                     : pdf.update(look, stamps);
-        if (toOutput) {
+        if (toOutput)
             std::fflush(streams.out);
-            pdf.writeTo(::fileno(streams.out), update, stopAsked);
+        stampDocument(options, options.document, out, toOutput ? ::fileno(streams.out) : -1, look,
+                      identity.get(), stopAsked);
+        if (toOutput)
             return Success;
-        }
-        pdf.write(out, update, stopAsked);
     } catch (const document::StampStopped&) {
         return stopsignals::exitStatus(stopsignals::received());
+    } catch (const StampUsageError& error) {
+        report(QString::fromUtf8(error.what()) +
+               QStringLiteral("\n詳しくは「inkan stamp --help」を見てください。"));
+        return UsageError;
     } catch (const TextDoesNotFit& error) {
         report(QStringLiteral("「%1」の印影を作成できません: %2")
                    .arg(name, QString::fromUtf8(error.what())));

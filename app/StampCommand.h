@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "document/PageFrame.h"
+#include "document/Tally.h"
 #include "seal/SealStyle.h"
 
 #include <QPointF>
@@ -15,7 +16,8 @@
 namespace commandline {
 
 struct StampOptions {
-    QString document;
+    QString document;  // the one document; with --name, the first of `documents`
+    QStringList documents; // --name: every document given, each stamped into its own copy
     QString name;
     QString pages = QStringLiteral("first"); // N, first, last, all or N-M
     QPointF at{20, 20};                      // millimetres in from `from`
@@ -29,6 +31,13 @@ struct StampOptions {
     QString nssdb;
     QString reason;
     QString location;
+    // Where the seals go instead of --at: on the document's seal marks (㊞, (印), a lone 印, or
+    // --mark-text), or as 契印 across each join of pages bound as --binding says.
+    bool mark = false;
+    QString markText;
+    bool tally = false;
+    document::Binding binding = document::Binding::Left;
+    bool pagesGiven = false;
     bool help = false;
 };
 

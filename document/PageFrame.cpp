@@ -84,4 +84,16 @@ std::optional<SealPlacement> placeSeal(const PageFrame& frame, const QPointF& ce
     return SealPlacement{rect, sealToUser * QTransform::fromTranslate(-rect.left(), -rect.top())};
 }
 
+std::optional<SealPlacement> placeSealOnPage(const PageFrame& frame, const QPointF& centre,
+                                             const QSizeF& size) {
+    const QRectF shown(centre - QPointF(size.width() / 2, size.height() / 2), size);
+    const QRectF onPage = shown.intersected(QRectF(QPointF(0, 0), frame.shownSize()));
+    if (size.isEmpty() || onPage.width() <= EdgeTolerance || onPage.height() <= EdgeTolerance)
+        return std::nullopt;
+    const QTransform sealToUser =
+        QTransform::fromTranslate(shown.left(), shown.top()) * frame.shownToUser();
+    const QRectF rect = frame.shownToUser().mapRect(onPage);
+    return SealPlacement{rect, sealToUser * QTransform::fromTranslate(-rect.left(), -rect.top())};
+}
+
 } // namespace document

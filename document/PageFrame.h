@@ -60,4 +60,10 @@ struct SealPlacement {
 std::optional<SealPlacement> placeSeal(const PageFrame& frame, const QPointF& centre,
                                        const QSizeF& size);
 
+// The same for the part of such a seal that lies on the page, the rest cut off (a half of a 契印
+// at the page's edge): the rectangle is that part, the seal keeping its place and size in it.
+// Nothing when no part of it is on the page.
+std::optional<SealPlacement> placeSealOnPage(const PageFrame& frame, const QPointF& centre,
+                                             const QSizeF& size);
+
 } // namespace document

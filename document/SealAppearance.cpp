@@ -12,6 +12,8 @@ namespace document {
 QByteArray sealAppearance(const SealLook& look, const SealPlacement& placement) {
     const QSizeF size = placement.rect.size();
     PdfPathDevice device(size);
+    // The seal's ink multiplies with the page, so that the print under it stays dark.
+    device.engine().setBlendMode("Multiply");
     QPainter painter;
     if (!painter.begin(&device))
         throw StampError(QStringLiteral("印影を描けません"));

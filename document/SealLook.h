@@ -36,6 +36,8 @@ SealLook sealLookOf(SealRenderer& renderer, const QString& name, const SealStyle
 struct Stamp {
     int page = 0;
     QPointF centre;
+    // The seal may reach off its page, and only its part on the page is drawn: a half of a 契印.
+    bool clipped = false;
 
     bool operator==(const Stamp&) const = default;
 };

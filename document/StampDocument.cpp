@@ -382,16 +382,25 @@ qint64 StampDocument::Data::addSeals(const SealLook& look, const std::vector<Sta
                                  .arg(stamp.page + 1)
                                  .arg(pages.size()));
         const PageFrame& shown = frames[std::size_t(stamp.page)];
-        const std::optional<SealPlacement> placement = placeSeal(shown, stamp.centre, look.size());
+        const std::optional<SealPlacement> placement =
+            stamp.clipped ? placeSealOnPage(shown, stamp.centre, look.size())
+                          : placeSeal(shown, stamp.centre, look.size());
         if (!placement)
             throw StampError(
                 QStringLiteral("印鑑が %1 ページ目からはみ出します。ページの内側に置いてください。")
                     .arg(stamp.page + 1));
-        auto [sharedAppearance, isNew] =
-            appearances.try_emplace({shown.rotation, shown.userUnit}, next);
-        if (isNew)
-            objects.push_back({next++, 0, sealAppearance(look, *placement)});
-        const qint64 appearance = sharedAppearance->second;
+        qint64 appearance = 0;
+        if (stamp.clipped) {
+            // A part of a seal has an appearance of its own.
+            appearance = next++;
+            objects.push_back({appearance, 0, sealAppearance(look, *placement)});
+        } else {
+            auto [sharedAppearance, isNew] =
+                appearances.try_emplace({shown.rotation, shown.userUnit}, next);
+            if (isNew)
+                objects.push_back({next++, 0, sealAppearance(look, *placement)});
+            appearance = sharedAppearance->second;
+        }
         const qint64 annotation = next++;
         const QRectF& r = placement->rect;
         const QByteArray page = reference(pages[std::size_t(stamp.page)]);

@@ -15,6 +15,7 @@ public:
 
     QPaintEngine* paintEngine() const override { return &engine_; }
     const PdfPathEngine& engine() const { return engine_; }
+    PdfPathEngine& engine() { return engine_; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override;

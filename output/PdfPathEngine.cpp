@@ -16,16 +16,18 @@ PdfPathEngine::PdfPathEngine()
                    QPaintEngine::Antialiasing | QPaintEngine::AlphaBlend) {}
 
 QByteArray PdfPathEngine::resources() const {
-    if (opacities_.isEmpty())
+    if (opacities_.isEmpty() && blend_.isEmpty())
         return QByteArrayLiteral("<<>>");
     QByteArray states;
+    if (!blend_.isEmpty())
+        states += "/B0<</BM/" + blend_ + ">>";
     for (qsizetype i = 0; i < opacities_.size(); ++i)
         states += "/A" + QByteArray::number(i) + ' ' + opacities_[i];
     return "<</ExtGState<<" + states + ">>>>";
 }
 
 bool PdfPathEngine::begin(QPaintDevice*) {
-    content_.clear();
+    content_ = blend_.isEmpty() ? QByteArray() : QByteArray("/B0 gs\n");
     opacities_.clear();
     transform_ = QTransform();
     pen_ = QPen();

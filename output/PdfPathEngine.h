@@ -23,6 +23,9 @@ public:
     QByteArray resources() const;
     // Whether something that is not an outline (a picture) was painted and left out.
     bool failed() const { return failed_; }
+    // The blend mode everything is painted in ("Multiply": the ink darkens what lies under it,
+    // as ink on paper does); none for the normal one. Takes effect at the next begin().
+    void setBlendMode(const QByteArray& mode) { blend_ = mode; }
 
     bool begin(QPaintDevice* device) override;
     bool end() override;
@@ -50,4 +53,5 @@ private:
     bool clipped_ = false;
     QPainterPath clip_; // in the device's coordinates
     bool failed_ = false;
+    QByteArray blend_;
 };
