@@ -5,8 +5,8 @@
 #include "app/CommandStreams.h"
 #include "app/HelpText.h"
 #include "app/PasswordSource.h"
-#include "app/StampRunner.h"
 #include "app/SealOptions.h"
+#include "app/StampRunner.h"
 #include "document/SigningIdentity.h"
 #include "document/StampDocument.h"
 #include "document/StampError.h"
@@ -257,11 +257,11 @@ ParsedStamp parseStampArguments(const QStringList& arguments) {
         return {std::nullopt, QStringLiteral("--mark と --tally は一緒に指定できません。")};
     for (const QCommandLineOption& placed : {at, from}) {
         if (parser.isSet(placed) && (options.mark || options.tally))
-            return {std::nullopt, QStringLiteral("--%1 は %2 と一緒に指定できません。印鑑の場所は"
-                                                 "%2 が決めます。")
-                                      .arg(placed.names().back(),
-                                           options.mark ? QStringLiteral("--mark")
-                                                        : QStringLiteral("--tally"))};
+            return {std::nullopt,
+                    QStringLiteral("--%1 は %2 と一緒に指定できません。印鑑の場所は"
+                                   "%2 が決めます。")
+                        .arg(placed.names().back(),
+                             options.mark ? QStringLiteral("--mark") : QStringLiteral("--tally"))};
     }
     if (options.tally && parser.isSet(page))
         return {std::nullopt, QStringLiteral("--page は --tally と一緒に指定できません。契印は"

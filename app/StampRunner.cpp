@@ -78,9 +78,9 @@ void stampDocument(const StampOptions& options, const QString& documentPath, con
     QByteArray update;
     if (identity) {
         const std::lock_guard lock(signing);
-        update = pdf.signedUpdate(look, stamps, *identity,
-                                  {{}, options.reason, options.location,
-                                   QDateTime::currentDateTime()});
+        update =
+            pdf.signedUpdate(look, stamps, *identity,
+                             {{}, options.reason, options.location, QDateTime::currentDateTime()});
     } else {
         update = pdf.update(look, stamps);
     }
@@ -90,8 +90,8 @@ void stampDocument(const StampOptions& options, const QString& documentPath, con
         pdf.write(out, update, stopAsked);
 }
 
-int stampDocuments(const StampOptions& options, const QString& dir,
-                   const document::SealLook& look, const document::SigningIdentity* identity,
+int stampDocuments(const StampOptions& options, const QString& dir, const document::SealLook& look,
+                   const document::SigningIdentity* identity,
                    const std::function<void(const QString& copy)>& written,
                    const std::function<void(const QString& document, const QString& why)>& failed,
                    const std::function<bool()>& stopAsked) {
@@ -110,9 +110,9 @@ int stampDocuments(const StampOptions& options, const QString& dir,
             Result result;
             const QString& source = documents[i];
             const QString copy =
-                dir.isEmpty() ? document::stampedCopyPath(source)
-                              : QDir(dir).filePath(QFileInfo(document::stampedCopyPath(source))
-                                                       .fileName());
+                dir.isEmpty()
+                    ? document::stampedCopyPath(source)
+                    : QDir(dir).filePath(QFileInfo(document::stampedCopyPath(source)).fileName());
             try {
                 if (stopAsked && stopAsked())
                     throw document::StampStopped();
@@ -134,7 +134,8 @@ int stampDocuments(const StampOptions& options, const QString& dir,
     };
     // A few documents in flight at once: as many as there are cores, each read, stamped and
     // written before the next is opened.
-    const int workers = std::max(1, std::min<int>(QThread::idealThreadCount(), int(documents.size())));
+    const int workers =
+        std::max(1, std::min<int>(QThread::idealThreadCount(), int(documents.size())));
     std::vector<std::thread> threads;
     for (int i = 0; i < workers; ++i)
         threads.emplace_back(work);

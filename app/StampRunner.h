@@ -42,8 +42,8 @@ void stampDocument(const StampOptions& options, const QString& documentPath, con
 // `written` hears each copy's path and `failed` each document's failure, in the order of the
 // documents, on the calling thread. Returns how many failed; stops between documents when
 // `stopAsked` says so.
-int stampDocuments(const StampOptions& options, const QString& dir,
-                   const document::SealLook& look, const document::SigningIdentity* identity,
+int stampDocuments(const StampOptions& options, const QString& dir, const document::SealLook& look,
+                   const document::SigningIdentity* identity,
                    const std::function<void(const QString& copy)>& written,
                    const std::function<void(const QString& document, const QString& why)>& failed,
                    const std::function<bool()>& stopAsked);

@@ -63,10 +63,10 @@ std::vector<SealMark> findSealMarks(const QString& path, const std::vector<PageF
         for (const std::unique_ptr<Poppler::TextBox>& word : page->textList()) {
             for (const auto& [from, to] : marksIn(word->text(), text)) {
                 const QRectF box = charactersBox(*word, from, to);
-                marks.push_back({index,
-                                 QRectF(box.topLeft() * millimetresPerPoint,
-                                        box.size() * millimetresPerPoint),
-                                 word->text().mid(from, to - from)});
+                marks.push_back(
+                    {index,
+                     QRectF(box.topLeft() * millimetresPerPoint, box.size() * millimetresPerPoint),
+                     word->text().mid(from, to - from)});
             }
         }
     }

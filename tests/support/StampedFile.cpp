@@ -2,6 +2,9 @@
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <QFile>
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -102,6 +105,26 @@ QString qpdfCheck(const QString& path) {
         !said.contains(QStringLiteral("No syntax or stream encoding errors found")))
         return said;
     return {};
+}
+
+void turnAndCrop(const QString& path, int rotate, const std::optional<QRectF>& cropBox) {
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray turned = name + ".turned";
+    {
+        QPDF pdf;
+        pdf.processFile(name.constData());
+        for (QPDFObjectHandle page : pdf.getAllPages()) {
+            page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(rotate));
+            if (cropBox)
+                page.replaceKey("/CropBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
+                                                cropBox->left(), cropBox->top(), cropBox->right(),
+                                                cropBox->bottom())));
+        }
+        QPDFWriter writer(pdf, turned.constData());
+        writer.write();
+    }
+    QFile::remove(path);
+    QFile::rename(QFile::decodeName(turned), path);
 }
 
 QStringList stampsOn(const QString& path, int page) {

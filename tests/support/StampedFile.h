@@ -37,6 +37,11 @@ QString qpdfProblems(const QString& path);
 // clean, with nothing to rebuild or repair.
 QString qpdfCheck(const QString& path);
 
+// Rewrites the PDF at `path` with every page turned by `rotate` and its crop box set to
+// `cropBox` (in default user space) when one is given: a fixture's pages as a viewer shows
+// other documents' pages.
+void turnAndCrop(const QString& path, int rotate, const std::optional<QRectF>& cropBox);
+
 // The stamp annotations of page `page` (from 0) as qpdf reads them: one line per annotation,
 // "<subtype> F=<flags> filter=<appearance's filter> images=<image XObjects in it>".
 QStringList stampsOn(const QString& path, int page);
