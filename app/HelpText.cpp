@@ -164,6 +164,7 @@ QString japaneseHelpText() {
 QString englishStampHelpText() {
     return QStringLiteral(
                "Usage: inkan stamp DOC.pdf NAME [options]\n"
+               "       inkan stamp --name NAME DOC.pdf... [-o DIR] [options]\n"
                "\n"
                "Stamps the seal (印鑑) of NAME onto pages of DOC.pdf at its true size and writes\n"
                "the stamped copy, printing its path. The copy is DOC.pdf byte for byte followed "
@@ -179,7 +180,8 @@ QString englishStampHelpText() {
            QStringLiteral(
                "\n"
                "The page is taken as a viewer shows it: its crop box, turned by its rotation. A\n"
-               "seal that would reach off the page is refused.\n"
+               "seal that would reach off the page is refused. The seal's ink multiplies with the\n"
+               "page: print under it stays dark.\n"
                "\n"
                "Example, a 15 mm seal 30 mm in from the top-right corner of the last page:\n"
                "  inkan stamp 見積書.pdf 山田 --page last --from top-right --at 30,30 --size 15\n"
@@ -195,6 +197,7 @@ QString englishStampHelpText() {
 QString japaneseStampHelpText() {
     return QStringLiteral(
                "使い方: inkan stamp DOC.pdf 名前 [オプション]\n"
+               "        inkan stamp --name 名前 DOC.pdf... [-o DIR] [オプション]\n"
                "\n"
                "名前の印鑑を DOC.pdf のページに実物の大きさで押し、押印した写しを書き出して、その\n"
                "パスを表示します。写しは DOC.pdf そのままのバイトの後ろに、印鑑をスタンプ注釈\n"
@@ -207,7 +210,8 @@ QString japaneseStampHelpText() {
            QStringLiteral(
                "\n"
                "ページはビューアーが表示するとおりに数えます (トリミングボックスと回転のとおり)。\n"
-               "ページからはみ出す印鑑は押しません。\n"
+               "ページからはみ出す印鑑は押しません。印鑑のインクはページと乗算で重なり、下の\n"
+               "文字は暗いまま見えます。\n"
                "\n"
                "例: 最後のページの右上の角から 30 mm 内側に、15 mm の印鑑を押す:\n"
                "  inkan stamp 見積書.pdf 山田 --page last --from top-right --at 30,30 --size 15\n"

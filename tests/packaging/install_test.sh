@@ -36,7 +36,7 @@ desktop_value() {
 # The options both manual pages list.
 manual_options=(--list --force -f --format -o --output --date --height --size --dpi --alpha
     --color --kind --face --rim --top --day --date-style --title --no-filler --page --at --from
-    --sign --passin --nssdb --reason --location --json
+    --sign --passin --nssdb --reason --location --json --mark --mark-text --tally --binding --name
     -h --help -V --version)
 
 # Checks the manual page $1, named $2 in messages: a whole gzip file that groff formats without
