@@ -18,6 +18,7 @@
 #include "platform/Fonts.h"
 #include "platform/ImageView.h"
 #include "platform/NameText.h"
+#include "platform/StopSignals.h"
 #include "platform/SystemColors.h"
 #include "seal/TextDoesNotFit.h"
 
@@ -287,8 +288,8 @@ void TFm_CreateSign::setCommandsEnabled(bool enabled) {
 
 void TFm_CreateSign::runListCommand(const std::function<void()>& command) {
     runCommandKeepingFocus(command);
-    // The window was asked to close while the batch ran; it closes now that it has stopped.
-    if (m_closeRequested)
+    // The window was asked to close while the list ran; it closes now that the run has stopped.
+    if (m_closeRequested || m_listCommand.closeChosen())
         close();
 }
 
@@ -354,10 +355,15 @@ void TFm_CreateSign::showEvent(QShowEvent* event) {
 }
 
 void TFm_CreateSign::closeEvent(QCloseEvent* event) {
-    // A list under way stops after the name it is writing, then closes the window.
+    // A list under way asks first, as Esc does: stopped, it reports, then the window closes. A
+    // stop signal ends the program: the run stops after the name it is writing, unasked.
     if (ListRun* run = m_listCommand.current()) {
-        m_closeRequested = true;
-        run->stopForClose();
+        if (stopsignals::received() != 0) {
+            m_closeRequested = true;
+            run->stopForClose();
+        } else {
+            run->askToClose();
+        }
         event->ignore();
         return;
     }

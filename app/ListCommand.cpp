@@ -108,6 +108,7 @@ void ListCommand::chooseAndRun() {
 void ListCommand::run(const QString& fileName) {
     if (m_run)
         return;
+    m_closeChosen = false;
     const QFileInfo file(fileName);
     if (file.absoluteDir().exists())
         m_settings.setListFolder(file.absolutePath());
@@ -139,15 +140,16 @@ void ListCommand::run(const QString& fileName) {
 namespace {
 
 // The window's commands are off while a list is written, and the command knows its run; both
-// are undone on every way out.
+// are undone on every way out, where the command also learns whether the window is to close.
 class RunScope {
 public:
-    RunScope(ListCommand::Host& host, ListRun*& current, ListRun& run)
-        : host_(host), current_(current) {
+    RunScope(ListCommand::Host& host, ListRun*& current, ListRun& run, bool& closeChosen)
+        : host_(host), current_(current), closeChosen_(closeChosen) {
         current_ = &run;
         host_.setCommandsEnabled(false);
     }
     ~RunScope() {
+        closeChosen_ = current_->closeChosen();
         host_.setCommandsEnabled(true);
         current_ = nullptr;
     }
@@ -157,6 +159,7 @@ public:
 private:
     ListCommand::Host& host_;
     ListRun*& current_;
+    bool& closeChosen_;
 };
 
 } // namespace
@@ -174,7 +177,7 @@ void ListCommand::write(const QString& dir, const batch::NameList& list) {
     // The progress window stays up under the report, and closes with the run.
     ListRun run(m_host.window(), m_dialogs, m_refreshInterval,
                 [this](const QString& name) { m_host.showSeal(name); });
-    const RunScope scope(m_host, m_run, run);
+    const RunScope scope(m_host, m_run, run, m_closeChosen);
     const SealStyle style = m_host.sealSettings().styleFor(*format);
     const batch::SealRunResult result =
         run.run(batch::SealRunSetup::files(dir, format->format, style), list);

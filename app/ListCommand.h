@@ -50,6 +50,9 @@ public:
 
     // The run under way, or none.
     ListRun* current() const { return m_run; }
+    // Whether the last run ended with the window's close asked for and not refused: the window
+    // closes once the command is over.
+    bool closeChosen() const { return m_closeChosen; }
 
     // How often the progress window lets events through and is painted at most.
     void setProgressRefreshInterval(std::chrono::milliseconds interval) {
@@ -66,5 +69,6 @@ private:
     Dialogs& m_dialogs;
     UserSettings& m_settings;
     ListRun* m_run = nullptr;
+    bool m_closeChosen = false;
     std::chrono::milliseconds m_refreshInterval{25};
 };

@@ -41,12 +41,15 @@ bool ListRun::ending() const {
 
 bool ListRun::goOn(qsizetype handled) {
     StepProgress(QStringLiteral("画像出力中(%1/%2)").arg(handled + 1).arg(m_total));
-    // A close of the main window or a stop signal stops the run without a question.
+    // A stop signal stops the run without a question.
     if (m_stopAsked) {
         m_stopAsked = false;
         if (!ending())
             m_stopChosen = m_dialogs.askQuestion(
                 QStringLiteral("中止しますか?\r\nここまでに書き出した画像ファイルは残ります。"));
+        // いいえ: the run goes on, and the main window stays.
+        if (!m_stopChosen)
+            m_closeAsked = false;
     }
     return !ending() && !m_stopChosen;
 }

@@ -420,21 +420,57 @@ TEST_F(BatchCommand, TheWindowsCommandsAreDisabledWhileItWritesAndBackAfter) {
     EXPECT_TRUE(form.ImgClipCopy->isEnabled());
 }
 
-TEST_F(BatchCommand, ClosingTheWindowMidRunStopsAfterTheCurrentNameAndCloses) {
+// Closing the main window mid-run (Alt+F4, the title bar's ×) asks as Esc does: いいえ goes on,
+// はい stops after the name at hand, reports what is on disk, then closes the window.
+TEST_F(BatchCommand, ClosingTheWindowMidRunAsksThenStopsReportsAndCloses) {
     progress.onText = [&](const QString& text) {
-        if (text == QStringLiteral("画像出力中(2/3)"))
+        if (text == QStringLiteral("画像出力中(2/5)") || text == QStringLiteral("画像出力中(4/5)"))
             form.close();
     };
-    runBatch(listFile(QStringLiteral("山田\r\n佐藤\r\n鈴木\r\n").toUtf8()));
-    EXPECT_EQ(outputEntries(), QStringList{QStringLiteral("印鑑_山田.jpg")});
-    EXPECT_TRUE(boxes().empty()) << "no report";
-    EXPECT_TRUE(Fm_Splash.isNull());
+    bool visibleAtReport = false;
+    dialogs.setOnBox([&](const RecordingDialogs::Entry& entry) {
+        if (entry.kind == Kind::Information)
+            visibleAtReport = form.isVisible();
+    });
+    dialogs.queueQuestionAnswer(false);
+    dialogs.queueQuestionAnswer(true);
+    runBatch(listFile(QStringLiteral("山田\r\n佐藤\r\n鈴木\r\n高橋\r\n田中\r\n").toUtf8()));
+
+    ASSERT_EQ(boxes().size(), 3u);
+    for (const std::size_t asked : {0u, 1u}) {
+        EXPECT_EQ(boxes()[asked].kind, Kind::Question);
+        EXPECT_EQ(boxes()[asked].text,
+                  QStringLiteral("中止しますか?\r\nここまでに書き出した画像ファイルは残ります。"));
+    }
+    // Three names were written before the はい: the report counts what is on disk.
+    const QStringList written = outputEntries();
+    EXPECT_EQ(written.size(), 3);
+    EXPECT_EQ(boxes()[2].kind, Kind::Information);
+    EXPECT_EQ(boxes()[2].text,
+              reportFor(static_cast<int>(written.size()),
+                        QStringLiteral("\r\n中止したため、残りの 2 件は書き出していません。")));
+    EXPECT_TRUE(visibleAtReport) << "the window closes once the report has been read";
     EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(Fm_Splash.isNull());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* window : QApplication::topLevelWidgets()) {
         EXPECT_FALSE(window->isVisible() && window->objectName() == QLatin1String("Fm_Splash"))
             << "a progress window is left on screen";
     }
+}
+
+TEST_F(BatchCommand, ANoToTheCloseQuestionKeepsTheWindowOpen) {
+    progress.onText = [&](const QString& text) {
+        if (text == QStringLiteral("画像出力中(2/3)"))
+            form.close();
+    };
+    dialogs.queueQuestionAnswer(false);
+    runBatch(listFile(QStringLiteral("山田\r\n佐藤\r\n鈴木\r\n").toUtf8()));
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[0].kind, Kind::Question);
+    EXPECT_EQ(boxes()[1].text, reportFor(3));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.plbCreateFromFile->isEnabled());
 }
 
 // Esc in the progress window or in the main window (which keeps the keyboard), or closing the
