@@ -18,6 +18,7 @@
 #include "platform/Fonts.h"
 #include "platform/ImageView.h"
 #include "platform/NameText.h"
+#include "platform/ScreenFit.h"
 #include "platform/StopSignals.h"
 #include "platform/SystemColors.h"
 #include "seal/TextDoesNotFit.h"
@@ -41,7 +42,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
@@ -381,13 +381,13 @@ void TFm_CreateSign::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFm_CreateSign::centreOnScreen() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+    const QRect area = availableScreenArea(this);
+    if (area.isEmpty())
         return;
-    // move() places the frame, whose size the window system knows once the
-    // window is up; until then the frame is taken to be the client area.
+    // move() places the frame, whose size the window system knows once the window is up; until
+    // then the frame is taken to be the client area. The window stays clear of panels and docks.
     const QRect frame = frameGeometry();
-    move(screen->geometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+    move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 bool TFm_CreateSign::eventFilter(QObject* watched, QEvent* event) {
@@ -500,7 +500,6 @@ void TFm_CreateSign::StampDocumentClick(QObject*) {
         m_dialogs.showError(error.message());
         return;
     }
-    window->resize(760, 900);
     window->exec();
 }
 

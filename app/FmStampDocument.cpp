@@ -7,6 +7,7 @@
 #include "output/OutputNames.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
+#include "platform/ScreenFit.h"
 #include "platform/StopSignals.h"
 
 #include <QAction>
@@ -15,9 +16,14 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QSize>
 #include <QVBoxLayout>
 
 namespace {
+
+// The size the window asks for: an A4 page at a size that reads well, with the buttons and the
+// hint.
+const QSize PreferredSize(760, 900);
 
 QString withKey(const QString& tip, const QKeySequence& key) {
     return tip + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
@@ -106,6 +112,9 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QString& path, docu
     });
     saved_ = true;
     refresh();
+    // As large as a page reads well, but never beyond the screen: the bottom of the page, where
+    // seals usually go, and the hint stay in sight on a laptop's screen.
+    resize(sizeOnScreen(PreferredSize, parent));
 }
 
 TFm_StampDocument::~TFm_StampDocument() = default;
