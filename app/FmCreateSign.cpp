@@ -4,6 +4,7 @@
 #include "app/FmStampDocument.h"
 #include "app/ListRun.h"
 #include "app/NameLengthValidator.h"
+#include "app/OverwriteQuestion.h"
 #include "app/SealSettingsDialog.h"
 #include "controls/DialogKeyOffer.h"
 #include "controls/plButton.h"
@@ -558,9 +559,7 @@ void TFm_CreateSign::plb_SaveClick(QObject*) {
     // A file of the same name (a PNG saved before a 透過PNG, the seal of last week) is replaced
     // only when the user says so.
     const QString target = savedFilePath(dir, name);
-    if (output::isTaken(target) &&
-        !m_dialogs.askQuestion(QStringLiteral("次のファイルはすでにあります。\r\n") + target +
-                               QStringLiteral("\r\n上書きしますか?")))
+    if (output::isTaken(target) && !m_dialogs.askQuestion(overwriteQuestion(target)))
         return;
     if (const std::optional<QString> path = SaveSignImage(dir, name))
         m_dialogs.showInformation(QStringLiteral("画像を保存しました。\r\n") + *path);

@@ -1,5 +1,6 @@
 #include "app/FmStampDocument.h"
 
+#include "app/OverwriteQuestion.h"
 #include "app/StampPageView.h"
 #include "document/PageImages.h"
 #include "document/StampDocument.h"
@@ -146,8 +147,7 @@ bool TFm_StampDocument::save() {
                                                   document::stampedCopyPath(document_->path()));
     if (path.isEmpty())
         return false;
-    if (output::isTaken(path) &&
-        !dialogs_.askQuestion(QStringLiteral("%1 はすでにあります。置き換えますか?").arg(path), {}))
+    if (output::isTaken(path) && !dialogs_.askQuestion(overwriteQuestion(path)))
         return false;
     try {
         // A stop signal gives the copy up: the program is ending.

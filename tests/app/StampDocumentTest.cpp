@@ -193,7 +193,9 @@ TEST_F(StampWindow, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     dialogs.queueSaveFileAnswer(out);
     EXPECT_FALSE(window->save());
     EXPECT_EQ(dialogs.entries().back().kind, Kind::Question);
-    EXPECT_TRUE(dialogs.entries().back().text.contains(QStringLiteral("置き換えますか")));
+    // In the words of the main window's question.
+    EXPECT_EQ(dialogs.entries().back().text, QStringLiteral("次のファイルはすでにあります。\r\n") +
+                                                 out + QStringLiteral("\r\n上書きしますか?"));
     EXPECT_EQ(testfiles::contentsOf(out), QByteArray("keep"));
     dialogs.setAnswersYes(true);
     dialogs.queueSaveFileAnswer(out);
