@@ -1,6 +1,7 @@
 #include "platform/QtDialogs.h"
 
 #include "platform/AppTitle.h"
+#include "platform/JapaneseFileDates.h"
 #include "platform/JapaneseFileTypes.h"
 
 #include <QAbstractFileIconProvider>
@@ -103,24 +104,25 @@ int widthFor(const QFont& font, const QStringList& texts) {
 }
 
 // The toolkit sizes the detail view's columns (size, type, date) for English texts; in Japanese
-// their headings and the type of a text file are wider. Each is made as wide as its heading and
-// the widest text it shows for a folder of name lists.
+// their headings and the types of name lists and documents are wider. Each is made as wide as its
+// heading and the widest text it shows for a folder of name lists or documents, and the name
+// takes what is left, so that the date is never cut off at the dialog's edge.
 void widenColumns(QFileDialog& dialog) {
     auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!view)
         return;
     QHeaderView* header = view->header();
-    const QLocale locale = QLocale::system();
+    const QMimeDatabase types;
     const QDateTime latest(QDate(2000, 12, 28), QTime(23, 59, 58));
     const QStringList shown[] = {
-        {locale.formattedDataSize(999'999'999)},
-        {QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment(),
+        {QLocale::system().formattedDataSize(999'999'999)},
+        {types.mimeTypeForName(QStringLiteral("text/plain")).comment(),
+         types.mimeTypeForName(QStringLiteral("application/pdf")).comment(),
          // A folder's type, as the dialog names the one it shows.
          dialog.iconProvider()
              ? dialog.iconProvider()->type(QFileInfo(dialog.directory().absolutePath()))
              : QString()},
-        {locale.toString(latest, QLocale::ShortFormat),
-         QLocale().toString(latest, QLocale::ShortFormat)},
+        {JapaneseFileDates::shownTime(latest)},
     };
     for (int column = 1; column <= 3 && column < header->count(); ++column) {
         const int wanted =
@@ -128,6 +130,16 @@ void widenColumns(QFileDialog& dialog) {
         if (header->sectionSize(column) < wanted)
             header->resizeSection(column, wanted);
     }
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
+// What both file dialogs show in Japanese beyond Qt's own texts: the types of files and folders,
+// and the times files were last changed, in columns wide enough for them.
+void speakJapanese(QFileDialog& dialog) {
+    dialog.setIconProvider(new JapaneseFileTypes(&dialog));
+    dialog.setProxyModel(new JapaneseFileDates(&dialog));
+    widenColumns(dialog);
 }
 
 } // namespace
@@ -138,8 +150,7 @@ std::unique_ptr<QFileDialog> makeOpenFileDialog(const QString& filter, const QSt
     dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setIconProvider(new JapaneseFileTypes(dialog.get()));
-    widenColumns(*dialog);
+    speakJapanese(*dialog);
     return dialog;
 }
 
@@ -150,6 +161,7 @@ std::unique_ptr<QFileDialog> makeSaveFileDialog(const QString& filter, const QSt
                        QFileDialog::DontConfirmOverwrite);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
+    speakJapanese(*dialog);
     dialog->selectFile(suggested);
     return dialog;
 }

@@ -32,14 +32,16 @@ std::unique_ptr<QMessageBox> makeQuestionBox(const QString& text, QWidget* paren
 
 // The file-open dialog QtDialogs shows, built but not yet shown: an existing file, starting in
 // `folder`, with `filter` shown by its name only. It is always Qt's own dialog, so it speaks the
-// program's language whatever the desktop's dialogs would; a folder's type is フォルダー, and the
-// columns of its detail view are as wide as their Japanese texts.
+// program's language whatever the desktop's dialogs would: a folder's type is フォルダー, a file's
+// type is named in Japanese (with the program's locale, see useJapaneseFormats), the times files
+// were changed are written 2026/12/17 9:30, and the columns of its detail view are as wide as
+// their Japanese texts, the name taking what is left.
 std::unique_ptr<QFileDialog> makeOpenFileDialog(const QString& filter, const QString& folder,
                                                 QWidget* parent = nullptr);
 
-// The file-save dialog QtDialogs shows, built but not yet shown: Qt's own, starting at
-// `suggested`, with `filter` shown by its name only, leaving the question about an existing file
-// to the caller.
+// The file-save dialog QtDialogs shows, built but not yet shown: Qt's own, in Japanese as the
+// file-open dialog is, starting at `suggested`, with `filter` shown by its name only, leaving the
+// question about an existing file to the caller.
 std::unique_ptr<QFileDialog> makeSaveFileDialog(const QString& filter, const QString& suggested,
                                                 QWidget* parent = nullptr);
 
