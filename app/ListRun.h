@@ -48,10 +48,19 @@ public:
     // nothing.
     void stopForClose() { m_closing = true; }
 
-    // Writes the seals of `list` as `setup` says, with the progress window up. Throws, once the
-    // files before it are on disk, the failure that ended the run: a seal that could not be drawn
-    // or a file that could not be written (whose seal is shown then).
-    batch::SealRunResult run(const batch::SealRunSetup& setup, const batch::NameList& list);
+    // The names of a list whose files are kept rather than written again, and how many of the
+    // list's names they are (a name may stand on more than one line).
+    struct Kept {
+        QSet<QString> names;
+        qsizetype lines = 0;
+    };
+
+    // Writes the seals of `list` as `setup` says, with the progress window up, passing over the
+    // names `kept`. Throws, once the files before it are on disk, the failure that ended the run:
+    // a seal that could not be drawn or a file that could not be written (whose seal is shown
+    // then).
+    batch::SealRunResult run(const batch::SealRunSetup& setup, const batch::NameList& list,
+                             const Kept& kept);
 
     // Whether the run is ending for the program's sake: the main window is closing, or a stop
     // signal came. Nothing is reported then.

@@ -29,6 +29,9 @@
 
 namespace {
 
+// The property of a choice box's button that holds the index of its choice.
+const char* const ChoiceProperty = "inkanChoice";
+
 QString withLineFeeds(const QString& text) {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -89,6 +92,25 @@ std::unique_ptr<QMessageBox> makeQuestionBox(const QString& text, QWidget* paren
     box->button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
     box->setDefaultButton(QMessageBox::No);
     box->setEscapeButton(QMessageBox::No);
+    return box;
+}
+
+std::unique_ptr<QMessageBox> makeChoiceBox(const QString& text, const QStringList& choices,
+                                           int defaultChoice, QWidget* parent,
+                                           const QString& details) {
+    auto box = makeQuestionBox(text, parent, details);
+    box->setStandardButtons(QMessageBox::NoButton);
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        // The last choice gives the question up; the others answer it.
+        QPushButton* button =
+            box->addButton(choices[i], i + 1 == choices.size() ? QMessageBox::RejectRole
+                                                               : QMessageBox::AcceptRole);
+        button->setProperty(ChoiceProperty, static_cast<int>(i));
+        if (i == defaultChoice)
+            box->setDefaultButton(button);
+        if (i + 1 == choices.size())
+            box->setEscapeButton(button);
+    }
     return box;
 }
 
@@ -187,6 +209,16 @@ bool QtDialogs::showInformationWithAction(const QString& text, const QString& ac
 
 bool QtDialogs::askQuestion(const QString& text, const QString& details) {
     return makeQuestionBox(text, m_parent, details)->exec() == QMessageBox::Yes;
+}
+
+int QtDialogs::askChoice(const QString& text, const QStringList& choices, int defaultChoice,
+                         const QString& details) {
+    const auto box = makeChoiceBox(text, choices, defaultChoice, m_parent, details);
+    box->exec();
+    // Closed without a button: the last choice, as Escape.
+    const QAbstractButton* clicked = box->clickedButton();
+    return clicked ? clicked->property(ChoiceProperty).toInt()
+                   : static_cast<int>(choices.size()) - 1;
 }
 
 void QtDialogs::showPlain(const QString& text, const QString& details) {

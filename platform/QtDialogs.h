@@ -30,6 +30,13 @@ std::unique_ptr<QMessageBox> makeActionBox(const QString& text, const QString& a
 std::unique_ptr<QMessageBox> makeQuestionBox(const QString& text, QWidget* parent = nullptr,
                                              const QString& details = QString());
 
+// The question box with buttons of its own that QtDialogs shows: the question box's title, icon
+// and texts, one button per choice in the order given, `defaultChoice` the default and the last
+// choice the answer to Escape.
+std::unique_ptr<QMessageBox> makeChoiceBox(const QString& text, const QStringList& choices,
+                                           int defaultChoice, QWidget* parent = nullptr,
+                                           const QString& details = QString());
+
 // The file-open dialog QtDialogs shows, built but not yet shown: an existing file, starting in
 // `folder`, with `filter` shown by its name only. It is always Qt's own dialog, so it speaks the
 // program's language whatever the desktop's dialogs would: a folder's type is フォルダー, a file's
@@ -57,6 +64,8 @@ public:
     void showInformation(const QString& text) override;
     bool showInformationWithAction(const QString& text, const QString& action) override;
     bool askQuestion(const QString& text, const QString& details = QString()) override;
+    int askChoice(const QString& text, const QStringList& choices, int defaultChoice,
+                  const QString& details = QString()) override;
     void showPlain(const QString& text, const QString& details = QString()) override;
     void showDefaultError(const QString& text) override;
     QString getOpenFileName(const QString& filter, const QString& folder) override;

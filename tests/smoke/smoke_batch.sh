@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sourced by smoke.sh once the main window is up: runs one batch, started with
 # Ctrl+O, through the real file dialog (in Japanese) on a Shift_JIS list with a
-# blank line, answers the question before a file saved earlier is replaced,
+# blank line, answers 上書き to the question before a file saved earlier is replaced,
 # watches the progress window stay up under the report, transient for the main
 # window, and checks the files on the desktop.
 
@@ -33,10 +33,11 @@ xdotool type --delay 20 "$list"
 sleep 0.3
 xdotool key Return
 
-# 印鑑_山田.png is there from the save before: the run asks before it replaces it.
+# 印鑑_山田.png is there from the save before: the run asks before it replaces it, and 上書き
+# (Alt+O) replaces it.
 wait_window '確認' box || fail "no overwrite question for 印鑑_山田.png before the batch"
 shot batch-overwrite
-answer_yes || fail "the overwrite question did not take はい"
+answer_with alt+o || fail "the overwrite question did not take 上書き"
 
 wait_window '情報' box || fail "no information box after the batch"
 sleep 0.3
