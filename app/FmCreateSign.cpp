@@ -87,8 +87,9 @@ TplButton* makeCommandButton(QWidget* parent, const QString& caption, const QRec
     button->SetDisableImage(false);
     button->CaptionA()->SetCaption(caption);
     button->CaptionA()->SetLeft(20);
-    button->SetCaptionTop(4);
-    button->SetCaptionVertCenter(false);
+    // The caption is centred up and down: a fixed top would place it by the line height of the
+    // face the window is drawn in, which here leaves the characters above the middle.
+    button->SetCaptionVertCenter(true);
     return button;
 }
 
