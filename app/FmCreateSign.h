@@ -133,7 +133,8 @@ private:
     // commands.
     void setCommandsEnabled(bool enabled) override;
     void showSeal(const QString& name) override { CreateSign(name, false); }
-    void clearPreview() override;
+    // Empties the preview.
+    void clearPreview();
 
     void createControls();
     void wireEvents();

@@ -219,7 +219,8 @@ void ListCommand::write(const QString& dir, const batch::NameList& list) {
     // reported.
     if (run.ending())
         return;
-    m_host.clearPreview();
+    // The preview keeps the seal it showed before the run: the name in the edit, and what save and
+    // copy take.
     QString report =
         QStringLiteral("以下に画像データを出力しました。\r\n") + dir +
         QStringLiteral("\r\n画像ファイル %1 件を書き出しました。").arg(run.writtenFiles());

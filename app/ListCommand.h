@@ -33,9 +33,8 @@ public:
         virtual const SealSettings& sealSettings() const = 0;
         // The window's commands, off while a list is written.
         virtual void setCommandsEnabled(bool enabled) = 0;
-        // The preview: the seal of `name`, or nothing.
+        // Shows the seal of `name` in the preview (a name whose file could not be written).
         virtual void showSeal(const QString& name) = 0;
-        virtual void clearPreview() = 0;
 
     protected:
         ~Host() = default;

@@ -235,7 +235,6 @@ TEST_F(BatchCommand, AMissingFileIsReportedAndMakesNoFolder) {
 }
 
 TEST_F(BatchCommand, AnEmptyFileWritesNothingAndReportsTheFolder) {
-    form.CreateSign(QStringLiteral("森"), false);
     runBatch(listFile(QByteArray()));
     EXPECT_TRUE(outputEntries().isEmpty());
     EXPECT_TRUE(QFileInfo(outputFolder()).isDir());
@@ -243,7 +242,22 @@ TEST_F(BatchCommand, AnEmptyFileWritesNothingAndReportsTheFolder) {
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, reportFor(0));
     EXPECT_EQ(atBox.maximum, 0);
-    EXPECT_FALSE(form.IM2->hasImage());
+}
+
+// The name in the edit keeps its seal in the preview through a run: save and copy take it still.
+TEST_F(BatchCommand, ThePreviewShowsTheNamesSealAfterARun) {
+    typeText(form.Edt_Name, QStringLiteral("森"));
+    QTest::keyClick(form.Edt_Name, Qt::Key_Return);
+    const QImage seal = form.IM2->image();
+    ASSERT_FALSE(seal.isNull());
+    runBatch(listFile(QStringLiteral("山田\r\n佐藤\r\n").toUtf8()));
+    EXPECT_EQ(form.Edt_Name->text(), QStringLiteral("森"));
+    EXPECT_EQ(form.IM2->image(), seal);
+    dialogs.clear();
+    QTest::mouseClick(form.plb_Save, Qt::LeftButton, {}, QPoint(40, 15));
+    ASSERT_EQ(dialogs.entries().size(), 1u);
+    EXPECT_EQ(dialogs.entries()[0].kind, Kind::Information);
+    EXPECT_TRUE(QFileInfo(outputFile(QStringLiteral("森"))).isFile());
 }
 
 TEST_F(BatchCommand, AFileThatIsNotTextGivesTheReadErrorAndEndsTheRun) {
