@@ -4,6 +4,7 @@
 #include "document/CrossReferenceCheck.h"
 #include "document/IncrementalUpdate.h"
 #include "document/SealAppearance.h"
+#include "document/Signatures.h"
 #include "document/StampError.h"
 #include "output/FileWriter.h"
 #include "output/OutputNames.h"
@@ -151,6 +152,7 @@ struct StampDocument::Data {
     std::vector<QPDFObjectHandle> pages;
     std::vector<PageFrame> frames;
     UpdateBase base;
+    bool isSigned = false;
 
     QString shownName() const { return output::shownFileName(path); }
 
@@ -325,6 +327,13 @@ StampDocument::StampDocument(const QString& path) : d_(std::make_unique<Data>())
     d_->open();
     d_->readEnd();
     d_->readStructure();
+    // A form the reader cannot follow says nothing of a signature; the pages are stamped all the
+    // same.
+    try {
+        d_->isSigned = document::isSigned(d_->pdf.getRoot());
+    } catch (const std::exception& error) {
+        qCInfo(documentLog).noquote() << QString::fromUtf8(error.what());
+    }
 }
 
 StampDocument::~StampDocument() = default;
@@ -335,6 +344,10 @@ const QString& StampDocument::path() const {
 
 int StampDocument::pageCount() const {
     return static_cast<int>(d_->pages.size());
+}
+
+bool StampDocument::isSigned() const {
+    return d_->isSigned;
 }
 
 PageFrame StampDocument::frame(int page) const {
