@@ -12,8 +12,11 @@
 #include "platform/StopSignals.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
@@ -69,6 +72,17 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QString& path, docu
     buttons->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
+    if (document_->isSigned()) {
+        signatureNote_ = new QLabel(
+            QStringLiteral("この文書には電子署名があります。押印しても署名は有効なままですが、"
+                           "印鑑は署名の後から加えたものとして、署名の範囲の外になります。"),
+            this);
+        signatureNote_->setWordWrap(true);
+        signatureNote_->setStyleSheet(
+            QStringLiteral("QLabel { background: #fff8dc; color: black; border: 1px solid #d9c27a; "
+                           "padding: 4px; }"));
+        layout->addWidget(signatureNote_);
+    }
     layout->addWidget(view_, 1);
     layout->addWidget(hint);
 
@@ -100,6 +114,8 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QString& path, docu
     close_->setToolTip(withKey(QStringLiteral("閉じます"), QKeySequence(Qt::Key_Escape)));
     close_->setAutoDefault(false);
     connect(close_, &QPushButton::clicked, this, &TFm_StampDocument::reject);
+    for (QPushButton* button : {previous_, next_, place_, remove_, save_, close_})
+        button->installEventFilter(this);
     // The page takes the keys of its own (the arrows, Delete, Insert) before the window's.
     view_->setFocus(Qt::OtherFocusReason);
 
@@ -119,6 +135,18 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QString& path, docu
 }
 
 TFm_StampDocument::~TFm_StampDocument() = default;
+
+bool TFm_StampDocument::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched != view_) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
+            key == Qt::Key_Down) {
+            QCoreApplication::sendEvent(view_, event);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 void TFm_StampDocument::run(const std::function<void()>& command) {
     runCommand(dialogs_, command);

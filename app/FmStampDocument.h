@@ -22,7 +22,9 @@ class StampDocument;
 // size with the mouse or the keyboard, moves and removes it, and saves the stamped copy (the
 // document followed by an update that adds the seals; the document itself is not changed).
 // Keys: PageUp and PageDown turn the pages, Insert places a seal, the arrows move the selected
-// one, Delete removes it, Ctrl+S saves, Escape closes.
+// one (wherever the focus is, the buttons included), Delete removes it, Ctrl+S saves, Escape
+// closes. A signed document is said to be signed, and that its signature stays valid with the
+// seals outside it.
 class TFm_StampDocument : public QDialog {
     Q_OBJECT
 
@@ -39,11 +41,18 @@ public:
     QPushButton* removeButton() const { return remove_; }
     QPushButton* saveButton() const { return save_; }
     QLabel* pageLabel() const { return pageLabel_; }
+    // The note over the page that the document is signed; none for a document without a
+    // signature.
+    QLabel* signatureNote() const { return signatureNote_; }
 
     // Asks where, and writes the stamped copy; true when it was written.
     bool save();
 
     void reject() override;
+
+protected:
+    // The arrows pressed on a button move the selected seal, as on the page.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showPage(int page);
@@ -62,5 +71,6 @@ private:
     QPushButton* save_ = nullptr;
     QPushButton* close_ = nullptr;
     QLabel* pageLabel_ = nullptr;
+    QLabel* signatureNote_ = nullptr;
     bool saved_ = true; // no seal placed since the last save
 };

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QColor>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr int Margin = 12;
+// The frame that shows the control has the keyboard, within the margin.
+constexpr int FocusFrameWidth = 3;
 constexpr double MillimetresPerInch = 25.4;
 // The default place: 20 mm in from the bottom-right corner.
 constexpr double DefaultInset = 20;
@@ -208,6 +211,26 @@ void StampPageView::paintEvent(QPaintEvent*) {
             painter.drawRect(seal.adjusted(-3, -3, 3, 3));
         }
     }
+    if (hasFocus()) {
+        // Round the part of the control in sight, in the margin outside the page.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(palette().highlight().color(), FocusFrameWidth, Qt::SolidLine,
+                            Qt::SquareCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        const QRect shown = visibleRegion().boundingRect();
+        painter.drawRect(QRectF(shown).adjusted(FocusFrameWidth / 2.0, FocusFrameWidth / 2.0,
+                                                -FocusFrameWidth / 2.0, -FocusFrameWidth / 2.0));
+    }
+}
+
+void StampPageView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void StampPageView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void StampPageView::mousePressEvent(QMouseEvent* event) {

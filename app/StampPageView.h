@@ -20,7 +20,8 @@ class PageImages;
 // there (its centre at the pointer) and selects it; a seal is dragged to move it. From the
 // keyboard: Insert places a seal 20 mm in from the bottom-right corner, the arrows move the
 // selected seal by a millimetre (with Shift by ten), Space selects the next seal of the page and
-// Delete removes the selected one. Seals stay wholly on their page.
+// Delete removes the selected one. Seals stay wholly on their page. While the control has the
+// keyboard, a frame in the highlight colour runs round it.
 class StampPageView : public QWidget {
     Q_OBJECT
 
@@ -72,6 +73,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The frame that shows the control has the keyboard comes and goes with the focus.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QPointF clamped(const QPointF& centre) const;
