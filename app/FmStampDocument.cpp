@@ -1,6 +1,7 @@
 #include "app/FmStampDocument.h"
 
 #include "app/OverwriteQuestion.h"
+#include "app/StampPageArea.h"
 #include "app/StampPageView.h"
 #include "document/PageImages.h"
 #include "document/StampDocument.h"
@@ -12,6 +13,7 @@
 #include "platform/StopSignals.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
@@ -22,6 +24,8 @@
 #include <QPushButton>
 #include <QSize>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -53,7 +57,13 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QString& path, docu
     remove_ = new QPushButton(QStringLiteral("印鑑を削除"), this);
     save_ = new QPushButton(QStringLiteral("保存..."), this);
     close_ = new QPushButton(QStringLiteral("閉じる"), this);
-    view_ = new StampPageView(this);
+    fitList_ = new QComboBox(this);
+    fitList_->addItem(QStringLiteral("ページ全体"), int(StampPageView::Fit::WholePage));
+    fitList_->addItem(QStringLiteral("幅に合わせる"), int(StampPageView::Fit::PageWidth));
+    auto* fitLabel = new QLabel(QStringLiteral("表示(&V)"), this);
+    fitLabel->setBuddy(fitList_);
+    area_ = new StampPageArea(this);
+    view_ = area_->view();
     auto* hint =
         new QLabel(QStringLiteral("ページをクリックすると、その位置に印鑑を実寸で置きます。"
                                   "印鑑はドラッグか矢印キーで動かし、Delete キーで削除します。"),
@@ -64,6 +74,8 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QString& path, docu
     buttons->addWidget(previous_);
     buttons->addWidget(pageLabel_);
     buttons->addWidget(next_);
+    buttons->addWidget(fitLabel);
+    buttons->addWidget(fitList_);
     buttons->addStretch();
     buttons->addWidget(place_);
     buttons->addWidget(remove_);
@@ -83,7 +95,7 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QString& path, docu
                            "padding: 4px; }"));
         layout->addWidget(signatureNote_);
     }
-    layout->addWidget(view_, 1);
+    layout->addWidget(area_, 1);
     layout->addWidget(hint);
 
     // Each command's key works wherever the focus is in the window.
@@ -111,6 +123,21 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QString& path, docu
             [this] { view_->removeSelected(); });
     command(save_, QKeySequence(Qt::CTRL | Qt::Key_S),
             QStringLiteral("押印した文書を別のファイルに保存します"), [this] { save(); });
+    // The whole page (Ctrl+0) or the page's width (Ctrl+2), as PDF viewers have them.
+    const QKeySequence wholePage(Qt::CTRL | Qt::Key_0);
+    const QKeySequence pageWidth(Qt::CTRL | Qt::Key_2);
+    fitList_->setToolTip(QStringLiteral("ページ全体 (%1)、幅に合わせる (%2)")
+                             .arg(wholePage.toString(QKeySequence::NativeText),
+                                  pageWidth.toString(QKeySequence::NativeText)));
+    connect(fitList_, &QComboBox::currentIndexChanged, this,
+            [this] { area_->setFit(StampPageView::Fit(fitList_->currentData().toInt())); });
+    for (const auto& [key, index] : {std::pair{wholePage, 0}, std::pair{pageWidth, 1}}) {
+        auto* shortcut = new QAction(this);
+        shortcut->setShortcut(key);
+        addAction(shortcut);
+        connect(shortcut, &QAction::triggered, fitList_,
+                [this, choice = index] { fitList_->setCurrentIndex(choice); });
+    }
     close_->setToolTip(withKey(QStringLiteral("閉じます"), QKeySequence(Qt::Key_Escape)));
     close_->setAutoDefault(false);
     connect(close_, &QPushButton::clicked, this, &TFm_StampDocument::reject);
@@ -123,9 +150,11 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QString& path, docu
     for (int page = 0; page < document_->pageCount(); ++page)
         frames.push_back(document_->frame(page));
     view_->setDocument(images_.get(), std::move(frames), look_);
+    area_->pageChanged();
     connect(view_, &StampPageView::stampsChanged, this, [this] {
         saved_ = false;
         refresh();
+        area_->showSelected();
     });
     saved_ = true;
     refresh();
@@ -154,6 +183,7 @@ void TFm_StampDocument::run(const std::function<void()>& command) {
 
 void TFm_StampDocument::showPage(int page) {
     view_->setPage(page);
+    area_->pageChanged();
     refresh();
 }
 

@@ -11,6 +11,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -50,6 +51,8 @@ void StampPageView::setPage(int page) {
     page_ = page;
     selected_.reset();
     grab_.reset();
+    // Another page may be of another shape: as wide, it is as high as it is.
+    updateGeometry();
     changed();
 }
 
@@ -68,7 +71,23 @@ double StampPageView::pixelsPerMillimetre() const {
     const QSizeF shown = frames_[static_cast<std::size_t>(page_)].shownSize();
     const double across = (width() - 2 * Margin) / shown.width();
     const double down = (height() - 2 * Margin) / shown.height();
-    return std::max(0.01, std::min(across, down));
+    return std::max(0.01, fit_ == Fit::PageWidth ? across : std::min(across, down));
+}
+
+void StampPageView::setFit(Fit fit) {
+    if (fit == fit_)
+        return;
+    fit_ = fit;
+    updateGeometry();
+    update();
+}
+
+int StampPageView::heightForWidth(int width) const {
+    if (frames_.empty())
+        return -1;
+    const QSizeF shown = frames_[static_cast<std::size_t>(page_)].shownSize();
+    return static_cast<int>(std::ceil(shown.height() * (width - 2 * Margin) / shown.width())) +
+           2 * Margin;
 }
 
 QPointF StampPageView::toPage(const QPointF& point) const {

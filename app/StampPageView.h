@@ -26,7 +26,14 @@ class StampPageView : public QWidget {
     Q_OBJECT
 
 public:
+    // How the page is fitted into the control: the whole page in sight, or the page as wide as
+    // the control (and the control as high as the page then is, for a scroll area to scroll).
+    enum class Fit { WholePage, PageWidth };
+
     explicit StampPageView(QWidget* parent = nullptr);
+
+    Fit fit() const { return fit_; }
+    void setFit(Fit fit);
 
     // What the control shows: the pages' pictures (not owned), their frames, and the seal.
     void setDocument(const document::PageImages* images, std::vector<document::PageFrame> frames,
@@ -62,6 +69,10 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // Fitted to its width, the control is as high as the page shown at that width, with its
+    // margins.
+    bool hasHeightForWidth() const override { return fit_ == Fit::PageWidth; }
+    int heightForWidth(int width) const override;
 
 signals:
     // The seals, their places or the selection changed.
@@ -87,6 +98,7 @@ private:
     const document::PageImages* images_ = nullptr;
     std::vector<document::PageFrame> frames_;
     document::SealLook look_;
+    Fit fit_ = Fit::WholePage;
     int page_ = 0;
     std::vector<document::Stamp> stamps_;
     std::optional<std::size_t> selected_;

@@ -3,6 +3,7 @@
 #include "ShownWindow.h"
 
 #include "app/FmStampDocument.h"
+#include "app/StampPageArea.h"
 #include "app/StampPageView.h"
 #include "document/StampError.h"
 #include "seal/SealRenderer.h"
@@ -10,6 +11,7 @@
 #include "tests/support/PdfFixtures.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -212,6 +214,33 @@ TEST_F(StampWindow, ThePageShowsAFrameWhileItHasTheKeyboard) {
     window->placeButton()->setFocus(Qt::OtherFocusReason);
     for (const QRgb edge : edges())
         EXPECT_NE(edge & 0xFFFFFF, highlight & 0xFFFFFF);
+}
+
+// Ctrl+2 fits the page's width, scrolled up and down with the seal kept in sight; Ctrl+0 shows
+// the whole page again.
+TEST_F(StampWindow, ThePageIsShownWholeOrAsWideAsTheWindow) {
+    QWidget* port = window->pageArea()->viewport();
+    EXPECT_EQ(window->fitList()->currentText(), QStringLiteral("ページ全体"));
+    const auto wholePageInSight = [&] {
+        EXPECT_EQ(view().size(), port->size());
+        EXPECT_TRUE(QRectF(view().rect()).contains(view().pageRect()));
+    };
+    wholePageInSight();
+    // The second page stands upright: as wide as the window, it is higher than the window.
+    key(Qt::Key_PageDown);
+    key(Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(window->fitList()->currentText(), QStringLiteral("幅に合わせる"));
+    EXPECT_EQ(view().width(), port->width());
+    EXPECT_NEAR(view().pageRect().width(), port->width() - 24, 1);
+    EXPECT_GT(view().height(), port->height());
+    // A seal placed at the bottom is scrolled into sight.
+    key(Qt::Key_Insert);
+    ASSERT_EQ(stamps().size(), 1u);
+    const QRect seal = view().sealRect(stamps()[0]).toAlignedRect();
+    EXPECT_TRUE(view().visibleRegion().boundingRect().contains(seal));
+    key(Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(window->fitList()->currentText(), QStringLiteral("ページ全体"));
+    wholePageInSight();
 }
 
 TEST_F(StampWindow, AnUnsignedDocumentSaysNothingOfSignatures) {
