@@ -4,6 +4,7 @@
 #include "app/FmStampDocument.h"
 #include "app/ListRun.h"
 #include "app/NameLengthValidator.h"
+#include "app/OverwriteQuestion.h"
 #include "app/SealSettingsDialog.h"
 #include "controls/DialogKeyOffer.h"
 #include "controls/plButton.h"
@@ -18,6 +19,8 @@
 #include "platform/Fonts.h"
 #include "platform/ImageView.h"
 #include "platform/NameText.h"
+#include "platform/ScreenFit.h"
+#include "platform/StopSignals.h"
 #include "platform/SystemColors.h"
 #include "seal/TextDoesNotFit.h"
 
@@ -40,7 +43,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
@@ -85,8 +87,9 @@ TplButton* makeCommandButton(QWidget* parent, const QString& caption, const QRec
     button->SetDisableImage(false);
     button->CaptionA()->SetCaption(caption);
     button->CaptionA()->SetLeft(20);
-    button->SetCaptionTop(4);
-    button->SetCaptionVertCenter(false);
+    // The caption is centred up and down: a fixed top would place it by the line height of the
+    // face the window is drawn in, which here leaves the characters above the middle.
+    button->SetCaptionVertCenter(true);
     return button;
 }
 
@@ -287,8 +290,8 @@ void TFm_CreateSign::setCommandsEnabled(bool enabled) {
 
 void TFm_CreateSign::runListCommand(const std::function<void()>& command) {
     runCommandKeepingFocus(command);
-    // The window was asked to close while the batch ran; it closes now that it has stopped.
-    if (m_closeRequested)
+    // The window was asked to close while the list ran; it closes now that the run has stopped.
+    if (m_closeRequested || m_listCommand.closeChosen())
         close();
 }
 
@@ -354,10 +357,15 @@ void TFm_CreateSign::showEvent(QShowEvent* event) {
 }
 
 void TFm_CreateSign::closeEvent(QCloseEvent* event) {
-    // A list under way stops after the name it is writing, then closes the window.
+    // A list under way asks first, as Esc does: stopped, it reports, then the window closes. A
+    // stop signal ends the program: the run stops after the name it is writing, unasked.
     if (ListRun* run = m_listCommand.current()) {
-        m_closeRequested = true;
-        run->stopForClose();
+        if (stopsignals::received() != 0) {
+            m_closeRequested = true;
+            run->stopForClose();
+        } else {
+            run->askToClose();
+        }
         event->ignore();
         return;
     }
@@ -375,13 +383,13 @@ void TFm_CreateSign::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFm_CreateSign::centreOnScreen() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+    const QRect area = availableScreenArea(this);
+    if (area.isEmpty())
         return;
-    // move() places the frame, whose size the window system knows once the
-    // window is up; until then the frame is taken to be the client area.
+    // move() places the frame, whose size the window system knows once the window is up; until
+    // then the frame is taken to be the client area. The window stays clear of panels and docks.
     const QRect frame = frameGeometry();
-    move(screen->geometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+    move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 bool TFm_CreateSign::eventFilter(QObject* watched, QEvent* event) {
@@ -494,7 +502,6 @@ void TFm_CreateSign::StampDocumentClick(QObject*) {
         m_dialogs.showError(error.message());
         return;
     }
-    window->resize(760, 900);
     window->exec();
 }
 
@@ -553,9 +560,7 @@ void TFm_CreateSign::plb_SaveClick(QObject*) {
     // A file of the same name (a PNG saved before a 透過PNG, the seal of last week) is replaced
     // only when the user says so.
     const QString target = savedFilePath(dir, name);
-    if (output::isTaken(target) &&
-        !m_dialogs.askQuestion(QStringLiteral("次のファイルはすでにあります。\r\n") + target +
-                               QStringLiteral("\r\n上書きしますか?")))
+    if (output::isTaken(target) && !m_dialogs.askQuestion(overwriteQuestion(target)))
         return;
     if (const std::optional<QString> path = SaveSignImage(dir, name))
         m_dialogs.showInformation(QStringLiteral("画像を保存しました。\r\n") + *path);

@@ -91,8 +91,9 @@ public:
     }
 
     // True while the list command writes its files; the window's commands are disabled then.
-    // Esc in this window or in the progress window, or closing the progress window, asks
-    // 「中止しますか?」; yes stops the run after the name at hand, and its report says so.
+    // Esc in this window or in the progress window, or closing either window, asks
+    // 「中止しますか?」; yes stops the run after the name at hand, and its report says so (a
+    // window asked to close closes after the report).
     bool isRunningBatch() const { return m_listCommand.current() != nullptr; }
 
     // The name-list file that a drag carries, as the list command takes it: a single local
@@ -132,7 +133,8 @@ private:
     // commands.
     void setCommandsEnabled(bool enabled) override;
     void showSeal(const QString& name) override { CreateSign(name, false); }
-    void clearPreview() override;
+    // Empties the preview.
+    void clearPreview();
 
     void createControls();
     void wireEvents();
@@ -165,7 +167,7 @@ private:
     SealSettings m_sealSettings = m_settings.sealSettings();
     NameLengthValidator* m_nameLength = nullptr;
     bool m_centred = false;
-    bool m_closeRequested = false; // closing waits for the list's run to stop
+    bool m_closeRequested = false; // a stop signal's close waits for the list's run to stop
     ListCommand m_listCommand{*this, m_dialogs, m_settings};
 };
 

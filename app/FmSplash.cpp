@@ -1,6 +1,5 @@
 #include "app/FmSplash.h"
 
-#include "platform/AppTitle.h"
 #include "platform/Fonts.h"
 #include "platform/SystemColors.h"
 
@@ -23,14 +22,16 @@ constexpr int ClientHeight = 88;
 
 } // namespace
 
-// It has nothing to type into: showing it leaves the keyboard with the main window.
+// A dialog of its owner, so that the window system keeps it above the main window (a click on
+// the main window or an answered question does not hide it). It has nothing to type into:
+// showing it leaves the keyboard with the main window.
 TFm_Splash::TFm_Splash(QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+    : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QStringLiteral("Fm_Splash"));
-    // Not shown (there is no title bar), but named to the window system and to assistive
-    // technology: the program's title.
-    setWindowTitle(applicationTitle());
+    // Not shown (there is no title bar), but named to the window system's task lists and to
+    // assistive technology: what the window is.
+    setWindowTitle(QStringLiteral("ファイルから生成の進行状況"));
     setFixedSize(ClientWidth, ClientHeight);
     // The face of every window of the program, 12-pixel characters.
     setFont(windowsFont());

@@ -16,7 +16,8 @@ class TFm_Splash : public QWidget {
     Q_OBJECT
 
 public:
-    // Hidden when made; `owner` (the main window) keeps it above itself and releases it last.
+    // Hidden when made; titled ファイルから生成の進行状況. A dialog of `owner` (the main window),
+    // which keeps it above itself and releases it last.
     explicit TFm_Splash(QWidget* owner = nullptr);
 
     QLabel* lbe_Comment = nullptr;

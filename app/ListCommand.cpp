@@ -53,39 +53,63 @@ QString skippedLinesReport(const batch::NameList& list,
     return report;
 }
 
-// The files of the list's names that are already in `dir`, in list order, each once.
-QStringList existingFiles(const QString& dir, const batch::NameList& list,
-                          output::ImageFormat format, SealKind kind) {
-    QStringList existing;
+// The files of the list's names that are already in a folder, in list order, each once, and the
+// names they are the files of.
+struct ExistingFiles {
+    QStringList paths;
+    ListRun::Kept names;
+};
+
+ExistingFiles existingFiles(const QString& dir, const batch::NameList& list,
+                            output::ImageFormat format, SealKind kind) {
+    ExistingFiles existing;
     QSet<QString> seen;
     batch::NameList::Reader names = list.read();
     batch::NameLine line;
     while (names.nextName(line)) {
+        if (existing.names.names.contains(line.name)) {
+            ++existing.names.lines;
+            continue;
+        }
         const QString path =
             output::sealFilePath(dir, line.name, output::extensionOf(format), kind);
         if (seen.contains(path))
             continue;
         seen.insert(path);
-        if (output::isTaken(path))
-            existing.push_back(path);
+        if (output::isTaken(path)) {
+            existing.paths.push_back(path);
+            existing.names.names.insert(line.name);
+            ++existing.names.lines;
+        }
     }
     return existing;
 }
 
-// Files listed by name in the overwrite question; the rest are counted.
+// Files listed by name in the overwrite question and the report; the rest are counted.
 constexpr qsizetype maxFilesShown = 5;
 
-QString overwriteQuestion(const QString& dir, const QStringList& existing) {
-    QString question =
-        QStringLiteral("保存先のフォルダーに同じ名前のファイルが %1 件あります。\r\n%2")
-            .arg(existing.size())
-            .arg(dir);
-    for (qsizetype i = 0; i < existing.size() && i < maxFilesShown; ++i)
-        question += QStringLiteral("\r\n  ") + QFileInfo(existing[i]).fileName();
-    if (existing.size() > maxFilesShown)
-        question += QStringLiteral("\r\n  ほか %1 件").arg(existing.size() - maxFilesShown);
-    return question + QStringLiteral("\r\n上書きしますか?");
+// The names of the first `files`, one a line, and how many more there are.
+QString fileNames(const QStringList& files) {
+    QString names;
+    for (qsizetype i = 0; i < files.size() && i < maxFilesShown; ++i)
+        names += QStringLiteral("\r\n  ") + QFileInfo(files[i]).fileName();
+    if (files.size() > maxFilesShown)
+        names += QStringLiteral("\r\n  ほか %1 件").arg(files.size() - maxFilesShown);
+    return names;
 }
+
+QString overwriteQuestion(const QString& dir, const QStringList& existing) {
+    return QStringLiteral("保存先のフォルダーに同じ名前のファイルが %1 件あります。\r\n%2")
+               .arg(existing.size())
+               .arg(dir) +
+           fileNames(existing) + QStringLiteral("\r\n上書きしますか?");
+}
+
+// The answers to the overwrite question, in the order of its buttons.
+enum class Overwrite { All, SkipExisting, Cancel };
+
+const QStringList overwriteChoices = {
+    QStringLiteral("上書き(&O)"), QStringLiteral("既存を飛ばす(&S)"), QStringLiteral("キャンセル")};
 
 } // namespace
 
@@ -108,6 +132,7 @@ void ListCommand::chooseAndRun() {
 void ListCommand::run(const QString& fileName) {
     if (m_run)
         return;
+    m_closeChosen = false;
     const QFileInfo file(fileName);
     if (file.absoluteDir().exists())
         m_settings.setListFolder(file.absolutePath());
@@ -139,15 +164,16 @@ void ListCommand::run(const QString& fileName) {
 namespace {
 
 // The window's commands are off while a list is written, and the command knows its run; both
-// are undone on every way out.
+// are undone on every way out, where the command also learns whether the window is to close.
 class RunScope {
 public:
-    RunScope(ListCommand::Host& host, ListRun*& current, ListRun& run)
-        : host_(host), current_(current) {
+    RunScope(ListCommand::Host& host, ListRun*& current, ListRun& run, bool& closeChosen)
+        : host_(host), current_(current), closeChosen_(closeChosen) {
         current_ = &run;
         host_.setCommandsEnabled(false);
     }
     ~RunScope() {
+        closeChosen_ = current_->closeChosen();
         host_.setCommandsEnabled(true);
         current_ = nullptr;
     }
@@ -157,6 +183,7 @@ public:
 private:
     ListCommand::Host& host_;
     ListRun*& current_;
+    bool& closeChosen_;
 };
 
 } // namespace
@@ -166,29 +193,44 @@ void ListCommand::write(const QString& dir, const batch::NameList& list) {
     const std::optional<output::ListFormat> format = m_host.listFormat();
     if (!format)
         return;
-    // Files of the same names from an earlier run are replaced only when the user says so.
-    if (const QStringList existing =
-            existingFiles(dir, list, format->format, m_host.sealSettings().design.kind);
-        !existing.isEmpty() && !m_dialogs.askQuestion(overwriteQuestion(dir, existing)))
-        return;
+    // Files of the same names from an earlier run (one stopped halfway, say) are replaced only
+    // when the user says so, or kept while the other names are written.
+    const ExistingFiles existing =
+        existingFiles(dir, list, format->format, m_host.sealSettings().design.kind);
+    ListRun::Kept kept;
+    if (!existing.paths.isEmpty()) {
+        const auto answer = Overwrite(m_dialogs.askChoice(
+            overwriteQuestion(dir, existing.paths), overwriteChoices, int(Overwrite::SkipExisting),
+            QStringLiteral("「既存を飛ばす」を選ぶと、これらのファイルはそのまま残し、"
+                           "ほかの名前の画像だけを書き出します。")));
+        if (answer == Overwrite::SkipExisting)
+            kept = existing.names;
+        else if (answer != Overwrite::All)
+            return;
+    }
     // The progress window stays up under the report, and closes with the run.
     ListRun run(m_host.window(), m_dialogs, m_refreshInterval,
                 [this](const QString& name) { m_host.showSeal(name); });
-    const RunScope scope(m_host, m_run, run);
+    const RunScope scope(m_host, m_run, run, m_closeChosen);
     const SealStyle style = m_host.sealSettings().styleFor(*format);
     const batch::SealRunResult result =
-        run.run(batch::SealRunSetup::files(dir, format->format, style), list);
+        run.run(batch::SealRunSetup::files(dir, format->format, style), list, kept);
     // A closing window or a stop signal ends the program: no report. A stop the user chose is
     // reported.
     if (run.ending())
         return;
-    m_host.clearPreview();
+    // The preview keeps the seal it showed before the run: the name in the edit, and what save and
+    // copy take.
     QString report =
         QStringLiteral("以下に画像データを出力しました。\r\n") + dir +
         QStringLiteral("\r\n画像ファイル %1 件を書き出しました。").arg(run.writtenFiles());
     if (run.stopChosen())
         report += QStringLiteral("\r\n中止したため、残りの %1 件は書き出していません。")
-                      .arg(list.nameCount() - result.handled);
+                      .arg(list.nameCount() - kept.lines - result.handled);
+    if (!kept.names.isEmpty())
+        report += QStringLiteral("\r\nすでにあったファイル %1 件は上書きせずに飛ばしました:")
+                      .arg(existing.paths.size()) +
+                  fileNames(existing.paths);
     report += skippedLinesReport(list, run.undrawn(), run.unfitted());
     if (m_dialogs.showInformationWithAction(report, QStringLiteral("フォルダーを開く")))
         openFolder(dir);

@@ -33,9 +33,8 @@ public:
         virtual const SealSettings& sealSettings() const = 0;
         // The window's commands, off while a list is written.
         virtual void setCommandsEnabled(bool enabled) = 0;
-        // The preview: the seal of `name`, or nothing.
+        // Shows the seal of `name` in the preview (a name whose file could not be written).
         virtual void showSeal(const QString& name) = 0;
-        virtual void clearPreview() = 0;
 
     protected:
         ~Host() = default;
@@ -50,6 +49,9 @@ public:
 
     // The run under way, or none.
     ListRun* current() const { return m_run; }
+    // Whether the last run ended with the window's close asked for and not refused: the window
+    // closes once the command is over.
+    bool closeChosen() const { return m_closeChosen; }
 
     // How often the progress window lets events through and is painted at most.
     void setProgressRefreshInterval(std::chrono::milliseconds interval) {
@@ -66,5 +68,6 @@ private:
     Dialogs& m_dialogs;
     UserSettings& m_settings;
     ListRun* m_run = nullptr;
+    bool m_closeChosen = false;
     std::chrono::milliseconds m_refreshInterval{25};
 };

@@ -22,12 +22,19 @@ ListRun::~ListRun() {
     CloseProgress();
 }
 
-batch::SealRunResult ListRun::run(const batch::SealRunSetup& setup, const batch::NameList& list) {
-    m_total = list.nameCount();
+batch::SealRunResult ListRun::run(const batch::SealRunSetup& setup, const batch::NameList& list,
+                                  const Kept& kept) {
+    m_total = list.nameCount() - kept.lines;
     ShowProgress(QStringLiteral("画像出力中"), static_cast<int>(m_total));
     batch::NameList::Reader names = list.read();
-    const batch::SealRunResult result = batch::runSeals(
-        setup, [&names](batch::NameLine& line) { return names.nextName(line); }, m_total, *this);
+    const auto nextWritten = [&names, &kept](batch::NameLine& line) {
+        while (names.nextName(line)) {
+            if (!kept.names.contains(line.name))
+                return true;
+        }
+        return false;
+    };
+    const batch::SealRunResult result = batch::runSeals(setup, nextWritten, m_total, *this);
     if (m_writeFailure)
         std::rethrow_exception(m_writeFailure);
     if (!m_failure.isEmpty())
@@ -41,12 +48,15 @@ bool ListRun::ending() const {
 
 bool ListRun::goOn(qsizetype handled) {
     StepProgress(QStringLiteral("画像出力中(%1/%2)").arg(handled + 1).arg(m_total));
-    // A close of the main window or a stop signal stops the run without a question.
+    // A stop signal stops the run without a question.
     if (m_stopAsked) {
         m_stopAsked = false;
         if (!ending())
             m_stopChosen = m_dialogs.askQuestion(
                 QStringLiteral("中止しますか?\r\nここまでに書き出した画像ファイルは残ります。"));
+        // いいえ: the run goes on, and the main window stays.
+        if (!m_stopChosen)
+            m_closeAsked = false;
     }
     return !ending() && !m_stopChosen;
 }

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -60,10 +61,12 @@ SealSettingsDialog::SealSettingsDialog(const SealSettings& settings, Dialogs& di
     choose(dateStyleList, design.dateStyle);
     titleText->setText(design.title);
     fillerCheck->setChecked(design.filler);
-    showKind();
     (settings.sized ? givenSize : standardSize)->setChecked(true);
-    millimetres->setValue(settings.millimetres);
+    // A height given that is the kind's usual one follows the kind, as a height not given does.
+    if (settings.sized && settings.millimetres != usualMillimetresOf(design.kind))
+        m_givenMillimetres = settings.millimetres;
     dotsPerInch->setValue(settings.dotsPerInch);
+    showKind();
     m_hasOtherInk = settings.ink != SealStyle::Red && settings.ink != SealStyle::Vermilion;
     if (settings.ink == SealStyle::Red)
         redInk->setChecked(true);
@@ -96,6 +99,10 @@ QWidget* SealSettingsDialog::createKindBox() {
     dayEdit->setCalendarPopup(true);
     dayEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_dayRow = new QWidget(kindBox);
+    // The row's key (Alt+D) gives its first control the focus; Tab reaches the controls
+    // themselves.
+    m_dayRow->setFocusPolicy(Qt::ClickFocus);
+    m_dayRow->setFocusProxy(todayCheck);
     auto* dayLayout = new QHBoxLayout(m_dayRow);
     dayLayout->setContentsMargins(0, 0, 0, 0);
     dayLayout->addWidget(todayCheck);
@@ -107,7 +114,7 @@ QWidget* SealSettingsDialog::createKindBox() {
     titleText = new QLineEdit(kindBox);
     titleText->setMaxLength(LongestText);
     titleText->setPlaceholderText(SealDesign::DefaultTitle);
-    fillerCheck = new QCheckBox(QStringLiteral("升目の余りを「印」「之印」で埋める"), kindBox);
+    fillerCheck = new QCheckBox(QStringLiteral("升目の余りを「印」「之印」で埋める(&I)"), kindBox);
 
     m_kindLayout = new QFormLayout(kindBox);
     m_kindLayout->addRow(QStringLiteral("種類(&K)"), kindList);
@@ -132,14 +139,28 @@ QWidget* SealSettingsDialog::createKindBox() {
     todayCheck->setAccessibleName(QStringLiteral("作成した日"));
 
     connect(kindList, &QComboBox::currentIndexChanged, this, &SealSettingsDialog::showKind);
-    connect(todayCheck, &QCheckBox::toggled, this, &SealSettingsDialog::showKind);
+    connect(todayCheck, &QCheckBox::toggled, this,
+            [this](bool today) { dayEdit->setEnabled(!today); });
     return kindBox;
 }
 
-void SealSettingsDialog::showKind() {
-    const auto kind = SealKind(kindList->currentData().toInt());
+void SealSettingsDialog::keepKindBoxWidth() {
+    // As wide as the widest kind's fields need, so that the dialog keeps its width whatever the
+    // kind: each kind's rows are shown in turn and measured.
+    auto* kindBox = kindList->parentWidget();
+    const int chosen = kindList->currentIndex();
+    int widest = 0;
+    for (const SealKindRow& row : sealKinds()) {
+        showRowsOf(row);
+        m_kindLayout->invalidate();
+        widest = std::max(widest, kindBox->sizeHint().width());
+    }
+    kindBox->setMinimumWidth(widest);
+    showRowsOf(rowOf(SealKind(kindList->itemData(chosen).toInt())));
+}
+
+void SealSettingsDialog::showRowsOf(const SealKindRow& row) {
     // The first item of the face and rim lists is the kind's own.
-    const SealKindRow& row = rowOf(kind);
     faceList->setItemText(0, QStringLiteral("種類に合わせる (%1)").arg(japaneseNameOf(row.face)));
     rimList->setItemText(0, QStringLiteral("種類に合わせる (%1)").arg(japaneseNameOf(row.rim)));
     // Each kind's own fields, shown for it alone.
@@ -150,8 +171,22 @@ void SealSettingsDialog::showKind() {
                                                     {fillerCheck, KindText::Filler}};
     for (const auto& [field, text] : fields)
         m_kindLayout->setRowVisible(field, row.takes(text));
+}
+
+void SealSettingsDialog::showKind() {
+    const auto kind = SealKind(kindList->currentData().toInt());
+    showRowsOf(rowOf(kind));
+    // The dialog takes its new size at once, not after the box of the fields has taken its own.
+    m_kindLayout->activate();
+    if (layout())
+        layout()->activate();
     dayEdit->setEnabled(!todayCheck->isChecked());
-    adjustSize();
+    // A height given for the kind before, unchanged from its usual one, follows the kind.
+    if (m_givenMillimetres && m_shownKind &&
+        *m_givenMillimetres == usualMillimetresOf(*m_shownKind))
+        m_givenMillimetres.reset();
+    m_shownKind = kind;
+    showSize();
 }
 
 void SealSettingsDialog::createControls() {
@@ -207,11 +242,19 @@ void SealSettingsDialog::createControls() {
     layout->addWidget(sizeBox);
     layout->addWidget(inkBox);
     layout->addWidget(buttons);
+    // The dialog is always as large as its fields need: the same size for a kind however it was
+    // reached, and no empty bands when a kind shows fewer fields.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    keepKindBoxWidth();
 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(givenSize, &QRadioButton::toggled, this, &SealSettingsDialog::showSize);
-    connect(millimetres, &QDoubleSpinBox::valueChanged, this, &SealSettingsDialog::showSize);
+    connect(millimetres, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+        if (givenSize->isChecked())
+            m_givenMillimetres = value;
+        showSize();
+    });
     connect(dotsPerInch, &QSpinBox::valueChanged, this, &SealSettingsDialog::showSize);
     connect(inks, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* clicked) {
         // その他 without a colour of its own asks for one; a cancel leaves the ink as it was.
@@ -315,6 +358,14 @@ SealSettings SealSettingsDialog::settings() const {
 }
 
 void SealSettingsDialog::showSize() {
+    // The height a seal is drawn at without one given is the kind's usual one; a height given is
+    // kept until the standard size is chosen again.
+    {
+        const QSignalBlocker quiet(millimetres);
+        millimetres->setValue(givenSize->isChecked() && m_givenMillimetres
+                                  ? *m_givenMillimetres
+                                  : usualMillimetresOf(SealKind(kindList->currentData().toInt())));
+    }
     const SealSettings chosen = settings();
     millimetres->setEnabled(chosen.sized);
     dotsPerInch->setEnabled(chosen.sized);

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class Dialogs;
 class QAbstractButton;
 class QCheckBox;
@@ -16,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
+struct SealKindRow;
 
 // 印影の設定: the kind of seal the window makes (認印, 日付印, 角印, 丸印) with its face, its rim
 // and what the kind needs (a date seal's top text, date and how it is written; a round seal's
@@ -62,8 +65,12 @@ public:
 private:
     void createControls();
     QWidget* createKindBox();
-    // Shows the fields of the kind chosen and hides the others'.
+    // Shows the fields of the kind chosen and hides the others', and the height the kind takes.
     void showKind();
+    // Shows the fields of the kind of `row` and hides the others'.
+    void showRowsOf(const SealKindRow& row);
+    // Keeps the box of the kind's fields as wide as the widest kind needs it.
+    void keepKindBoxWidth();
     void showSize();
     void showInk();
     // Asks the colour dialog for another ink; true when one was chosen. An ink too light to be
@@ -75,8 +82,10 @@ private:
 
     Dialogs& m_dialogs;
     QFormLayout* m_kindLayout = nullptr;
-    QWidget* m_dayRow = nullptr; // the date's check box and edit
-    QRgb m_otherInk;             // the colour その他 stands for
+    QWidget* m_dayRow = nullptr;              // the date's check box and edit
+    std::optional<SealKind> m_shownKind;      // the kind whose fields are shown
+    std::optional<double> m_givenMillimetres; // a height given, other than the kind's usual one
+    QRgb m_otherInk;                          // the colour その他 stands for
     bool m_hasOtherInk = false;
     QRadioButton* m_shownInk = nullptr; // the ink chosen before the last click
 };

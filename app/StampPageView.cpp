@@ -4,17 +4,21 @@
 
 #include <QAccessible>
 #include <QColor>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
 
 constexpr int Margin = 12;
+// The frame that shows the control has the keyboard, within the margin.
+constexpr int FocusFrameWidth = 3;
 constexpr double MillimetresPerInch = 25.4;
 // The default place: 20 mm in from the bottom-right corner.
 constexpr double DefaultInset = 20;
@@ -47,6 +51,8 @@ void StampPageView::setPage(int page) {
     page_ = page;
     selected_.reset();
     grab_.reset();
+    // Another page may be of another shape: as wide, it is as high as it is.
+    updateGeometry();
     changed();
 }
 
@@ -65,7 +71,23 @@ double StampPageView::pixelsPerMillimetre() const {
     const QSizeF shown = frames_[static_cast<std::size_t>(page_)].shownSize();
     const double across = (width() - 2 * Margin) / shown.width();
     const double down = (height() - 2 * Margin) / shown.height();
-    return std::max(0.01, std::min(across, down));
+    return std::max(0.01, fit_ == Fit::PageWidth ? across : std::min(across, down));
+}
+
+void StampPageView::setFit(Fit fit) {
+    if (fit == fit_)
+        return;
+    fit_ = fit;
+    updateGeometry();
+    update();
+}
+
+int StampPageView::heightForWidth(int width) const {
+    if (frames_.empty())
+        return -1;
+    const QSizeF shown = frames_[static_cast<std::size_t>(page_)].shownSize();
+    return static_cast<int>(std::ceil(shown.height() * (width - 2 * Margin) / shown.width())) +
+           2 * Margin;
 }
 
 QPointF StampPageView::toPage(const QPointF& point) const {
@@ -208,6 +230,26 @@ void StampPageView::paintEvent(QPaintEvent*) {
             painter.drawRect(seal.adjusted(-3, -3, 3, 3));
         }
     }
+    if (hasFocus()) {
+        // Round the part of the control in sight, in the margin outside the page.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(palette().highlight().color(), FocusFrameWidth, Qt::SolidLine,
+                            Qt::SquareCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        const QRect shown = visibleRegion().boundingRect();
+        painter.drawRect(QRectF(shown).adjusted(FocusFrameWidth / 2.0, FocusFrameWidth / 2.0,
+                                                -FocusFrameWidth / 2.0, -FocusFrameWidth / 2.0));
+    }
+}
+
+void StampPageView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void StampPageView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void StampPageView::mousePressEvent(QMouseEvent* event) {

@@ -20,12 +20,20 @@ class PageImages;
 // there (its centre at the pointer) and selects it; a seal is dragged to move it. From the
 // keyboard: Insert places a seal 20 mm in from the bottom-right corner, the arrows move the
 // selected seal by a millimetre (with Shift by ten), Space selects the next seal of the page and
-// Delete removes the selected one. Seals stay wholly on their page.
+// Delete removes the selected one. Seals stay wholly on their page. While the control has the
+// keyboard, a frame in the highlight colour runs round it.
 class StampPageView : public QWidget {
     Q_OBJECT
 
 public:
+    // How the page is fitted into the control: the whole page in sight, or the page as wide as
+    // the control (and the control as high as the page then is, for a scroll area to scroll).
+    enum class Fit { WholePage, PageWidth };
+
     explicit StampPageView(QWidget* parent = nullptr);
+
+    Fit fit() const { return fit_; }
+    void setFit(Fit fit);
 
     // What the control shows: the pages' pictures (not owned), their frames, and the seal.
     void setDocument(const document::PageImages* images, std::vector<document::PageFrame> frames,
@@ -61,6 +69,10 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // Fitted to its width, the control is as high as the page shown at that width, with its
+    // margins.
+    bool hasHeightForWidth() const override { return fit_ == Fit::PageWidth; }
+    int heightForWidth(int width) const override;
 
 signals:
     // The seals, their places or the selection changed.
@@ -72,6 +84,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The frame that shows the control has the keyboard comes and goes with the focus.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QPointF clamped(const QPointF& centre) const;
@@ -83,6 +98,7 @@ private:
     const document::PageImages* images_ = nullptr;
     std::vector<document::PageFrame> frames_;
     document::SealLook look_;
+    Fit fit_ = Fit::WholePage;
     int page_ = 0;
     std::vector<document::Stamp> stamps_;
     std::optional<std::size_t> selected_;

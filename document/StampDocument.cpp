@@ -4,6 +4,7 @@
 #include "document/CrossReferenceCheck.h"
 #include "document/IncrementalUpdate.h"
 #include "document/SealAppearance.h"
+#include "document/Signatures.h"
 #include "document/SigningIdentity.h"
 #include "document/StampError.h"
 #include "output/FileWriter.h"
@@ -155,6 +156,7 @@ struct StampDocument::Data {
     UpdateBase base;
     std::optional<CertifiedChanges> certified;
     QPDFObjectHandle catalog; // the document's, as its last trailer names it
+    bool isSigned = false;
 
     QString shownName() const { return output::shownFileName(path); }
 
@@ -347,6 +349,13 @@ StampDocument::StampDocument(const QString& path) : d_(std::make_unique<Data>())
     d_->open();
     d_->readEnd();
     d_->readStructure();
+    // A form the reader cannot follow says nothing of a signature; the pages are stamped all the
+    // same.
+    try {
+        d_->isSigned = document::isSigned(d_->pdf.getRoot());
+    } catch (const std::exception& error) {
+        qCInfo(documentLog).noquote() << QString::fromUtf8(error.what());
+    }
 }
 
 StampDocument::~StampDocument() = default;
@@ -357,6 +366,10 @@ const QString& StampDocument::path() const {
 
 int StampDocument::pageCount() const {
     return static_cast<int>(d_->pages.size());
+}
+
+bool StampDocument::isSigned() const {
+    return d_->isSigned;
 }
 
 PageFrame StampDocument::frame(int page) const {

@@ -38,6 +38,9 @@ public:
 
     const QString& path() const;
     int pageCount() const;
+    // Whether the document carries a digital signature (see isSigned in Signatures.h). Stamping
+    // keeps it valid: the seals come after the signed bytes, outside what it signs.
+    bool isSigned() const;
     // Page `page` (from 0) as it is shown.
     PageFrame frame(int page) const;
 

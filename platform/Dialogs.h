@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 class QUrl;
 
@@ -22,6 +23,12 @@ public:
     // and the answer to Escape or closing the box; `details`, when not empty, under the text.
     // True when the user pressed はい.
     virtual bool askQuestion(const QString& text, const QString& details = QString()) = 0;
+    // Question box with buttons of its own: as askQuestion's, with one button per choice, in the
+    // order given and captioned as given (with their keys: "上書き(&O)"), `defaultChoice` the
+    // default; the last choice is the answer to Escape or closing the box. Returns the index of
+    // the choice pressed.
+    virtual int askChoice(const QString& text, const QStringList& choices, int defaultChoice,
+                          const QString& details = QString()) = 0;
     // Plain box: the application's title, no icon, one OK button. `details`,
     // when not empty, are shown under the text, in smaller print.
     virtual void showPlain(const QString& text, const QString& details = QString()) = 0;

@@ -1,6 +1,7 @@
 #include "platform/QtDialogs.h"
 
 #include "platform/AppTitle.h"
+#include "platform/JapaneseFileDates.h"
 #include "platform/JapaneseFileTypes.h"
 
 #include <QAbstractFileIconProvider>
@@ -27,6 +28,9 @@
 #include <algorithm>
 
 namespace {
+
+// The property of a choice box's button that holds the index of its choice.
+const char* const ChoiceProperty = "inkanChoice";
 
 QString withLineFeeds(const QString& text) {
     QString shown = text;
@@ -91,6 +95,25 @@ std::unique_ptr<QMessageBox> makeQuestionBox(const QString& text, QWidget* paren
     return box;
 }
 
+std::unique_ptr<QMessageBox> makeChoiceBox(const QString& text, const QStringList& choices,
+                                           int defaultChoice, QWidget* parent,
+                                           const QString& details) {
+    auto box = makeQuestionBox(text, parent, details);
+    box->setStandardButtons(QMessageBox::NoButton);
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        // The last choice gives the question up; the others answer it.
+        QPushButton* button =
+            box->addButton(choices[i], i + 1 == choices.size() ? QMessageBox::RejectRole
+                                                               : QMessageBox::AcceptRole);
+        button->setProperty(ChoiceProperty, static_cast<int>(i));
+        if (i == defaultChoice)
+            box->setDefaultButton(button);
+        if (i + 1 == choices.size())
+            box->setEscapeButton(button);
+    }
+    return box;
+}
+
 namespace {
 
 // The widest of `texts` in `font`, with room for the view's margins on either side.
@@ -103,24 +126,25 @@ int widthFor(const QFont& font, const QStringList& texts) {
 }
 
 // The toolkit sizes the detail view's columns (size, type, date) for English texts; in Japanese
-// their headings and the type of a text file are wider. Each is made as wide as its heading and
-// the widest text it shows for a folder of name lists.
+// their headings and the types of name lists and documents are wider. Each is made as wide as its
+// heading and the widest text it shows for a folder of name lists or documents, and the name
+// takes what is left, so that the date is never cut off at the dialog's edge.
 void widenColumns(QFileDialog& dialog) {
     auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!view)
         return;
     QHeaderView* header = view->header();
-    const QLocale locale = QLocale::system();
+    const QMimeDatabase types;
     const QDateTime latest(QDate(2000, 12, 28), QTime(23, 59, 58));
     const QStringList shown[] = {
-        {locale.formattedDataSize(999'999'999)},
-        {QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment(),
+        {QLocale::system().formattedDataSize(999'999'999)},
+        {types.mimeTypeForName(QStringLiteral("text/plain")).comment(),
+         types.mimeTypeForName(QStringLiteral("application/pdf")).comment(),
          // A folder's type, as the dialog names the one it shows.
          dialog.iconProvider()
              ? dialog.iconProvider()->type(QFileInfo(dialog.directory().absolutePath()))
              : QString()},
-        {locale.toString(latest, QLocale::ShortFormat),
-         QLocale().toString(latest, QLocale::ShortFormat)},
+        {JapaneseFileDates::shownTime(latest)},
     };
     for (int column = 1; column <= 3 && column < header->count(); ++column) {
         const int wanted =
@@ -128,6 +152,16 @@ void widenColumns(QFileDialog& dialog) {
         if (header->sectionSize(column) < wanted)
             header->resizeSection(column, wanted);
     }
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
+// What both file dialogs show in Japanese beyond Qt's own texts: the types of files and folders,
+// and the times files were last changed, in columns wide enough for them.
+void speakJapanese(QFileDialog& dialog) {
+    dialog.setIconProvider(new JapaneseFileTypes(&dialog));
+    dialog.setProxyModel(new JapaneseFileDates(&dialog));
+    widenColumns(dialog);
 }
 
 } // namespace
@@ -138,8 +172,7 @@ std::unique_ptr<QFileDialog> makeOpenFileDialog(const QString& filter, const QSt
     dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setIconProvider(new JapaneseFileTypes(dialog.get()));
-    widenColumns(*dialog);
+    speakJapanese(*dialog);
     return dialog;
 }
 
@@ -150,6 +183,7 @@ std::unique_ptr<QFileDialog> makeSaveFileDialog(const QString& filter, const QSt
                        QFileDialog::DontConfirmOverwrite);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
+    speakJapanese(*dialog);
     dialog->selectFile(suggested);
     return dialog;
 }
@@ -175,6 +209,16 @@ bool QtDialogs::showInformationWithAction(const QString& text, const QString& ac
 
 bool QtDialogs::askQuestion(const QString& text, const QString& details) {
     return makeQuestionBox(text, m_parent, details)->exec() == QMessageBox::Yes;
+}
+
+int QtDialogs::askChoice(const QString& text, const QStringList& choices, int defaultChoice,
+                         const QString& details) {
+    const auto box = makeChoiceBox(text, choices, defaultChoice, m_parent, details);
+    box->exec();
+    // Closed without a button: the last choice, as Escape.
+    const QAbstractButton* clicked = box->clickedButton();
+    return clicked ? clicked->property(ChoiceProperty).toInt()
+                   : static_cast<int>(choices.size()) - 1;
 }
 
 void QtDialogs::showPlain(const QString& text, const QString& details) {

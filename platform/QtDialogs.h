@@ -30,16 +30,25 @@ std::unique_ptr<QMessageBox> makeActionBox(const QString& text, const QString& a
 std::unique_ptr<QMessageBox> makeQuestionBox(const QString& text, QWidget* parent = nullptr,
                                              const QString& details = QString());
 
+// The question box with buttons of its own that QtDialogs shows: the question box's title, icon
+// and texts, one button per choice in the order given, `defaultChoice` the default and the last
+// choice the answer to Escape.
+std::unique_ptr<QMessageBox> makeChoiceBox(const QString& text, const QStringList& choices,
+                                           int defaultChoice, QWidget* parent = nullptr,
+                                           const QString& details = QString());
+
 // The file-open dialog QtDialogs shows, built but not yet shown: an existing file, starting in
 // `folder`, with `filter` shown by its name only. It is always Qt's own dialog, so it speaks the
-// program's language whatever the desktop's dialogs would; a folder's type is フォルダー, and the
-// columns of its detail view are as wide as their Japanese texts.
+// program's language whatever the desktop's dialogs would: a folder's type is フォルダー, a file's
+// type is named in Japanese (with the program's locale, see useJapaneseFormats), the times files
+// were changed are written 2026/12/17 9:30, and the columns of its detail view are as wide as
+// their Japanese texts, the name taking what is left.
 std::unique_ptr<QFileDialog> makeOpenFileDialog(const QString& filter, const QString& folder,
                                                 QWidget* parent = nullptr);
 
-// The file-save dialog QtDialogs shows, built but not yet shown: Qt's own, starting at
-// `suggested`, with `filter` shown by its name only, leaving the question about an existing file
-// to the caller.
+// The file-save dialog QtDialogs shows, built but not yet shown: Qt's own, in Japanese as the
+// file-open dialog is, starting at `suggested`, with `filter` shown by its name only, leaving the
+// question about an existing file to the caller.
 std::unique_ptr<QFileDialog> makeSaveFileDialog(const QString& filter, const QString& suggested,
                                                 QWidget* parent = nullptr);
 
@@ -55,6 +64,8 @@ public:
     void showInformation(const QString& text) override;
     bool showInformationWithAction(const QString& text, const QString& action) override;
     bool askQuestion(const QString& text, const QString& details = QString()) override;
+    int askChoice(const QString& text, const QStringList& choices, int defaultChoice,
+                  const QString& details = QString()) override;
     void showPlain(const QString& text, const QString& details = QString()) override;
     void showDefaultError(const QString& text) override;
     QString getOpenFileName(const QString& filter, const QString& folder) override;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 QTranslator* installQtTranslations(QObject* owner, const QString& folder) {
@@ -14,4 +15,8 @@ QTranslator* installQtTranslations(QObject* owner, const QString& folder) {
         return nullptr;
     }
     return translator;
+}
+
+void useJapaneseFormats() {
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
 }

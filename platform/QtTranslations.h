@@ -11,3 +11,8 @@ class QTranslator;
 // removed again when it is destroyed; nothing when the folder has no such file, which is no
 // error: Qt's texts then stay English.
 QTranslator* installQtTranslations(QObject* owner, const QString& folder = QString());
+
+// Makes Japanese the locale Qt's widgets write and read in, whatever the user's locale: the types
+// the file dialog names (from the MIME database), the calendar's months and days, the numbers of
+// spin boxes. The system's locale (QLocale::system(), the user's) is left as it is.
+void useJapaneseFormats();

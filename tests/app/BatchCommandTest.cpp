@@ -235,7 +235,6 @@ TEST_F(BatchCommand, AMissingFileIsReportedAndMakesNoFolder) {
 }
 
 TEST_F(BatchCommand, AnEmptyFileWritesNothingAndReportsTheFolder) {
-    form.CreateSign(QStringLiteral("森"), false);
     runBatch(listFile(QByteArray()));
     EXPECT_TRUE(outputEntries().isEmpty());
     EXPECT_TRUE(QFileInfo(outputFolder()).isDir());
@@ -243,7 +242,22 @@ TEST_F(BatchCommand, AnEmptyFileWritesNothingAndReportsTheFolder) {
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, reportFor(0));
     EXPECT_EQ(atBox.maximum, 0);
-    EXPECT_FALSE(form.IM2->hasImage());
+}
+
+// The name in the edit keeps its seal in the preview through a run: save and copy take it still.
+TEST_F(BatchCommand, ThePreviewShowsTheNamesSealAfterARun) {
+    typeText(form.Edt_Name, QStringLiteral("森"));
+    QTest::keyClick(form.Edt_Name, Qt::Key_Return);
+    const QImage seal = form.IM2->image();
+    ASSERT_FALSE(seal.isNull());
+    runBatch(listFile(QStringLiteral("山田\r\n佐藤\r\n").toUtf8()));
+    EXPECT_EQ(form.Edt_Name->text(), QStringLiteral("森"));
+    EXPECT_EQ(form.IM2->image(), seal);
+    dialogs.clear();
+    QTest::mouseClick(form.plb_Save, Qt::LeftButton, {}, QPoint(40, 15));
+    ASSERT_EQ(dialogs.entries().size(), 1u);
+    EXPECT_EQ(dialogs.entries()[0].kind, Kind::Information);
+    EXPECT_TRUE(QFileInfo(outputFile(QStringLiteral("森"))).isFile());
 }
 
 TEST_F(BatchCommand, AFileThatIsNotTextGivesTheReadErrorAndEndsTheRun) {
@@ -331,33 +345,89 @@ TEST_F(BatchCommand, TheSameNameTwiceWritesOneFile) {
     EXPECT_EQ(boxes()[0].text, reportFor(1)) << "one file, written twice";
 }
 
-TEST_F(BatchCommand, FilesOfAnEarlierRunAreReplacedOnlyWhenTheUserSaysSo) {
+// Files of the list's names from an earlier run are asked about once: キャンセル writes nothing,
+// 上書き replaces them, 既存を飛ばす keeps them and writes the other names (a rerun after a stop).
+TEST_F(BatchCommand, FilesOfAnEarlierRunAreReplacedOrKeptAsTheUserSays) {
     // Two of the list's files are there from before; the list names one of them twice.
-    ASSERT_TRUE(QDir().mkpath(outputFolder()));
-    testfiles::writeBytes(outputFile(QStringLiteral("佐藤")), "old");
-    testfiles::writeBytes(outputFile(QStringLiteral("山田")), "old");
-    const QString list = listFile(QStringLiteral("山田\r\n鈴木\r\n佐藤\r\n山田\r\n").toUtf8());
+    const QString list =
+        listFile(QStringLiteral("山田\r\n鈴木\r\n佐藤\r\n山田\r\n高橋\r\n").toUtf8());
+    const auto before = [this] {
+        QDir(outputFolder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(outputFolder()));
+        testfiles::writeBytes(outputFile(QStringLiteral("佐藤")), "old");
+        testfiles::writeBytes(outputFile(QStringLiteral("山田")), "old");
+        dialogs.clear();
+        progress.texts.clear();
+    };
+    const QString question =
+        QStringLiteral("保存先のフォルダーに同じ名前のファイルが 2 件あります。\r\n") +
+        outputFolder() +
+        QStringLiteral("\r\n  印鑑_山田.jpg\r\n  印鑑_佐藤.jpg\r\n上書きしますか?");
+    const QStringList choices = {QStringLiteral("上書き(&O)"), QStringLiteral("既存を飛ばす(&S)"),
+                                 QStringLiteral("キャンセル")};
 
-    dialogs.queueQuestionAnswer(false);
+    before();
+    dialogs.queueChoiceAnswer(2);
     runBatch(list);
-    ASSERT_EQ(boxes().size(), 1u) << "no progress and no report after a no";
+    ASSERT_EQ(boxes().size(), 1u) << "no progress and no report after キャンセル";
     EXPECT_EQ(boxes()[0].kind, Kind::Question);
-    EXPECT_EQ(boxes()[0].text,
-              QStringLiteral("保存先のフォルダーに同じ名前のファイルが 2 件あります。\r\n") +
-                  outputFolder() +
-                  QStringLiteral("\r\n  印鑑_山田.jpg\r\n  印鑑_佐藤.jpg\r\n上書きしますか?"));
+    EXPECT_EQ(boxes()[0].text, question);
+    EXPECT_EQ(boxes()[0].choices, choices);
+    EXPECT_EQ(boxes()[0].defaultChoice, 1) << "Enter keeps the files and writes the rest";
     EXPECT_TRUE(progress.texts.isEmpty());
     EXPECT_EQ(testfiles::contentsOf(outputFile(QStringLiteral("山田"))), QByteArray("old"));
     EXPECT_FALSE(QFileInfo::exists(outputFile(QStringLiteral("鈴木"))));
 
-    dialogs.clear();
-    dialogs.queueQuestionAnswer(true);
+    before();
+    dialogs.queueChoiceAnswer(0);
     runBatch(list);
     ASSERT_EQ(boxes().size(), 2u);
-    EXPECT_EQ(boxes()[0].kind, Kind::Question);
-    EXPECT_EQ(boxes()[1].text, reportFor(3));
+    EXPECT_EQ(boxes()[1].text, reportFor(4));
     EXPECT_FALSE(QImage(outputFile(QStringLiteral("山田"))).isNull());
     EXPECT_FALSE(QImage(outputFile(QStringLiteral("佐藤"))).isNull());
+
+    before();
+    dialogs.queueChoiceAnswer(1);
+    runBatch(list);
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(testfiles::contentsOf(outputFile(QStringLiteral("山田"))), QByteArray("old"));
+    EXPECT_EQ(testfiles::contentsOf(outputFile(QStringLiteral("佐藤"))), QByteArray("old"));
+    EXPECT_FALSE(QImage(outputFile(QStringLiteral("鈴木"))).isNull());
+    EXPECT_FALSE(QImage(outputFile(QStringLiteral("高橋"))).isNull());
+    // The names to write are counted; the report says which files were kept.
+    EXPECT_EQ(progress.texts.back(), QStringLiteral("画像出力中(2/2)"));
+    EXPECT_EQ(boxes()[1].text,
+              reportFor(2, QStringLiteral("\r\nすでにあったファイル 2 件は上書きせずに飛ばしました:"
+                                          "\r\n  印鑑_山田.jpg\r\n  印鑑_佐藤.jpg")));
+    EXPECT_EQ(outputEntries().size(), 4);
+}
+
+// A run stopped halfway and run again writes what the first left, and the files on disk are
+// the list's names once each.
+TEST_F(BatchCommand, ARerunAfterAStopWritesWhatTheStopLeft) {
+    const QStringList names = {QStringLiteral("山田"), QStringLiteral("佐藤"),
+                               QStringLiteral("鈴木"), QStringLiteral("高橋"),
+                               QStringLiteral("田中")};
+    const QString list = listFile(names.join(QStringLiteral("\r\n")).toUtf8());
+    progress.onText = [&](const QString& text) {
+        if (text == QStringLiteral("画像出力中(3/5)"))
+            QTest::keyClick(Fm_Splash, Qt::Key_Escape);
+    };
+    dialogs.queueQuestionAnswer(true);
+    runBatch(list);
+    ASSERT_EQ(outputEntries().size(), 2);
+
+    progress.onText = {};
+    progress.texts.clear();
+    dialogs.clear();
+    dialogs.queueChoiceAnswer(1);
+    runBatch(list);
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_TRUE(boxes()[0].text.startsWith(
+        QStringLiteral("保存先のフォルダーに同じ名前のファイルが 2 件あります。")));
+    EXPECT_EQ(progress.texts.back(), QStringLiteral("画像出力中(3/3)"));
+    EXPECT_TRUE(boxes()[1].text.startsWith(reportFor(3)));
+    EXPECT_EQ(outputEntries().size(), names.size());
 }
 
 TEST_F(BatchCommand, ALongListOfFilesThereBeforeIsAskedAboutOnceAndCounted) {
@@ -368,7 +438,7 @@ TEST_F(BatchCommand, ALongListOfFilesThereBeforeIsAskedAboutOnceAndCounted) {
                                QStringLiteral("渡辺"), QStringLiteral("中村")};
     for (const QString& name : names)
         testfiles::writeBytes(outputFile(name), "old");
-    dialogs.queueQuestionAnswer(false);
+    dialogs.queueChoiceAnswer(2);
     runBatch(listFile(names.join(QStringLiteral("\r\n")).toUtf8()));
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_TRUE(boxes()[0].text.startsWith(
@@ -420,21 +490,57 @@ TEST_F(BatchCommand, TheWindowsCommandsAreDisabledWhileItWritesAndBackAfter) {
     EXPECT_TRUE(form.ImgClipCopy->isEnabled());
 }
 
-TEST_F(BatchCommand, ClosingTheWindowMidRunStopsAfterTheCurrentNameAndCloses) {
+// Closing the main window mid-run (Alt+F4, the title bar's ×) asks as Esc does: いいえ goes on,
+// はい stops after the name at hand, reports what is on disk, then closes the window.
+TEST_F(BatchCommand, ClosingTheWindowMidRunAsksThenStopsReportsAndCloses) {
     progress.onText = [&](const QString& text) {
-        if (text == QStringLiteral("画像出力中(2/3)"))
+        if (text == QStringLiteral("画像出力中(2/5)") || text == QStringLiteral("画像出力中(4/5)"))
             form.close();
     };
-    runBatch(listFile(QStringLiteral("山田\r\n佐藤\r\n鈴木\r\n").toUtf8()));
-    EXPECT_EQ(outputEntries(), QStringList{QStringLiteral("印鑑_山田.jpg")});
-    EXPECT_TRUE(boxes().empty()) << "no report";
-    EXPECT_TRUE(Fm_Splash.isNull());
+    bool visibleAtReport = false;
+    dialogs.setOnBox([&](const RecordingDialogs::Entry& entry) {
+        if (entry.kind == Kind::Information)
+            visibleAtReport = form.isVisible();
+    });
+    dialogs.queueQuestionAnswer(false);
+    dialogs.queueQuestionAnswer(true);
+    runBatch(listFile(QStringLiteral("山田\r\n佐藤\r\n鈴木\r\n高橋\r\n田中\r\n").toUtf8()));
+
+    ASSERT_EQ(boxes().size(), 3u);
+    for (const std::size_t asked : {0u, 1u}) {
+        EXPECT_EQ(boxes()[asked].kind, Kind::Question);
+        EXPECT_EQ(boxes()[asked].text,
+                  QStringLiteral("中止しますか?\r\nここまでに書き出した画像ファイルは残ります。"));
+    }
+    // Three names were written before the はい: the report counts what is on disk.
+    const QStringList written = outputEntries();
+    EXPECT_EQ(written.size(), 3);
+    EXPECT_EQ(boxes()[2].kind, Kind::Information);
+    EXPECT_EQ(boxes()[2].text,
+              reportFor(static_cast<int>(written.size()),
+                        QStringLiteral("\r\n中止したため、残りの 2 件は書き出していません。")));
+    EXPECT_TRUE(visibleAtReport) << "the window closes once the report has been read";
     EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(Fm_Splash.isNull());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* window : QApplication::topLevelWidgets()) {
         EXPECT_FALSE(window->isVisible() && window->objectName() == QLatin1String("Fm_Splash"))
             << "a progress window is left on screen";
     }
+}
+
+TEST_F(BatchCommand, ANoToTheCloseQuestionKeepsTheWindowOpen) {
+    progress.onText = [&](const QString& text) {
+        if (text == QStringLiteral("画像出力中(2/3)"))
+            form.close();
+    };
+    dialogs.queueQuestionAnswer(false);
+    runBatch(listFile(QStringLiteral("山田\r\n佐藤\r\n鈴木\r\n").toUtf8()));
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[0].kind, Kind::Question);
+    EXPECT_EQ(boxes()[1].text, reportFor(3));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.plbCreateFromFile->isEnabled());
 }
 
 // Esc in the progress window or in the main window (which keeps the keyboard), or closing the
@@ -569,7 +675,7 @@ TEST(BatchCommandOfAKind, ItsOwnFilesAndLinksThereAreAskedAbout) {
     const QString list = lists.filePath(QStringLiteral("list.txt"));
     testfiles::writeBytes(list, QStringLiteral("山田\r\n佐藤\r\n鈴木\r\n").toUtf8());
     dialogs.queueOpenFileAnswer(list);
-    dialogs.queueQuestionAnswer(false);
+    dialogs.queueChoiceAnswer(2);
     QTest::mouseClick(form->plbCreateFromFile, Qt::LeftButton, {}, QPoint(70, 15));
     std::vector<RecordingDialogs::Entry> questions;
     for (const auto& entry : dialogs.entries())

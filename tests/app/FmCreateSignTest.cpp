@@ -152,6 +152,32 @@ TEST_F(MainWindow, PanelsAndButtonsAreFilledWithTheirColours) {
     EXPECT_EQ(form.plb_Save->cursor().shape(), Qt::PointingHandCursor);
 }
 
+// The rows a button's caption inks (its dark pixels inside the frame), from the top.
+std::pair<int, int> captionRows(TplButton* button) {
+    QImage shot(button->size(), QImage::Format_RGB32);
+    button->render(&shot);
+    int top = shot.height(), bottom = -1;
+    for (int y = 2; y < shot.height() - 2; ++y)
+        for (int x = 3; x < shot.width() - 3; ++x)
+            if (qGray(shot.pixel(x, y)) < 96) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return {top, bottom};
+}
+
+TEST_F(MainWindow, TheCommandButtonsCaptionsSitInTheMiddle) {
+    for (TplButton* button : {form.plb_IMCreate, form.plb_Save, form.plbCreateFromFile}) {
+        SCOPED_TRACE(button->CaptionA()->Caption().toStdString());
+        const auto [top, bottom] = captionRows(button);
+        ASSERT_GE(bottom, top) << "the caption is drawn";
+        // As much room above the characters as below, to a pixel.
+        const int above = top;
+        const int below = button->height() - 1 - bottom;
+        EXPECT_LE(std::abs(above - below), 2) << "above " << above << ", below " << below;
+    }
+}
+
 TEST_F(MainWindow, FormatListStartsOnJpgAndOffersTheThreePictureFormatsFirst) {
     const QStringList expected = {QStringLiteral("JPG"), QStringLiteral("PNG"),
                                   QStringLiteral("BMP"), QStringLiteral("透過PNG"),

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -52,13 +53,20 @@ TEST_F(ProgressWindow, OpensABorderlessWindowWithItsTextAndAnEmptyBar) {
     EXPECT_EQ(window.pb_FileRead->value(), 0);
 }
 
-TEST_F(ProgressWindow, IsTitledWithTheProgramsTitleAndTakesNoFocus) {
+TEST_F(ProgressWindow, IsTitledWithWhatItIsAndTakesNoFocus) {
     progress.ShowProgress(QStringLiteral("画像出力中"), 1);
-    // The program here is test_app.
-    EXPECT_EQ(Fm_Splash->windowTitle(), QStringLiteral("test_app"));
+    EXPECT_EQ(Fm_Splash->windowTitle(), QStringLiteral("ファイルから生成の進行状況"));
     // It has nothing to type into: the keyboard stays with the main window.
     EXPECT_TRUE(Fm_Splash->windowFlags() & Qt::WindowDoesNotAcceptFocus);
     EXPECT_TRUE(Fm_Splash->testAttribute(Qt::WA_ShowWithoutActivating));
+}
+
+// The window system keeps a window above the one it is transient for: a click on the main window,
+// or a question answered there, leaves the progress in sight.
+TEST_F(ProgressWindow, StaysAboveTheMainWindowAsItsTransient) {
+    progress.ShowProgress(QStringLiteral("画像出力中"), 1);
+    ASSERT_NE(Fm_Splash->windowHandle(), nullptr);
+    EXPECT_EQ(Fm_Splash->windowHandle()->transientParent(), form.windowHandle());
 }
 
 TEST_F(ProgressWindow, StepsSetTheTextAndAdvanceTheBarUpToItsMaximum) {

@@ -3,6 +3,7 @@
 #include "ShownWindow.h"
 
 #include "app/FmStampDocument.h"
+#include "app/StampPageArea.h"
 #include "app/StampPageView.h"
 #include "document/StampError.h"
 #include "seal/SealRenderer.h"
@@ -10,6 +11,7 @@
 #include "tests/support/PdfFixtures.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -164,6 +166,111 @@ TEST_F(StampWindow, TheKeyboardPlacesMovesRemovesAndTurnsPages) {
     EXPECT_TRUE(stamps().empty());
 }
 
+// The arrows move the selected seal wherever the keyboard is in the window, a button included,
+// and leave the focus where it was.
+TEST_F(StampWindow, TheArrowsMoveTheSealWhereverTheFocusIs) {
+    key(Qt::Key_Insert);
+    ASSERT_EQ(stamps().size(), 1u);
+    // From the top-left corner, where the seal can move every way.
+    view().moveSelected({-1000, -1000});
+    view().moveSelected({30, 30});
+    for (QWidget* holder :
+         std::initializer_list<QWidget*>{window->placeButton(), window->removeButton(),
+                                         window->saveButton(), window->nextButton(), &view()}) {
+        SCOPED_TRACE(holder->accessibleName().isEmpty() ? holder->objectName().toStdString()
+                                                        : holder->accessibleName().toStdString());
+        holder->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), holder);
+        const QPointF before = stamps()[0].centre;
+        key(Qt::Key_Right);
+        key(Qt::Key_Down, Qt::ShiftModifier);
+        EXPECT_NEAR(stamps()[0].centre.x(), before.x() + 1, 1e-9);
+        EXPECT_NEAR(stamps()[0].centre.y(), before.y() + 10, 1e-9);
+        key(Qt::Key_Left);
+        key(Qt::Key_Up, Qt::ShiftModifier);
+        EXPECT_EQ(stamps()[0].centre, before);
+        EXPECT_EQ(QApplication::focusWidget(), holder);
+    }
+}
+
+// Reached with Tab, the page shows that it has the keyboard: a frame in the highlight colour
+// round it, gone when the focus leaves.
+TEST_F(StampWindow, ThePageShowsAFrameWhileItHasTheKeyboard) {
+    window->placeButton()->setFocus(Qt::OtherFocusReason);
+    for (int tabs = 0; tabs < 10 && !view().hasFocus(); ++tabs)
+        key(Qt::Key_Tab);
+    ASSERT_TRUE(view().hasFocus()) << "Tab reaches the page";
+    const QRgb highlight = view().palette().highlight().color().rgb();
+    const auto edges = [this] {
+        const QImage shown = view().grab().toImage();
+        const int ratio = static_cast<int>(shown.devicePixelRatio());
+        return std::vector<QRgb>{shown.pixel(ratio, shown.height() / 2),
+                                 shown.pixel(shown.width() / 2, ratio),
+                                 shown.pixel(shown.width() - 1 - ratio, shown.height() / 2),
+                                 shown.pixel(shown.width() / 2, shown.height() - 1 - ratio)};
+    };
+    for (const QRgb edge : edges())
+        EXPECT_EQ(edge & 0xFFFFFF, highlight & 0xFFFFFF);
+    window->placeButton()->setFocus(Qt::OtherFocusReason);
+    for (const QRgb edge : edges())
+        EXPECT_NE(edge & 0xFFFFFF, highlight & 0xFFFFFF);
+}
+
+// Ctrl+2 fits the page's width, scrolled up and down with the seal kept in sight; Ctrl+0 shows
+// the whole page again.
+TEST_F(StampWindow, ThePageIsShownWholeOrAsWideAsTheWindow) {
+    QWidget* port = window->pageArea()->viewport();
+    EXPECT_EQ(window->fitList()->currentText(), QStringLiteral("ページ全体"));
+    const auto wholePageInSight = [&] {
+        EXPECT_EQ(view().size(), port->size());
+        EXPECT_TRUE(QRectF(view().rect()).contains(view().pageRect()));
+    };
+    wholePageInSight();
+    // The second page stands upright: as wide as the window, it is higher than the window.
+    key(Qt::Key_PageDown);
+    key(Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(window->fitList()->currentText(), QStringLiteral("幅に合わせる"));
+    EXPECT_EQ(view().width(), port->width());
+    EXPECT_NEAR(view().pageRect().width(), port->width() - 24, 1);
+    EXPECT_GT(view().height(), port->height());
+    // A seal placed at the bottom is scrolled into sight.
+    key(Qt::Key_Insert);
+    ASSERT_EQ(stamps().size(), 1u);
+    const QRect seal = view().sealRect(stamps()[0]).toAlignedRect();
+    EXPECT_TRUE(view().visibleRegion().boundingRect().contains(seal));
+    key(Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(window->fitList()->currentText(), QStringLiteral("ページ全体"));
+    wholePageInSight();
+}
+
+TEST_F(StampWindow, AnUnsignedDocumentSaysNothingOfSignatures) {
+    EXPECT_EQ(window->signatureNote(), nullptr);
+}
+
+// A signed document says so, and what stamping does to its signature.
+TEST(StampWindowSigned, ASignedDocumentSaysItIsSignedAndThatTheSignatureStaysValid) {
+    QTemporaryDir dir;
+    RecordingDialogs dialogs;
+    const QString doc = dir.filePath(QStringLiteral("署名済み.pdf"));
+    testfiles::writeBytes(
+        doc, pdffixtures::fromObjects(
+                 {{1, "<</Type/Catalog/Pages 2 0 R/AcroForm<</Fields[4 0 R]/SigFlags 3>>>>"},
+                  {2, "<</Type/Pages/Kids[3 0 R]/Count 1>>"},
+                  {3, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>"},
+                  {4, "<</FT/Sig/T(Sig1)/V 5 0 R/Subtype/Widget/Rect[0 0 0 0]/P 3 0 R>>"},
+                  {5, "<</Type/Sig/Filter/Adobe.PPKLite/SubFilter/adbe.pkcs7.detached"
+                      "/ByteRange[0 10 20 10]/Contents<00>>>"}}));
+    TFm_StampDocument window(dialogs, doc, sealOf(QStringLiteral("山田")));
+    window.show();
+    QLabel* note = window.signatureNote();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("電子署名があります")))
+        << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains(QStringLiteral("署名は有効なまま")));
+    EXPECT_TRUE(note->text().contains(QStringLiteral("範囲の外")));
+}
+
 TEST_F(StampWindow, SavingWritesTheDocumentFollowedByTheSeals) {
     QTest::mouseClick(&view(), Qt::LeftButton, {}, at({60, 80}));
     const QString out = dir.filePath(QStringLiteral("控え.pdf"));
@@ -193,7 +300,9 @@ TEST_F(StampWindow, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     dialogs.queueSaveFileAnswer(out);
     EXPECT_FALSE(window->save());
     EXPECT_EQ(dialogs.entries().back().kind, Kind::Question);
-    EXPECT_TRUE(dialogs.entries().back().text.contains(QStringLiteral("置き換えますか")));
+    // In the words of the main window's question.
+    EXPECT_EQ(dialogs.entries().back().text, QStringLiteral("次のファイルはすでにあります。\r\n") +
+                                                 out + QStringLiteral("\r\n上書きしますか?"));
     EXPECT_EQ(testfiles::contentsOf(out), QByteArray("keep"));
     dialogs.setAnswersYes(true);
     dialogs.queueSaveFileAnswer(out);

@@ -99,7 +99,7 @@ TEST_F(WindowAccessibility, TheProgressWindowShowsItsTextAndTheBarsValue) {
     progress.StepProgress(QStringLiteral("画像出力中(1/3)"));
     ASSERT_FALSE(Fm_Splash.isNull());
     QAccessibleInterface* window = accessibleOf(Fm_Splash.data());
-    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("test_app"));
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("ファイルから生成の進行状況"));
 
     QAccessibleInterface* text = nullptr;
     QAccessibleInterface* bar = nullptr;

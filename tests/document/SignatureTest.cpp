@@ -88,6 +88,7 @@ TEST_P(SignedEachKind, ASignatureStaysValidAfterStamping) {
     ASSERT_TRUE(verdict(signedPath).contains(QStringLiteral("Total document signed")));
 
     const document::StampDocument pdf(signedPath);
+    EXPECT_TRUE(pdf.isSigned());
     SealRenderer renderer;
     const document::SealLook look{renderer.drawing(QStringLiteral("佐藤")), 0xFFE34234, 12,
                                   QStringLiteral("佐藤")};

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -213,5 +214,76 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
         AnswerCase{"enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, false}),
     [](const testing::TestParamInfo<AnswerCase>& test) { return std::string(test.param.label); });
+
+TEST(ChoiceBox, AsksWithItsOwnButtonsInOrderTheLastAnsweringEscape) {
+    const QStringList choices = {QStringLiteral("上書き(&O)"), QStringLiteral("既存を飛ばす(&S)"),
+                                 QStringLiteral("キャンセル")};
+    const auto box = makeChoiceBox(QStringLiteral("上書きしますか?"), choices, 1, nullptr,
+                                   QStringLiteral("詳細"));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("確認"));
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    EXPECT_EQ(box->informativeText(), QStringLiteral("詳細"));
+    ASSERT_EQ(box->buttons().size(), 3);
+    QStringList captions;
+    for (QAbstractButton* button : box->buttons())
+        captions << button->text();
+    std::sort(captions.begin(), captions.end());
+    QStringList sorted = choices;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(captions, sorted);
+    EXPECT_EQ(box->defaultButton()->text(), choices[1]);
+    EXPECT_EQ(box->escapeButton()->text(), choices[2]);
+}
+
+struct ChoiceCase {
+    const char* label;
+    std::function<void(QMessageBox*)> answer;
+    int chosen;
+};
+
+class ChoiceAnswer : public testing::TestWithParam<ChoiceCase> {};
+
+QAbstractButton* captioned(QMessageBox* box, const QString& caption) {
+    for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == caption)
+            return button;
+    }
+    return nullptr;
+}
+
+TEST_P(ChoiceAnswer, IsTheIndexOfTheButtonPressed) {
+    QtDialogs dialogs;
+    const int chosen = whileShown<int>(
+        [](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            GetParam().answer(box);
+        },
+        [&] {
+            return dialogs.askChoice(QStringLiteral("上書きしますか?"),
+                                     {QStringLiteral("上書き(&O)"),
+                                      QStringLiteral("既存を飛ばす(&S)"),
+                                      QStringLiteral("キャンセル")},
+                                     1);
+        });
+    EXPECT_EQ(chosen, GetParam().chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ChoiceAnswer,
+    testing::Values(
+        ChoiceCase{"first",
+                   [](QMessageBox* box) { captioned(box, QStringLiteral("上書き(&O)"))->click(); },
+                   0},
+        ChoiceCase{
+            "second",
+            [](QMessageBox* box) { captioned(box, QStringLiteral("既存を飛ばす(&S)"))->click(); },
+            1},
+        ChoiceCase{"last",
+                   [](QMessageBox* box) { captioned(box, QStringLiteral("キャンセル"))->click(); },
+                   2},
+        ChoiceCase{"escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, 2},
+        ChoiceCase{"enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, 1}),
+    [](const testing::TestParamInfo<ChoiceCase>& test) { return std::string(test.param.label); });
 
 } // namespace

@@ -38,6 +38,19 @@ TEST(RecordingDialogs, AnswersABoxWithASecondButtonAsToldAndRecordsUrls) {
     EXPECT_EQ(dialogs.entries()[3].text, QStringLiteral("https://example.org/"));
 }
 
+TEST(RecordingDialogs, AnswersChoicesFromTheirQueueThenWithTheLast) {
+    RecordingDialogs dialogs;
+    const QStringList choices = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    dialogs.queueChoiceAnswer(0);
+    EXPECT_EQ(dialogs.askChoice(QStringLiteral("q"), choices, 1, QStringLiteral("詳細")), 0);
+    EXPECT_EQ(dialogs.askChoice(QStringLiteral("r"), choices, 1), 2) << "once the queue is empty";
+    ASSERT_EQ(dialogs.entries().size(), 2u);
+    EXPECT_EQ(dialogs.entries()[0].kind, RecordingDialogs::Kind::Question);
+    EXPECT_EQ(dialogs.entries()[0].details, QStringLiteral("詳細"));
+    EXPECT_EQ(dialogs.entries()[0].choices, choices);
+    EXPECT_EQ(dialogs.entries()[0].defaultChoice, 1);
+}
+
 TEST(RecordingDialogs, AnswersQuestionsFromTheirQueueThenAsSet) {
     RecordingDialogs dialogs;
     dialogs.queueQuestionAnswer(false);

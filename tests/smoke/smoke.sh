@@ -80,18 +80,22 @@ close_box() {
     return 1
 }
 
-# Answers the question box 確認 (いいえ is its default) with はい, with its key Alt+Y, and waits
-# until it is gone.
-answer_yes() {
+# Answers the question box 確認 with the button whose key is $1 (alt+y for はい; いいえ is the
+# default), and waits until it is gone.
+answer_with() {
     wait_window '確認' box || return 1
     xdotool mousemove $((box_x + box_w / 2)) $((box_y + box_h / 2))
     sleep 0.2
-    xdotool key alt+y
+    xdotool key "$1"
     for _ in $(seq 50); do
         xdotool search --name '^確認$' >/dev/null 2>&1 || return 0
         sleep 0.1
     done
     return 1
+}
+
+answer_yes() {
+    answer_with alt+y
 }
 
 wait_window '印鑑画像作成' win || fail "the window 印鑑画像作成 did not appear"

@@ -29,6 +29,16 @@ bool RecordingDialogs::askQuestion(const QString& text, const QString& details) 
     return answer;
 }
 
+int RecordingDialogs::askChoice(const QString& text, const QStringList& choices, int defaultChoice,
+                                const QString& details) {
+    record({Kind::Question, text, details, {}, {}, choices, defaultChoice});
+    if (m_choiceAnswers.empty())
+        return static_cast<int>(choices.size()) - 1;
+    const int answer = m_choiceAnswers.front();
+    m_choiceAnswers.pop_front();
+    return answer;
+}
+
 QString RecordingDialogs::getOpenFileName(const QString& filter, const QString& folder) {
     record({Kind::OpenFile, filter, {}, {}, folder});
     return takeAnswer(m_fileAnswers);

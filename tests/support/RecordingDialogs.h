@@ -29,8 +29,10 @@ public:
         QString text; // box text, the filter of a file dialog, the URL opened (a local file's
                       // path), or a colour dialog's title
         QString details = {};
-        QString action = {}; // a box's second button
-        QString folder = {}; // the folder a file dialog starts in
+        QString action = {};      // a box's second button
+        QString folder = {};      // the folder a file dialog starts in
+        QStringList choices = {}; // a question's buttons of its own
+        int defaultChoice = -1;
     };
 
     void showError(const QString& text) override { record({Kind::Error, text}); }
@@ -39,6 +41,10 @@ public:
     // Recorded with its details, and answered from the queue of answers; once the queue is
     // empty, as setAnswersYes says.
     bool askQuestion(const QString& text, const QString& details = QString()) override;
+    // Recorded as a question with its choices, and answered from the queue of choices; once the
+    // queue is empty, with the last choice (the answer to Escape).
+    int askChoice(const QString& text, const QStringList& choices, int defaultChoice,
+                  const QString& details = QString()) override;
     void showPlain(const QString& text, const QString& details = QString()) override {
         record({Kind::Plain, text, details});
     }
@@ -56,6 +62,8 @@ public:
     void queueColorAnswer(const QColor& colour) { m_colorAnswers.push_back(colour); }
     // What the next question box answers: true for はい, false for いいえ.
     void queueQuestionAnswer(bool yes) { m_questionAnswers.push_back(yes); }
+    // The index of the choice the next question with choices of its own answers.
+    void queueChoiceAnswer(int choice) { m_choiceAnswers.push_back(choice); }
     // How a question is answered when none is queued: はい or いいえ (the default).
     // Whether a box with a second button is answered with it (default: with OK).
     void setChoosesAction(bool choose) { m_choosesAction = choose; }
@@ -76,6 +84,7 @@ private:
     std::deque<QColor> m_colorAnswers;
     std::deque<QString> m_saveAnswers;
     std::deque<bool> m_questionAnswers;
+    std::deque<int> m_choiceAnswers;
     bool m_choosesAction = false;
     bool m_answersYes = false;
     bool m_opensUrls = true;
