@@ -479,11 +479,11 @@ void TFm_CreateSign::StampDocumentClick(QObject*) {
         m_dialogs.showError(Label1->text() + QStringLiteral("を入力してください。"));
         return;
     }
-    const QString path = m_dialogs.getOpenFileName(QStringLiteral("PDF ファイル (*.pdf)"),
-                                                   m_settings.documentFolder());
-    if (path.isEmpty())
+    const QStringList paths = m_dialogs.getOpenFileNames(QStringLiteral("PDF ファイル (*.pdf)"),
+                                                         m_settings.documentFolder());
+    if (paths.isEmpty())
         return;
-    m_settings.setDocumentFolder(QFileInfo(path).absolutePath());
+    m_settings.setDocumentFolder(QFileInfo(paths.front()).absolutePath());
     const QString name = previewed ? m_previewName : typedName();
     SealStyle style = m_sealSettings.styleFor({output::ImageFormat::Pdf});
     style.design.dated = previewed && m_previewDate;
@@ -497,11 +497,15 @@ void TFm_CreateSign::StampDocumentClick(QObject*) {
     }
     std::unique_ptr<TFm_StampDocument> window;
     try {
-        window = std::make_unique<TFm_StampDocument>(m_dialogs, path, std::move(look), this);
+        window = std::make_unique<TFm_StampDocument>(m_dialogs, paths, std::move(look), this);
     } catch (const document::StampError& error) {
         m_dialogs.showError(error.message());
         return;
     }
+    // Of several documents, those that cannot be stamped are named, and the others opened.
+    if (!window->refused().isEmpty())
+        m_dialogs.showError(QStringLiteral("次の文書は押印できないため、開きませんでした。\r\n") +
+                            window->refused().join(QStringLiteral("\r\n")));
     window->exec();
 }
 

@@ -4,17 +4,23 @@
 #include "app/StampPageArea.h"
 #include "app/StampPageView.h"
 #include "document/PageImages.h"
+#include "document/SealMarks.h"
 #include "document/StampDocument.h"
 #include "document/StampError.h"
+#include "document/Tally.h"
 #include "output/OutputNames.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/ScreenFit.h"
 #include "platform/StopSignals.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -25,6 +31,7 @@
 #include <QSize>
 #include <QVBoxLayout>
 
+#include <map>
 #include <utility>
 
 namespace {
@@ -38,17 +45,59 @@ QString withKey(const QString& tip, const QKeySequence& key) {
            QStringLiteral(")");
 }
 
+QString fileName(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+// The files of a list for a box, the first ten by name and how many more there are.
+QString listed(const QStringList& names) {
+    constexpr qsizetype Shown = 10;
+    QString text = names.mid(0, Shown).join(QStringLiteral("\r\n"));
+    if (names.size() > Shown)
+        text += QStringLiteral("\r\nほか %1 件").arg(names.size() - Shown);
+    return text;
+}
+
+// The wait cursor while a command works through the documents.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 } // namespace
 
 TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QString& path, document::SealLook look,
                                      QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs),
-      document_(std::make_unique<document::StampDocument>(path)),
-      images_(std::make_unique<document::PageImages>(path)), look_(std::move(look)) {
-    if (!images_->isOpen() || images_->pageCount() != document_->pageCount())
-        throw document::StampError(
-            QStringLiteral("%1 のページを表示できません。").arg(QFileInfo(path).fileName()));
-    setWindowTitle(QStringLiteral("文書に押印 - %1").arg(QFileInfo(path).fileName()));
+    : TFm_StampDocument(dialogs, QStringList{path}, std::move(look), parent) {}
+
+TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QStringList& paths,
+                                     document::SealLook look, QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs), look_(std::move(look)) {
+    QStringList reasons;
+    for (const QString& path : paths) {
+        try {
+            Opened opened;
+            opened.pdf = std::make_unique<document::StampDocument>(path);
+            // Poppler shows the pages: a document it cannot read, or reads otherwise, is left out.
+            const document::PageImages images(path);
+            if (!images.isOpen() || images.pageCount() != opened.pdf->pageCount())
+                throw document::StampError(
+                    QStringLiteral("%1 のページを表示できません。").arg(fileName(path)));
+            for (int page = 0; page < opened.pdf->pageCount(); ++page)
+                opened.frames.push_back(opened.pdf->frame(page));
+            opened.marks.resize(opened.frames.size());
+            documents_.push_back(std::move(opened));
+        } catch (const document::StampError& error) {
+            refused_ << fileName(path) + QStringLiteral(": ") + error.message();
+            reasons << error.message();
+        }
+    }
+    if (documents_.empty())
+        throw document::StampError(reasons.join(QStringLiteral("\r\n")));
+    images_ = std::make_unique<document::PageImages>(documents_.front().pdf->path());
 
     previous_ = new QPushButton(QStringLiteral("前のページ"), this);
     next_ = new QPushButton(QStringLiteral("次のページ"), this);
@@ -62,6 +111,24 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QString& path, docu
     fitList_->addItem(QStringLiteral("幅に合わせる"), int(StampPageView::Fit::PageWidth));
     auto* fitLabel = new QLabel(QStringLiteral("表示(&V)"), this);
     fitLabel->setBuddy(fitList_);
+    marks_ = new QPushButton(QStringLiteral("印の位置に押す"), this);
+    tally_ = new QCheckBox(QStringLiteral("契印(&K)"), this);
+    binding_ = new QComboBox(this);
+    binding_->addItem(QStringLiteral("左綴じ"), int(document::Binding::Left));
+    binding_->addItem(QStringLiteral("右綴じ"), int(document::Binding::Right));
+    binding_->addItem(QStringLiteral("上綴じ"), int(document::Binding::Top));
+    auto* bindingLabel = new QLabel(QStringLiteral("綴じ方(&B)"), this);
+    bindingLabel->setBuddy(binding_);
+    documentList_ = new QComboBox(this);
+    for (const Opened& opened : documents_) {
+        documentList_->addItem(fileName(opened.pdf->path()));
+        documentList_->setItemData(documentList_->count() - 1, opened.pdf->path(), Qt::ToolTipRole);
+    }
+    documentLabel_ = new QLabel(QStringLiteral("文書(&F)"), this);
+    documentLabel_->setBuddy(documentList_);
+    status_ = new QLabel(this);
+    status_->setWordWrap(true);
+    status_->setAccessibleName(QStringLiteral("結果"));
     area_ = new StampPageArea(this);
     view_ = area_->view();
     auto* hint =
@@ -70,6 +137,16 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QString& path, docu
                    this);
     hint->setWordWrap(true);
 
+    auto* documents = new QHBoxLayout;
+    documents->addWidget(documentLabel_);
+    documents->addWidget(documentList_, 1);
+    auto* paper = new QHBoxLayout;
+    paper->addWidget(marks_);
+    paper->addSpacing(12);
+    paper->addWidget(tally_);
+    paper->addWidget(bindingLabel);
+    paper->addWidget(binding_);
+    paper->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(previous_);
     buttons->addWidget(pageLabel_);
@@ -83,20 +160,24 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QString& path, docu
     buttons->addWidget(save_);
     buttons->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(documents);
     layout->addLayout(buttons);
-    if (document_->isSigned()) {
-        signatureNote_ = new QLabel(
-            QStringLiteral("この文書には電子署名があります。押印しても署名は有効なままですが、"
-                           "印鑑は署名の後から加えたものとして、署名の範囲の外になります。"),
-            this);
-        signatureNote_->setWordWrap(true);
-        signatureNote_->setStyleSheet(
-            QStringLiteral("QLabel { background: #fff8dc; color: black; border: 1px solid #d9c27a; "
-                           "padding: 4px; }"));
-        layout->addWidget(signatureNote_);
-    }
+    layout->addLayout(paper);
+    signatureNote_ = new QLabel(
+        QStringLiteral("この文書には電子署名があります。押印しても署名は有効なままですが、"
+                       "印鑑は署名の後から加えたものとして、署名の範囲の外になります。"),
+        this);
+    signatureNote_->setWordWrap(true);
+    signatureNote_->setStyleSheet(
+        QStringLiteral("QLabel { background: #fff8dc; color: black; border: 1px solid #d9c27a; "
+                       "padding: 4px; }"));
+    layout->addWidget(signatureNote_);
     layout->addWidget(area_, 1);
+    layout->addWidget(status_);
     layout->addWidget(hint);
+    // A single document needs no list of documents.
+    documentLabel_->setVisible(documents_.size() > 1);
+    documentList_->setVisible(documents_.size() > 1);
 
     // Each command's key works wherever the focus is in the window.
     const auto command = [this](QPushButton* button, const QKeySequence& key, const QString& tip,
@@ -121,8 +202,55 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QString& path, docu
             [this] { view_->placeAtDefault(); });
     command(remove_, QKeySequence(Qt::Key_Delete), QStringLiteral("選んだ印鑑を削除します"),
             [this] { view_->removeSelected(); });
-    command(save_, QKeySequence(Qt::CTRL | Qt::Key_S),
-            QStringLiteral("押印した文書を別のファイルに保存します"), [this] { save(); });
+    command(
+        save_, QKeySequence(Qt::CTRL | Qt::Key_S),
+        documents_.size() > 1
+            ? QStringLiteral("印鑑のある文書を、押印した別のファイルとしてフォルダーに保存します")
+            : QStringLiteral("押印した文書を別のファイルに保存します"),
+        [this] { save(); });
+    command(marks_, QKeySequence(Qt::CTRL | Qt::Key_M),
+            documents_.size() > 1
+                ? QStringLiteral("開いているすべての文書の ㊞、(印)、印 の位置に印鑑を置きます")
+                : QStringLiteral("㊞、(印)、印 の位置に印鑑を置きます"),
+            [this] { placeOnMarks(); });
+    // The documents turn as tabs do.
+    for (const auto& [key, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                    std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+        auto* shortcut = new QAction(this);
+        shortcut->setShortcut(key);
+        addAction(shortcut);
+        connect(shortcut, &QAction::triggered, this, [this, by = step] {
+            const int next = current_ + by;
+            if (next >= 0 && next < documentCount())
+                run([this, next] { showDocument(next); });
+        });
+    }
+    documentList_->setToolTip(
+        QStringLiteral("表示する文書 (次の文書 %1、前の文書 %2)")
+            .arg(QKeySequence(Qt::CTRL | Qt::Key_PageDown).toString(QKeySequence::NativeText),
+                 QKeySequence(Qt::CTRL | Qt::Key_PageUp).toString(QKeySequence::NativeText)));
+    connect(documentList_, &QComboBox::activated, this,
+            [this](int index) { run([this, index] { showDocument(index); }); });
+    const bool severalPages =
+        std::any_of(documents_.begin(), documents_.end(),
+                    [](const Opened& opened) { return opened.frames.size() > 1; });
+    tally_->setToolTip(severalPages
+                           ? QStringLiteral("ページの継ぎ目ごとに、両方のページにかかる印鑑 (契印) "
+                                            "を押します")
+                           : QStringLiteral("契印には 2 ページ以上の文書が要ります"));
+    tally_->setEnabled(severalPages);
+    binding_->setToolTip(QStringLiteral("契印を押す継ぎ目: 左綴じは左右、右綴じは右から左、"
+                                        "上綴じは上下に並べたときの継ぎ目"));
+    connect(tally_, &QCheckBox::toggled, this, [this] {
+        saved_ = false;
+        showTally();
+        refresh();
+    });
+    connect(binding_, &QComboBox::currentIndexChanged, this, [this] {
+        if (tally_->isChecked())
+            saved_ = false;
+        showTally();
+    });
     // The whole page (Ctrl+0) or the page's width (Ctrl+2), as PDF viewers have them.
     const QKeySequence wholePage(Qt::CTRL | Qt::Key_0);
     const QKeySequence pageWidth(Qt::CTRL | Qt::Key_2);
@@ -141,16 +269,13 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QString& path, docu
     close_->setToolTip(withKey(QStringLiteral("閉じます"), QKeySequence(Qt::Key_Escape)));
     close_->setAutoDefault(false);
     connect(close_, &QPushButton::clicked, this, &TFm_StampDocument::reject);
-    for (QPushButton* button : {previous_, next_, place_, remove_, save_, close_})
+    for (QPushButton* button : {previous_, next_, place_, remove_, save_, close_, marks_})
         button->installEventFilter(this);
     // The page takes the keys of its own (the arrows, Delete, Insert) before the window's.
     view_->setFocus(Qt::OtherFocusReason);
 
-    std::vector<document::PageFrame> frames;
-    for (int page = 0; page < document_->pageCount(); ++page)
-        frames.push_back(document_->frame(page));
-    view_->setDocument(images_.get(), std::move(frames), look_);
-    area_->pageChanged();
+    current_ = -1;
+    showDocument(0);
     connect(view_, &StampPageView::stampsChanged, this, [this] {
         saved_ = false;
         refresh();
@@ -181,9 +306,131 @@ void TFm_StampDocument::run(const std::function<void()>& command) {
     runCommand(dialogs_, command);
 }
 
+QString TFm_StampDocument::documentPath(int document) const {
+    return documents_.at(static_cast<std::size_t>(document)).pdf->path();
+}
+
+void TFm_StampDocument::showDocument(int document) {
+    if (document < 0 || document >= documentCount() || document == current_)
+        return;
+    const bool changes = !saved_;
+    if (current_ >= 0) {
+        documents_[static_cast<std::size_t>(current_)].stamps = view_->stamps();
+        images_ = std::make_unique<document::PageImages>(documentPath(document));
+    }
+    current_ = document;
+    Opened& shown = documents_[static_cast<std::size_t>(document)];
+    view_->setDocument(images_.get(), shown.frames, look_, shown.stamps);
+    saved_ = !changes;
+    setWindowTitle(QStringLiteral("文書に押印 - %1").arg(fileName(shown.pdf->path())));
+    documentList_->setCurrentIndex(document);
+    signatureNote_->setVisible(shown.pdf->isSigned());
+    area_->pageChanged();
+    showMarks();
+    showTally();
+    refresh();
+}
+
+std::vector<document::Stamp> TFm_StampDocument::stampsOf(int document) const {
+    if (document == current_)
+        return view_->stamps();
+    return documents_.at(static_cast<std::size_t>(document)).stamps;
+}
+
+std::vector<document::Stamp> TFm_StampDocument::tallyOf(int document) const {
+    const Opened& opened = documents_.at(static_cast<std::size_t>(document));
+    if (!tally_->isChecked() || opened.frames.size() < 2)
+        return {};
+    return document::tallyStamps(opened.frames, document::Binding(binding_->currentData().toInt()));
+}
+
+std::vector<document::Stamp> TFm_StampDocument::sealsToSave(int document) const {
+    std::vector<document::Stamp> seals = stampsOf(document);
+    const std::vector<document::Stamp> halves = tallyOf(document);
+    seals.insert(seals.end(), halves.begin(), halves.end());
+    return seals;
+}
+
+std::vector<document::SealMark> TFm_StampDocument::marksOf(int document, int first, int last) {
+    Opened& opened = documents_[static_cast<std::size_t>(document)];
+    std::vector<document::SealMark> found;
+    for (int page = first; page <= last; ++page) {
+        std::optional<std::vector<document::SealMark>>& known =
+            opened.marks[static_cast<std::size_t>(page)];
+        if (!known) {
+            try {
+                known = document::findSealMarks(opened.pdf->path(), opened.frames, page, page);
+            } catch (const document::StampError&) {
+                // A page whose text cannot be read has no marks to be found.
+                known.emplace();
+            }
+        }
+        found.insert(found.end(), known->begin(), known->end());
+    }
+    return found;
+}
+
+void TFm_StampDocument::showMarks() {
+    // The marks of the page shown, looked for as it comes into sight.
+    const int page = view_->page();
+    std::vector<document::SealMark> marks = marksOf(current_, page, page);
+    view_->setMarks(std::move(marks));
+}
+
+void TFm_StampDocument::showTally() {
+    view_->setTally(tallyOf(current_));
+    binding_->setEnabled(tally_->isEnabled() && tally_->isChecked());
+}
+
+int TFm_StampDocument::placeOnMarks() {
+    const WaitCursor waiting;
+    int placed = 0;
+    int marked = 0; // documents with a mark
+    QStringList unmarked;
+    for (int i = 0; i < documentCount(); ++i) {
+        Opened& opened = documents_[static_cast<std::size_t>(i)];
+        const std::vector<document::SealMark> marks =
+            marksOf(i, 0, static_cast<int>(opened.frames.size()) - 1);
+        if (marks.empty()) {
+            unmarked << fileName(opened.pdf->path());
+            continue;
+        }
+        ++marked;
+        std::vector<document::Stamp> onMarks;
+        for (const document::SealMark& mark : marks)
+            onMarks.push_back({mark.page, mark.shown.center()});
+        if (i == current_)
+            placed += view_->placeAll(onMarks);
+        else if (const int added = addSeals(opened.stamps, onMarks, opened.frames, look_.size());
+                 added > 0) {
+            placed += added;
+            saved_ = false;
+        }
+    }
+    showMarks();
+    if (marked == 0) {
+        status_->clear();
+        dialogs_.showInformation(
+            documents_.size() > 1
+                ? QStringLiteral("どの文書にも、印鑑を押す印 (㊞、(印)、印) が見つかりません。")
+                : QStringLiteral("この文書には、印鑑を押す印 (㊞、(印)、印) が見つかりません。"));
+        return 0;
+    }
+    QString said = placed > 0 ? QStringLiteral("印の位置 %1 か所に印鑑を置きました。").arg(placed)
+                              : QStringLiteral("印の位置にはどれも印鑑が置かれています。");
+    if (!unmarked.isEmpty())
+        said += QStringLiteral("印が見つからない文書: %1").arg(unmarked.join(QStringLiteral("、")));
+    status_->setText(said);
+    QAccessibleEvent event(status_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+    refresh();
+    return placed;
+}
+
 void TFm_StampDocument::showPage(int page) {
     view_->setPage(page);
     area_->pageChanged();
+    showMarks();
     refresh();
 }
 
@@ -193,32 +440,123 @@ void TFm_StampDocument::refresh() {
     previous_->setEnabled(page > 0);
     next_->setEnabled(page + 1 < view_->pageCount());
     remove_->setEnabled(view_->selected().has_value());
-    save_->setEnabled(!view_->stamps().empty());
+    bool sealed = false;
+    for (int i = 0; i < documentCount() && !sealed; ++i)
+        sealed = !sealsToSave(i).empty();
+    save_->setEnabled(sealed);
 }
 
 bool TFm_StampDocument::save() {
-    if (view_->stamps().empty()) {
+    bool sealed = false;
+    for (int i = 0; i < documentCount() && !sealed; ++i)
+        sealed = !sealsToSave(i).empty();
+    if (!sealed) {
         dialogs_.showError(QStringLiteral("印鑑が置かれていません。"));
         return false;
     }
+    return documents_.size() > 1 ? saveSeveral() : saveOne();
+}
+
+std::optional<QString> TFm_StampDocument::writeCopy(int document, const QString& path) {
+    const document::StampDocument& pdf = *documents_[static_cast<std::size_t>(document)].pdf;
+    try {
+        // A stop signal gives the copy up: the program is ending.
+        pdf.write(path, pdf.update(look_, sealsToSave(document)),
+                  [] { return stopsignals::received() != 0; });
+    } catch (const document::StampStopped&) {
+        throw;
+    } catch (const document::StampError& error) {
+        return error.message();
+    } catch (const std::runtime_error& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return std::nullopt;
+}
+
+bool TFm_StampDocument::saveOne() {
     const QString path = dialogs_.getSaveFileName(QStringLiteral("PDF ファイル (*.pdf)"),
-                                                  document::stampedCopyPath(document_->path()));
+                                                  document::stampedCopyPath(documentPath(0)));
     if (path.isEmpty())
         return false;
     if (output::isTaken(path) && !dialogs_.askQuestion(overwriteQuestion(path)))
         return false;
     try {
-        // A stop signal gives the copy up: the program is ending.
-        document_->write(path, document_->update(look_, view_->stamps()),
-                         [] { return stopsignals::received() != 0; });
+        if (const std::optional<QString> failure = writeCopy(0, path)) {
+            dialogs_.showError(*failure);
+            return false;
+        }
     } catch (const document::StampStopped&) {
-        return false;
-    } catch (const document::StampError& error) {
-        dialogs_.showError(error.message());
         return false;
     }
     saved_ = true;
     dialogs_.showInformation(QStringLiteral("押印した文書を保存しました。\r\n") + path);
+    return true;
+}
+
+bool TFm_StampDocument::saveSeveral() {
+    const QString folder = dialogs_.getFolder(QStringLiteral("保存先のフォルダー"),
+                                              QFileInfo(documentPath(0)).absolutePath());
+    if (folder.isEmpty())
+        return false;
+    // Each document with seals, to <name>_押印.pdf in the folder; two documents of one name (from
+    // two folders) would write one file, and are not saved there.
+    std::vector<std::pair<int, QString>> copies;
+    QStringList unsealed;
+    QStringList taken;
+    std::map<QString, int> named;
+    for (int i = 0; i < documentCount(); ++i) {
+        if (sealsToSave(i).empty()) {
+            unsealed << fileName(documentPath(i));
+            continue;
+        }
+        const QString copy =
+            QDir(folder).filePath(fileName(document::stampedCopyPath(documentPath(i))));
+        ++named[copy];
+        copies.emplace_back(i, copy);
+    }
+    QStringList clashing;
+    for (const auto& [copy, count] : named)
+        if (count > 1)
+            clashing << fileName(copy);
+    if (!clashing.isEmpty()) {
+        dialogs_.showError(QStringLiteral("同じ名前の文書が複数あるため、同じフォルダーに保存でき"
+                                          "ません。一つずつ開いて保存してください。\r\n") +
+                           listed(clashing));
+        return false;
+    }
+    for (const auto& [document, copy] : copies)
+        if (output::isTaken(copy))
+            taken << copy;
+    if (!taken.isEmpty() && !dialogs_.askQuestion(overwriteQuestion(listed(taken))))
+        return false;
+    QStringList failures;
+    int written = 0;
+    {
+        const WaitCursor waiting;
+        for (const auto& [document, copy] : copies) {
+            try {
+                if (const std::optional<QString> failure = writeCopy(document, copy))
+                    failures << fileName(documentPath(document)) + QStringLiteral(": ") + *failure;
+                else
+                    ++written;
+            } catch (const document::StampStopped&) {
+                return false;
+            }
+        }
+    }
+    if (!failures.isEmpty()) {
+        dialogs_.showError(
+            QStringLiteral("%1 件の文書を保存できませんでした。\r\n").arg(failures.size()) +
+            listed(failures));
+        return false;
+    }
+    saved_ = true;
+    QString said =
+        QStringLiteral("押印した文書を %1 件保存しました。\r\n%2").arg(written).arg(folder);
+    if (!unsealed.isEmpty())
+        said += QStringLiteral("\r\n印鑑のない文書は保存していません: ") +
+                unsealed.join(QStringLiteral("、"));
+    dialogs_.showInformation(said);
     return true;
 }
 

@@ -25,6 +25,37 @@ constexpr double DefaultInset = 20;
 
 } // namespace
 
+std::optional<QPointF> centreOnPage(const document::PageFrame& frame, const QPointF& centre,
+                                    const QSizeF& seal) {
+    const QSizeF page = frame.shownSize();
+    if (seal.isEmpty() || seal.width() > page.width() || seal.height() > page.height())
+        return std::nullopt;
+    return QPointF(std::clamp(centre.x(), seal.width() / 2, page.width() - seal.width() / 2),
+                   std::clamp(centre.y(), seal.height() / 2, page.height() - seal.height() / 2));
+}
+
+int addSeals(std::vector<document::Stamp>& stamps, const std::vector<document::Stamp>& more,
+             const std::vector<document::PageFrame>& frames, const QSizeF& seal) {
+    int added = 0;
+    for (const document::Stamp& stamp : more) {
+        if (stamp.page < 0 || stamp.page >= static_cast<int>(frames.size()))
+            continue;
+        const std::optional<QPointF> centre =
+            centreOnPage(frames[static_cast<std::size_t>(stamp.page)], stamp.centre, seal);
+        if (!centre)
+            continue;
+        const bool there = std::any_of(stamps.begin(), stamps.end(), [&](const auto& other) {
+            const QPointF apart = other.centre - *centre;
+            return other.page == stamp.page && std::hypot(apart.x(), apart.y()) < 1;
+        });
+        if (there)
+            continue;
+        stamps.push_back({stamp.page, *centre});
+        ++added;
+    }
+    return added;
+}
+
 StampPageView::StampPageView(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -33,15 +64,32 @@ StampPageView::StampPageView(QWidget* parent) : QWidget(parent) {
 }
 
 void StampPageView::setDocument(const document::PageImages* images,
-                                std::vector<document::PageFrame> frames, document::SealLook look) {
+                                std::vector<document::PageFrame> frames, document::SealLook look,
+                                std::vector<document::Stamp> stamps) {
     images_ = images;
     frames_ = std::move(frames);
     look_ = std::move(look);
     page_ = 0;
-    stamps_.clear();
+    stamps_ = std::move(stamps);
+    marks_.clear();
+    tally_.clear();
     selected_.reset();
+    grab_.reset();
     picturePage_ = -1;
+    updateGeometry();
     changed();
+}
+
+void StampPageView::setMarks(std::vector<document::SealMark> marks) {
+    marks_ = std::move(marks);
+    update();
+    describe();
+}
+
+void StampPageView::setTally(std::vector<document::Stamp> halves) {
+    tally_ = std::move(halves);
+    update();
+    describe();
 }
 
 void StampPageView::setPage(int page) {
@@ -106,18 +154,17 @@ QRectF StampPageView::sealRect(const document::Stamp& stamp) const {
 }
 
 QPointF StampPageView::clamped(const QPointF& centre) const {
-    const QSizeF page = frames_[static_cast<std::size_t>(page_)].shownSize();
-    const QSizeF seal = look_.size();
-    return {std::clamp(centre.x(), seal.width() / 2, page.width() - seal.width() / 2),
-            std::clamp(centre.y(), seal.height() / 2, page.height() - seal.height() / 2)};
+    return centreOnPage(frames_[static_cast<std::size_t>(page_)], centre, look_.size())
+        .value_or(centre);
+}
+
+bool StampPageView::fits(int page) const {
+    return page >= 0 && page < pageCount() &&
+           centreOnPage(frames_[static_cast<std::size_t>(page)], {}, look_.size());
 }
 
 bool StampPageView::place(const QPointF& centre) {
-    if (frames_.empty())
-        return false;
-    const QSizeF page = frames_[static_cast<std::size_t>(page_)].shownSize();
-    const QSizeF seal = look_.size();
-    if (seal.isEmpty() || seal.width() > page.width() || seal.height() > page.height())
+    if (!fits(page_))
         return false;
     stamps_.push_back({page_, clamped(centre)});
     selected_ = stamps_.size() - 1;
@@ -131,6 +178,16 @@ bool StampPageView::placeAtDefault() {
     return place(document::shownPoint(frames_[static_cast<std::size_t>(page_)],
                                       document::Corner::BottomRight,
                                       QPointF(DefaultInset, DefaultInset)));
+}
+
+int StampPageView::placeAll(const std::vector<document::Stamp>& stamps) {
+    const int placed = addSeals(stamps_, stamps, frames_, look_.size());
+    if (placed == 0)
+        return 0;
+    selected_.reset();
+    grab_.reset();
+    changed();
+    return placed;
 }
 
 void StampPageView::moveSelected(const QPointF& offset) {
@@ -175,6 +232,14 @@ void StampPageView::describe() {
                        .arg(page_ + 1)
                        .arg(pageCount())
                        .arg(onPage);
+    const auto marks =
+        std::count_if(marks_.begin(), marks_.end(),
+                      [this](const document::SealMark& m) { return m.page == page_; });
+    if (marks > 0)
+        text += QStringLiteral("印鑑を押す印 %1 か所。").arg(marks);
+    if (std::any_of(tally_.begin(), tally_.end(),
+                    [this](const document::Stamp& s) { return s.page == page_; }))
+        text += QStringLiteral("契印あり。");
     if (selected_) {
         const QPointF centre = stamps_[*selected_].centre;
         text += QStringLiteral("選択中の印鑑の中心: 左から %1 mm、上から %2 mm。")
@@ -218,6 +283,23 @@ void StampPageView::paintEvent(QPaintEvent*) {
     if (!picture_.isNull())
         painter.drawImage(page, picture_);
     painter.setRenderHint(QPainter::Antialiasing, true);
+    // The marks found, outlined in orange a little outside their text.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(230, 120, 0), 1.5, Qt::DashLine));
+    for (const document::SealMark& mark : marks_) {
+        if (mark.page != page_)
+            continue;
+        const QRectF box(toControl(mark.shown.topLeft()), toControl(mark.shown.bottomRight()));
+        painter.drawRoundedRect(box.adjusted(-3, -3, 3, 3), 3, 3);
+    }
+    // A 契印's halves, each cut at the page's edge as it is printed.
+    painter.save();
+    painter.setClipRect(page);
+    for (const document::Stamp& half : tally_) {
+        if (half.page == page_)
+            look_.drawing.paint(painter, sealRect(half), QColor(look_.ink));
+    }
+    painter.restore();
     for (std::size_t i = 0; i < stamps_.size(); ++i) {
         if (stamps_[i].page != page_)
             continue;

@@ -3,6 +3,7 @@
 #include "platform/AppTitle.h"
 #include "platform/JapaneseFileDates.h"
 #include "platform/JapaneseFileTypes.h"
+#include "platform/SignerDialog.h"
 
 #include <QAbstractFileIconProvider>
 #include <QColorDialog>
@@ -167,11 +168,21 @@ void speakJapanese(QFileDialog& dialog) {
 } // namespace
 
 std::unique_ptr<QFileDialog> makeOpenFileDialog(const QString& filter, const QString& folder,
-                                                QWidget* parent) {
+                                                QWidget* parent, bool several) {
     auto dialog = std::make_unique<QFileDialog>(parent, QString(), folder, filter);
     dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    speakJapanese(*dialog);
+    return dialog;
+}
+
+std::unique_ptr<QFileDialog> makeFolderDialog(const QString& title, const QString& folder,
+                                              QWidget* parent) {
+    auto dialog = std::make_unique<QFileDialog>(parent, title, folder);
+    dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::Directory);
     speakJapanese(*dialog);
     return dialog;
 }
@@ -234,6 +245,46 @@ QString QtDialogs::getOpenFileName(const QString& filter, const QString& folder)
     if (dialog->exec() != QDialog::Accepted)
         return QString();
     return dialog->selectedFiles().value(0);
+}
+
+QStringList QtDialogs::getOpenFileNames(const QString& filter, const QString& folder) {
+    const auto dialog = makeOpenFileDialog(filter, folder, m_parent, true);
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    return dialog->selectedFiles();
+}
+
+QString QtDialogs::getFolder(const QString& title, const QString& folder) {
+    const auto dialog = makeFolderDialog(title, folder, m_parent);
+    if (dialog->exec() != QDialog::Accepted)
+        return QString();
+    return dialog->selectedFiles().value(0);
+}
+
+std::optional<QString> QtDialogs::askPassword(const QString& text) {
+    PasswordDialog dialog(text, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.take();
+}
+
+std::optional<SignerChoice> QtDialogs::chooseSigner(const std::vector<SignerOffer>& offers,
+                                                    const QString& database,
+                                                    const SignerChoice& initial) {
+    SignerDialog dialog(
+        offers, database, initial,
+        [this](const QString& file) {
+            const auto chooser = makeOpenFileDialog(
+                QStringLiteral("PKCS#12 ファイル (*.p12 *.pfx)"),
+                file.isEmpty() ? QDir::homePath() : QFileInfo(file).absolutePath(), m_parent);
+            if (chooser->exec() != QDialog::Accepted)
+                return QString();
+            return chooser->selectedFiles().value(0);
+        },
+        m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
 }
 
 QString QtDialogs::getSaveFileName(const QString& filter, const QString& suggested) {

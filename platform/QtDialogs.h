@@ -43,8 +43,14 @@ std::unique_ptr<QMessageBox> makeChoiceBox(const QString& text, const QStringLis
 // type is named in Japanese (with the program's locale, see useJapaneseFormats), the times files
 // were changed are written 2026/12/17 9:30, and the columns of its detail view are as wide as
 // their Japanese texts, the name taking what is left.
+// With `several`, one file or more may be chosen.
 std::unique_ptr<QFileDialog> makeOpenFileDialog(const QString& filter, const QString& folder,
-                                                QWidget* parent = nullptr);
+                                                QWidget* parent = nullptr, bool several = false);
+
+// The folder chooser QtDialogs shows: Qt's own, in Japanese as the file dialogs are, titled
+// `title`, starting in `folder`, showing folders alone.
+std::unique_ptr<QFileDialog> makeFolderDialog(const QString& title, const QString& folder,
+                                              QWidget* parent = nullptr);
 
 // The file-save dialog QtDialogs shows, built but not yet shown: Qt's own, in Japanese as the
 // file-open dialog is, starting at `suggested`, with `filter` shown by its name only, leaving the
@@ -69,7 +75,13 @@ public:
     void showPlain(const QString& text, const QString& details = QString()) override;
     void showDefaultError(const QString& text) override;
     QString getOpenFileName(const QString& filter, const QString& folder) override;
+    QStringList getOpenFileNames(const QString& filter, const QString& folder) override;
+    QString getFolder(const QString& title, const QString& folder) override;
     QString getSaveFileName(const QString& filter, const QString& suggested) override;
+    std::optional<QString> askPassword(const QString& text) override;
+    std::optional<SignerChoice> chooseSigner(const std::vector<SignerOffer>& offers,
+                                             const QString& database,
+                                             const SignerChoice& initial) override;
     QColor getColor(const QColor& initial, const QString& title) override;
     bool openUrl(const QUrl& url) override;
 

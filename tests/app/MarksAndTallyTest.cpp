@@ -19,30 +19,8 @@ constexpr int Dpi = 150;
 constexpr double A4Width = 595.276;
 constexpr double A4Height = 841.89;
 
-// What a fixture form says where: its text drawn at baselines in points from the page's top-left
-// corner, 14 points high.
-struct Line {
-    QPointF baseline;
-    QString text;
-};
-
-// A one-page A4 form of `lines`, in a Japanese face, as an office tool would write it.
-void writeForm(const QString& path, const std::vector<Line>& lines, int pages = 1) {
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(72);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    QFont font(QStringLiteral("IPAGothic"));
-    font.setPixelSize(14);
-    painter.setFont(font);
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            writer.newPage();
-        for (const Line& line : lines)
-            painter.drawText(line.baseline, line.text);
-    }
-}
+using pdffixtures::Line;
+using pdffixtures::writeForm;
 
 // Where the middle of the full-width character that begins `advance` points into a line lies on
 // the page as shown, in millimetres: a 14-point character's box runs from its baseline up 12.3

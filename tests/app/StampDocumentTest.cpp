@@ -244,7 +244,8 @@ TEST_F(StampWindow, ThePageIsShownWholeOrAsWideAsTheWindow) {
 }
 
 TEST_F(StampWindow, AnUnsignedDocumentSaysNothingOfSignatures) {
-    EXPECT_EQ(window->signatureNote(), nullptr);
+    ASSERT_NE(window->signatureNote(), nullptr);
+    EXPECT_FALSE(window->signatureNote()->isVisibleTo(window.get()));
 }
 
 // A signed document says so, and what stamping does to its signature.
@@ -386,7 +387,7 @@ TEST_F(MainWindowStamp, TheCommandOpensThePdfChosenWithTheSealOfTheWindow) {
     });
     QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
     ASSERT_FALSE(dialogs.entries().empty());
-    EXPECT_EQ(dialogs.entries()[0].kind, Kind::OpenFile);
+    EXPECT_EQ(dialogs.entries()[0].kind, Kind::OpenFiles);
     EXPECT_EQ(dialogs.entries()[0].text, QStringLiteral("PDF ファイル (*.pdf)"));
     EXPECT_EQ(title, QStringLiteral("文書に押印 - 契約書.pdf"));
 }

@@ -1,5 +1,9 @@
 #include "tests/support/PdfFixtures.h"
 
+#include <QFont>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRandomGenerator>
 
 #include <map>
@@ -158,6 +162,23 @@ QByteArray stream(const QByteArray& ops) {
 std::vector<Page> twoPages() {
     return {{QRectF(0, 0, 595, 842), std::nullopt, 90},
             {QRectF(0, 0, 612, 792), QRectF(50, 100, 400, 500), 0}};
+}
+
+void writeForm(const QString& path, const std::vector<Line>& lines, int pages) {
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(72);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(14);
+    painter.setFont(font);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        for (const Line& line : lines)
+            painter.drawText(line.baseline, line.text);
+    }
 }
 
 } // namespace pdffixtures

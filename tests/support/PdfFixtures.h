@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPointF>
 #include <QRectF>
+#include <QString>
 
 #include <map>
 #include <optional>
@@ -43,5 +45,16 @@ QByteArray stream(const QByteArray& ops);
 // The two-page fixture of the stamping tests: A4 turned a quarter (/Rotate 90), then a page
 // with a crop box inside its media box.
 std::vector<Page> twoPages();
+
+// A line of a fixture form: its text drawn at a baseline in points from the page's top-left
+// corner, 14 points high.
+struct Line {
+    QPointF baseline;
+    QString text;
+};
+
+// An A4 form of `pages` pages, each of `lines`, in a Japanese face (IPAGothic), as an office tool
+// would write it.
+void writeForm(const QString& path, const std::vector<Line>& lines, int pages = 1);
 
 } // namespace pdffixtures

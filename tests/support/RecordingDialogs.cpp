@@ -44,6 +44,49 @@ QString RecordingDialogs::getOpenFileName(const QString& filter, const QString& 
     return takeAnswer(m_fileAnswers);
 }
 
+QStringList RecordingDialogs::getOpenFileNames(const QString& filter, const QString& folder) {
+    record({Kind::OpenFiles, filter, {}, {}, folder});
+    const QString answer = takeAnswer(m_fileAnswers);
+    if (answer.isEmpty())
+        return {};
+    return answer.split(QLatin1Char('\n'));
+}
+
+QString RecordingDialogs::getFolder(const QString& title, const QString& folder) {
+    record({Kind::Folder, title, {}, {}, folder});
+    return takeAnswer(m_folderAnswers);
+}
+
+std::optional<QString> RecordingDialogs::askPassword(const QString& text) {
+    record({Kind::Password, text});
+    if (m_passwords.empty() || !m_passwords.front().given) {
+        if (!m_passwords.empty())
+            m_passwords.pop_front();
+        return std::nullopt;
+    }
+    const QString answer = m_passwords.front().value;
+    m_passwords.pop_front();
+    return answer;
+}
+
+std::optional<SignerChoice> RecordingDialogs::chooseSigner(const std::vector<SignerOffer>& offers,
+                                                           const QString& database,
+                                                           const SignerChoice& initial) {
+    QStringList nicknames;
+    for (const SignerOffer& offer : offers)
+        nicknames << offer.nickname;
+    record({Kind::Signer, initial.pkcs12, initial.reason, {}, database, nicknames});
+    m_lastOffers = offers;
+    if (m_signers.empty() || !m_signers.front().given) {
+        if (!m_signers.empty())
+            m_signers.pop_front();
+        return std::nullopt;
+    }
+    const SignerChoice answer = m_signers.front().value;
+    m_signers.pop_front();
+    return answer;
+}
+
 QString RecordingDialogs::getSaveFileName(const QString& filter, const QString& suggested) {
     record({Kind::SaveFile, filter, {}, {}, suggested});
     return takeAnswer(m_saveAnswers);

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // Dialogs for tests: every box is recorded instead of shown, the file dialog answers from a
@@ -21,13 +22,18 @@ public:
         OpenFile,
         OpenUrl,
         Color,
-        SaveFile
+        SaveFile,
+        OpenFiles,
+        Folder,
+        Password,
+        Signer
     };
 
     struct Entry {
         Kind kind;
         QString text; // box text, the filter of a file dialog, the URL opened (a local file's
-                      // path), or a colour dialog's title
+                      // path), a colour dialog's or a folder chooser's title, or what a password
+                      // opens
         QString details = {};
         QString action = {};      // a box's second button
         QString folder = {};      // the folder a file dialog starts in
@@ -50,6 +56,18 @@ public:
     }
     void showDefaultError(const QString& text) override { record({Kind::DefaultError, text}); }
     QString getOpenFileName(const QString& filter, const QString& folder) override;
+    // Recorded with its filter and folder, and answered from the queue of open-file answers (one
+    // queued with queueOpenFilesAnswer gives its files).
+    QStringList getOpenFileNames(const QString& filter, const QString& folder) override;
+    // Recorded with its title and folder, and answered from its own queue.
+    QString getFolder(const QString& title, const QString& folder) override;
+    // Recorded with its text, and answered from the queue of passwords (none queued: cancelled).
+    std::optional<QString> askPassword(const QString& text) override;
+    // Recorded with the offered nicknames as the entry's choices and the database as its folder,
+    // and answered from the queue of signers (none queued: cancelled).
+    std::optional<SignerChoice> chooseSigner(const std::vector<SignerOffer>& offers,
+                                             const QString& database,
+                                             const SignerChoice& initial) override;
     // Recorded with its filter, and the path it starts at as the entry's folder.
     QString getSaveFileName(const QString& filter, const QString& suggested) override;
     // Recorded with its title, and the colour it starts at as the entry's details (#rrggbb).
@@ -57,6 +75,18 @@ public:
     bool openUrl(const QUrl& url) override;
 
     void queueOpenFileAnswer(const QString& path) { m_fileAnswers.push_back(path); }
+    void queueOpenFilesAnswer(const QStringList& paths) {
+        m_fileAnswers.push_back(paths.join(QLatin1Char('\n')));
+    }
+    void queueFolderAnswer(const QString& folder) { m_folderAnswers.push_back(folder); }
+    // What the next password box answers, or that it is cancelled.
+    void queuePassword(const QString& password) { m_passwords.push_back({true, password}); }
+    void queuePasswordCancel() { m_passwords.push_back({false, {}}); }
+    // What the next signing dialog answers.
+    void queueSigner(const SignerChoice& signer) { m_signers.push_back({true, signer}); }
+    void queueSignerCancel() { m_signers.push_back({false, {}}); }
+    // The offers the last signing dialog was shown.
+    const std::vector<SignerOffer>& lastOffers() const { return m_lastOffers; }
     void queueSaveFileAnswer(const QString& path) { m_saveAnswers.push_back(path); }
     // What the next colour dialog answers; an invalid colour (or none queued) is a cancel.
     void queueColorAnswer(const QColor& colour) { m_colorAnswers.push_back(colour); }
@@ -83,6 +113,14 @@ private:
     std::deque<QString> m_fileAnswers;
     std::deque<QColor> m_colorAnswers;
     std::deque<QString> m_saveAnswers;
+    std::deque<QString> m_folderAnswers;
+    template <typename T> struct Answer {
+        bool given = false;
+        T value;
+    };
+    std::deque<Answer<QString>> m_passwords;
+    std::deque<Answer<SignerChoice>> m_signers;
+    std::vector<SignerOffer> m_lastOffers;
     std::deque<bool> m_questionAnswers;
     std::deque<int> m_choiceAnswers;
     bool m_choosesAction = false;
