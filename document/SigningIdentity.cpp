@@ -3,7 +3,9 @@
 #include "document/Der.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimeZone>
 
 // NSS names a member "slots", which Qt keeps as a word of its own.
@@ -24,9 +26,12 @@
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace document {
@@ -37,21 +42,24 @@ namespace {
 const unsigned char SigningCertificateV2Oid[] = {0x2A, 0x86, 0x48, 0x86, 0xF7, 0x0D,
                                                  0x01, 0x09, 0x10, 0x02, 0x2F};
 
-// The attribute's tag, registered with NSS once for the process.
+// The attribute's tag. NSS forgets the tags it was given when its last context shuts down, so
+// the attribute is looked up, and registered when it is unknown, for each signature: a process
+// that signs, lets NSS go and signs again gets a tag NSS knows.
 SECOidTag signingCertificateV2Tag() {
-    static SECOidTag tag = SEC_OID_UNKNOWN;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        SECOidData data{};
-        data.oid.data = const_cast<unsigned char*>(SigningCertificateV2Oid);
-        data.oid.len = sizeof SigningCertificateV2Oid;
-        data.offset = SEC_OID_UNKNOWN;
-        data.desc = "id-aa-signingCertificateV2";
-        data.mechanism = CKM_INVALID_MECHANISM;
-        data.supportedExtension = INVALID_CERT_EXTENSION;
-        tag = SECOID_AddEntry(&data);
-    });
-    return tag;
+    static std::mutex adding;
+    const std::lock_guard<std::mutex> lock(adding);
+    SECItem oid{siBuffer, const_cast<unsigned char*>(SigningCertificateV2Oid),
+                unsigned(sizeof SigningCertificateV2Oid)};
+    const SECOidTag known = SECOID_FindOIDTag(&oid);
+    if (known != SEC_OID_UNKNOWN)
+        return known;
+    SECOidData data{};
+    data.oid = oid;
+    data.offset = SEC_OID_UNKNOWN;
+    data.desc = "id-aa-signingCertificateV2";
+    data.mechanism = CKM_INVALID_MECHANISM;
+    data.supportedExtension = INVALID_CERT_EXTENSION;
+    return SECOID_AddEntry(&data);
 }
 
 QString nssReason() {
@@ -62,6 +70,39 @@ QString nssReason() {
 
 QDateTime timeOf(PRTime time) {
     return QDateTime::fromMSecsSinceEpoch(time / 1000, QTimeZone::utc());
+}
+
+// A name of a certificate: the common name, or else the whole name as `text` gives it.
+QString nameOf(const CERTName* name, const char* text) {
+    if (char* common = CERT_GetCommonName(name)) {
+        const QString found = QString::fromUtf8(common);
+        PORT_Free(common);
+        return found;
+    }
+    return QString::fromUtf8(text ? text : "");
+}
+
+// NSS's objects given back as they go out of scope; the context is shut down after all that it
+// holds has gone, or NSS cannot be shut down and started again in the process.
+template <auto release> struct Release {
+    template <typename T> void operator()(T* object) const { release(object); }
+};
+void shutDown(NSSInitContext* context) {
+    (void)NSS_ShutdownContext(context);
+}
+void freeSlots(PK11SlotList* list) {
+    PK11_FreeSlotList(list);
+}
+using Context = std::unique_ptr<NSSInitContext, Release<shutDown>>;
+using SlotList = std::unique_ptr<PK11SlotList, Release<freeSlots>>;
+using CertificateList = std::unique_ptr<CERTCertList, Release<CERT_DestroyCertList>>;
+using Certificate = std::unique_ptr<CERTCertificate, Release<CERT_DestroyCertificate>>;
+using PrivateKey = std::unique_ptr<SECKEYPrivateKey, Release<SECKEY_DestroyPrivateKey>>;
+
+// Whether the certificate's key usage, when it says one, lets it sign a document.
+bool maySign(const CERTCertificate* certificate) {
+    return !certificate->keyUsagePresent ||
+           (certificate->keyUsage & (KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION)) != 0;
 }
 
 // What the password callback gives NSS: the prompt of the caller, asked once for each thing
@@ -92,6 +133,21 @@ char* givePassword(PK11SlotInfo* slot, PRBool retry, void* argument) {
     std::memcpy(copy, password->data(), password->size());
     copy[password->size()] = '\0';
     return copy;
+}
+
+// Whether the keys of `slot` can be seen: it needs no opening or is open already, or it opens
+// with the password `password` gives. A token that shows its certificates while closed and has
+// none is left closed, with nothing asked: it holds nothing to sign with.
+bool openToken(PK11SlotInfo* slot, const PasswordPrompt& password) {
+    if (!PK11_NeedLogin(slot) || PK11_IsLoggedIn(slot, nullptr))
+        return true;
+    if (PK11_IsFriendly(slot)) {
+        const CertificateList certificates(PK11_ListCertsInSlot(slot));
+        if (!certificates || CERT_LIST_EMPTY(certificates.get()))
+            return false;
+    }
+    PasswordRequest request{password};
+    return PK11_Authenticate(slot, PR_TRUE, &request) == SECSuccess;
 }
 
 // What a PKCS#12 file holds for signing: the certificate whose key it holds, that key as a
@@ -243,6 +299,68 @@ std::unique_ptr<SigningIdentity> SigningIdentity::fromDatabase(const QString& di
     return std::unique_ptr<SigningIdentity>(new SigningIdentity(std::move(data)));
 }
 
+std::vector<SigningCertificate> SigningIdentity::certificatesIn(const QString& dir,
+                                                                const PasswordPrompt& password) {
+    // Where there is no database NSS is not started at all: there is nothing to list, and
+    // nothing is to be made there.
+    if (!QFileInfo(QDir(dir).filePath(QStringLiteral("cert9.db"))).isFile())
+        return {};
+    const QByteArray config = "sql:" + QFile::encodeName(dir);
+    const Context context(
+        NSS_InitContext(config.constData(), "", "", "", nullptr, NSS_INIT_READONLY));
+    if (!context)
+        throw SignError(
+            QStringLiteral("証明書のデータベース %1 を開けません。%2").arg(dir, nssReason()));
+    PK11_SetPasswordFunc(givePassword);
+    // Once the tokens are open, looking for keys asks nothing: a token left closed is not asked
+    // again for each of its certificates.
+    PasswordRequest unasked;
+    std::map<QString, SigningCertificate> found; // by nickname
+    const SlotList tokens(PK11_GetAllTokens(CKM_INVALID_MECHANISM, PR_FALSE, PR_FALSE, &unasked));
+    for (PK11SlotListElement* element = tokens ? tokens->head : nullptr; element;
+         element = element->next) {
+        PK11SlotInfo* slot = element->slot;
+        if (!PK11_IsPresent(slot) || !openToken(slot, password))
+            continue;
+        const CertificateList certificates(PK11_ListCertsInSlot(slot));
+        if (!certificates)
+            continue;
+        for (CERTCertListNode* node = CERT_LIST_HEAD(certificates.get());
+             !CERT_LIST_END(node, certificates.get()); node = CERT_LIST_NEXT(node)) {
+            CERTCertificate* certificate = node->cert;
+            // The list gives each certificate the nickname it has on this token.
+            const char* nickname = static_cast<const char*>(node->appData);
+            if (!nickname || !*nickname || !maySign(certificate) ||
+                found.count(QString::fromUtf8(nickname)) != 0)
+                continue;
+            const PrivateKey key(PK11_FindPrivateKeyFromCert(slot, certificate, &unasked));
+            if (!key)
+                continue;
+            // Certificates may share a nickname (a renewed one keeps its predecessor's): the
+            // nickname stands for the one fromDatabase finds by it.
+            const Certificate named(PK11_FindCertFromNickname(nickname, &unasked));
+            if (!named || !CERT_CompareCerts(named.get(), certificate))
+                continue;
+            PRTime before = 0;
+            PRTime after = 0;
+            CERT_GetCertTimes(certificate, &before, &after);
+            const QString name = QString::fromUtf8(nickname);
+            found.emplace(name, SigningCertificate{
+                                    name, nameOf(&certificate->subject, certificate->subjectName),
+                                    nameOf(&certificate->issuer, certificate->issuerName),
+                                    timeOf(before), timeOf(after)});
+        }
+    }
+    std::vector<SigningCertificate> listed;
+    for (auto& entry : found)
+        listed.push_back(std::move(entry.second));
+    std::sort(listed.begin(), listed.end(),
+              [](const SigningCertificate& a, const SigningCertificate& b) {
+                  return std::tie(a.signerName, a.nickname) < std::tie(b.signerName, b.nickname);
+              });
+    return listed;
+}
+
 std::unique_ptr<SigningIdentity> SigningIdentity::fromPkcs12(const QString& path,
                                                              const Secret& password) {
     QFile file(path);
@@ -298,12 +416,7 @@ std::unique_ptr<SigningIdentity> SigningIdentity::fromPkcs12(const QString& path
 }
 
 QString SigningIdentity::signerName() const {
-    if (char* common = CERT_GetCommonName(&d_->certificate->subject)) {
-        const QString name = QString::fromUtf8(common);
-        PORT_Free(common);
-        return name;
-    }
-    return QString::fromUtf8(d_->certificate->subjectName);
+    return nameOf(&d_->certificate->subject, d_->certificate->subjectName);
 }
 
 QDateTime SigningIdentity::notBefore() const {
@@ -375,14 +488,14 @@ QByteArray SigningIdentity::sign(const QByteArray& sha256) const {
     auto** values = static_cast<SECItem**>(PORT_ArenaZAlloc(arena, 2 * sizeof(SECItem*)));
     SECItem* encoded = SECITEM_AllocItem(arena, nullptr, unsigned(value.size()));
     auto** attributes = static_cast<NSSCMSAttribute**>(PORT_ArenaZAlloc(arena, 2 * sizeof(void*)));
-    const SECOidTag tag = signingCertificateV2Tag();
-    if (!attribute || !values || !encoded || !attributes || tag == SEC_OID_UNKNOWN)
+    SECOidData* known = SECOID_FindOIDByTag(signingCertificateV2Tag());
+    if (!attribute || !values || !encoded || !attributes || !known)
         fail(QStringLiteral("署名を作れません。"));
     std::memcpy(encoded->data, value.constData(), std::size_t(value.size()));
     values[0] = encoded;
-    attribute->type = SECOID_FindOIDByTag(tag)->oid;
+    attribute->type = known->oid;
     attribute->values = values;
-    attribute->typeTag = SECOID_FindOIDByTag(tag);
+    attribute->typeTag = known;
     attribute->encoded = PR_TRUE;
     attributes[0] = attribute;
     // The signer's first signed attribute: NSS adds the content type and the message digest

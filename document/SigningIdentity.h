@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace document {
 
@@ -25,6 +26,15 @@ public:
 // locked (a token's name, a file's). Returns nothing to give up.
 using PasswordPrompt = std::function<std::optional<Secret>(const QString& what)>;
 
+// A certificate that can sign: it has its private key.
+struct SigningCertificate {
+    QString nickname;   // as fromDatabase takes it: "token:name" for one on a token
+    QString signerName; // its common name, or else its subject
+    QString issuerName; // the issuer's common name, or else its subject
+    QDateTime notBefore;
+    QDateTime notAfter;
+};
+
 // The key and certificate a document is signed with, held by NSS: found by nickname in an NSS
 // database (with the tokens the database reaches through PKCS#11, a smart card among them), or
 // read from a PKCS#12 file into a database that lives in memory only. The key never leaves the
@@ -35,6 +45,15 @@ public:
     // `password` is asked for the token's password or PIN when it is needed.
     static std::unique_ptr<SigningIdentity>
     fromDatabase(const QString& dir, const QString& nickname, const PasswordPrompt& password);
+    // The certificates that can sign of the NSS database in `dir` and of the tokens it reaches:
+    // those with their private key whose key usage, when they say one, allows digital signatures
+    // or non-repudiation, the expired ones among them; by signer's name, then nickname, each
+    // once. A token that shows its keys only once it is opened asks `password` with its name;
+    // one left closed (the prompt gave up, or the password was wrong) lists nothing. Nothing for
+    // a folder that is not there or holds no database, and nothing is made there. Throws
+    // SignError when the database is there but cannot be opened.
+    static std::vector<SigningCertificate> certificatesIn(const QString& dir,
+                                                          const PasswordPrompt& password);
     // The certificate with a private key in the PKCS#12 file `path`, opened with `password`.
     static std::unique_ptr<SigningIdentity> fromPkcs12(const QString& path, const Secret& password);
 

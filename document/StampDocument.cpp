@@ -36,6 +36,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -370,6 +371,64 @@ int StampDocument::pageCount() const {
 
 bool StampDocument::isSigned() const {
     return d_->isSigned;
+}
+
+std::vector<SignedSeal> StampDocument::signedSeals() const {
+    std::vector<SignedSeal> seals;
+    try {
+        std::map<QPDFObjGen, int> pageAt;
+        for (std::size_t i = 0; i < d_->pages.size(); ++i)
+            pageAt.emplace(d_->pages[i].getObjGen(), int(i));
+        // The pages of the annotations their /Annots list, read when a widget's /P does not
+        // name one of the document's pages.
+        std::optional<std::map<QPDFObjGen, int>> listedOn;
+        const auto pageOf = [&](QPDFObjectHandle widget) -> std::optional<int> {
+            QPDFObjectHandle named = widget.getKey("/P");
+            if (named.isIndirect()) {
+                const auto page = pageAt.find(named.getObjGen());
+                if (page != pageAt.end())
+                    return page->second;
+            }
+            if (!widget.isIndirect())
+                return std::nullopt;
+            if (!listedOn) {
+                listedOn.emplace();
+                for (std::size_t i = 0; i < d_->pages.size(); ++i) {
+                    QPDFObjectHandle annots = d_->pages[i].getKey("/Annots");
+                    for (int j = 0; annots.isArray() && j < annots.getArrayNItems(); ++j) {
+                        QPDFObjectHandle annotation = annots.getArrayItem(j);
+                        if (annotation.isIndirect())
+                            listedOn->emplace(annotation.getObjGen(), int(i));
+                    }
+                }
+            }
+            const auto page = listedOn->find(widget.getObjGen());
+            return page != listedOn->end() ? std::optional<int>(page->second) : std::nullopt;
+        };
+        for (const SignedWidget& found : signedWidgets(d_->catalog)) {
+            const std::optional<int> page = pageOf(found.widget);
+            if (!page)
+                continue;
+            const PageFrame& frame = d_->frames[std::size_t(*page)];
+            const QRectF shown = frame.shownToUser()
+                                     .inverted()
+                                     .mapRect(found.rect)
+                                     .normalized()
+                                     .intersected(QRectF(QPointF(0, 0), frame.shownSize()));
+            if (shown.width() > 0 && shown.height() > 0)
+                seals.push_back({*page, shown, found.field});
+        }
+    } catch (const std::exception& error) {
+        // A form the reader cannot follow shows no signed seal; the pages are stamped all the
+        // same.
+        qCInfo(documentLog).noquote() << QString::fromUtf8(error.what());
+        return {};
+    }
+    std::sort(seals.begin(), seals.end(), [](const SignedSeal& a, const SignedSeal& b) {
+        return std::tuple(a.page, a.shown.top(), a.shown.left(), a.field) <
+               std::tuple(b.page, b.shown.top(), b.shown.left(), b.field);
+    });
+    return seals;
 }
 
 PageFrame StampDocument::frame(int page) const {

@@ -6,6 +6,7 @@
 #include "document/SignatureField.h"
 
 #include <QByteArray>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
@@ -15,6 +16,14 @@
 namespace document {
 
 class SigningIdentity;
+
+// A seal of the document that carries a signature: the widget of a signature field that holds
+// one, on its page, in millimetres from the page's top-left corner as shown.
+struct SignedSeal {
+    int page = 0; // from 0
+    QRectF shown;
+    QString field; // the field's full name
+};
 
 // Where the stamped copy of `path` goes unless the user says otherwise: <name without
 // .pdf>_押印.pdf beside it.
@@ -41,6 +50,12 @@ public:
     // Whether the document carries a digital signature (see isSigned in Signatures.h). Stamping
     // keeps it valid: the seals come after the signed bytes, outside what it signs.
     bool isSigned() const;
+    // The seals that carry the document's signatures: the shown widgets of its signature fields
+    // that hold a signature (see signedWidgets in Signatures.h), each on the page its /P names
+    // or else on the page whose /Annots lists it, cut to the page as shown; by page, then from
+    // the top, then from the left. A widget on no page of the document, or wholly off its page,
+    // is left out, and so is every one of a form the reader cannot follow.
+    std::vector<SignedSeal> signedSeals() const;
     // Page `page` (from 0) as it is shown.
     PageFrame frame(int page) const;
 
