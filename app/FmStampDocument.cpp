@@ -5,6 +5,9 @@
 #include "app/StampPageView.h"
 #include "document/PageImages.h"
 #include "document/SealMarks.h"
+#include "document/Secret.h"
+#include "document/SignatureField.h"
+#include "document/SigningIdentity.h"
 #include "document/StampDocument.h"
 #include "document/StampError.h"
 #include "document/Tally.h"
@@ -20,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -105,6 +109,7 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QStringList& paths,
     place_ = new QPushButton(QStringLiteral("印鑑を置く"), this);
     remove_ = new QPushButton(QStringLiteral("印鑑を削除"), this);
     save_ = new QPushButton(QStringLiteral("保存..."), this);
+    sign_ = new QPushButton(QStringLiteral("署名して保存..."), this);
     close_ = new QPushButton(QStringLiteral("閉じる"), this);
     fitList_ = new QComboBox(this);
     fitList_->addItem(QStringLiteral("ページ全体"), int(StampPageView::Fit::WholePage));
@@ -158,6 +163,7 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QStringList& paths,
     buttons->addWidget(remove_);
     buttons->addStretch();
     buttons->addWidget(save_);
+    buttons->addWidget(sign_);
     buttons->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(documents);
@@ -208,6 +214,11 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QStringList& paths,
             ? QStringLiteral("印鑑のある文書を、押印した別のファイルとしてフォルダーに保存します")
             : QStringLiteral("押印した文書を別のファイルに保存します"),
         [this] { save(); });
+    command(sign_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+            documents_.size() > 1
+                ? QStringLiteral("印鑑のある文書に電子署名を付けて、フォルダーに保存します")
+                : QStringLiteral("押印した文書に電子署名を付けて、別のファイルに保存します"),
+            [this] { saveSigned(); });
     command(marks_, QKeySequence(Qt::CTRL | Qt::Key_M),
             documents_.size() > 1
                 ? QStringLiteral("開いているすべての文書の ㊞、(印)、印 の位置に印鑑を置きます")
@@ -243,12 +254,15 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QStringList& paths,
                                         "上綴じは上下に並べたときの継ぎ目"));
     connect(tally_, &QCheckBox::toggled, this, [this] {
         saved_ = false;
+        forgetSignedSave();
         showTally();
         refresh();
     });
     connect(binding_, &QComboBox::currentIndexChanged, this, [this] {
-        if (tally_->isChecked())
+        if (tally_->isChecked()) {
             saved_ = false;
+            forgetSignedSave();
+        }
         showTally();
     });
     // The whole page (Ctrl+0) or the page's width (Ctrl+2), as PDF viewers have them.
@@ -269,7 +283,7 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QStringList& paths,
     close_->setToolTip(withKey(QStringLiteral("閉じます"), QKeySequence(Qt::Key_Escape)));
     close_->setAutoDefault(false);
     connect(close_, &QPushButton::clicked, this, &TFm_StampDocument::reject);
-    for (QPushButton* button : {previous_, next_, place_, remove_, save_, close_, marks_})
+    for (QPushButton* button : {previous_, next_, place_, remove_, save_, sign_, close_, marks_})
         button->installEventFilter(this);
     // The page takes the keys of its own (the arrows, Delete, Insert) before the window's.
     view_->setFocus(Qt::OtherFocusReason);
@@ -278,6 +292,7 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QStringList& paths,
     showDocument(0);
     connect(view_, &StampPageView::stampsChanged, this, [this] {
         saved_ = false;
+        forgetSignedSave();
         refresh();
         area_->showSelected();
     });
@@ -313,7 +328,9 @@ QString TFm_StampDocument::documentPath(int document) const {
 void TFm_StampDocument::showDocument(int document) {
     if (document < 0 || document >= documentCount() || document == current_)
         return;
+    // Showing another document changes no seal.
     const bool changes = !saved_;
+    std::map<int, document::Stamp> signedBySave = signedBySave_;
     if (current_ >= 0) {
         documents_[static_cast<std::size_t>(current_)].stamps = view_->stamps();
         images_ = std::make_unique<document::PageImages>(documentPath(document));
@@ -322,9 +339,11 @@ void TFm_StampDocument::showDocument(int document) {
     Opened& shown = documents_[static_cast<std::size_t>(document)];
     view_->setDocument(images_.get(), shown.frames, look_, shown.stamps);
     saved_ = !changes;
+    signedBySave_ = std::move(signedBySave);
     setWindowTitle(QStringLiteral("文書に押印 - %1").arg(fileName(shown.pdf->path())));
     documentList_->setCurrentIndex(document);
     signatureNote_->setVisible(shown.pdf->isSigned());
+    showSigned();
     area_->pageChanged();
     showMarks();
     showTally();
@@ -407,6 +426,8 @@ int TFm_StampDocument::placeOnMarks() {
             saved_ = false;
         }
     }
+    if (placed > 0)
+        forgetSignedSave();
     showMarks();
     if (marked == 0) {
         status_->clear();
@@ -444,6 +465,28 @@ void TFm_StampDocument::refresh() {
     for (int i = 0; i < documentCount() && !sealed; ++i)
         sealed = !sealsToSave(i).empty();
     save_->setEnabled(sealed);
+    sign_->setEnabled(sealed);
+}
+
+void TFm_StampDocument::forgetSignedSave() {
+    // What a signed save signed is no longer what the window shows once the seals change.
+    if (signedBySave_.empty())
+        return;
+    signedBySave_.clear();
+    showSigned();
+}
+
+void TFm_StampDocument::showSigned() {
+    const Opened& shown = documents_[static_cast<std::size_t>(current_)];
+    std::vector<document::SignedSeal> seals = shown.pdf->signedSeals();
+    if (const auto bySave = signedBySave_.find(current_); bySave != signedBySave_.end()) {
+        const QSizeF size = look_.size();
+        const document::Stamp& stamp = bySave->second;
+        const QRectF seal(stamp.centre - QPointF(size.width() / 2, size.height() / 2), size);
+        const QSizeF page = shown.frames[static_cast<std::size_t>(stamp.page)].shownSize();
+        seals.push_back({stamp.page, seal.intersected(QRectF(QPointF(0, 0), page)), {}});
+    }
+    view_->setSignedSeals(std::move(seals));
 }
 
 bool TFm_StampDocument::save() {
@@ -454,18 +497,116 @@ bool TFm_StampDocument::save() {
         dialogs_.showError(QStringLiteral("印鑑が置かれていません。"));
         return false;
     }
-    return documents_.size() > 1 ? saveSeveral() : saveOne();
+    return documents_.size() > 1 ? saveSeveral(nullptr) : saveOne(nullptr);
 }
 
-std::optional<QString> TFm_StampDocument::writeCopy(int document, const QString& path) {
+namespace {
+
+// The password the user types in answer to `text`, or nothing when the user gave up.
+std::optional<document::Secret> askSecret(Dialogs& dialogs, const QString& text) {
+    std::optional<QString> typed = dialogs.askPassword(text);
+    if (!typed)
+        return std::nullopt;
+    return document::Secret::take(*typed);
+}
+
+QString pinQuestion(const QString& token) {
+    return QStringLiteral("トークン「%1」の PIN を入力してください。").arg(token);
+}
+
+} // namespace
+
+bool TFm_StampDocument::saveSigned() {
+    bool sealed = false;
+    for (int i = 0; i < documentCount() && !sealed; ++i)
+        sealed = !sealsToSave(i).empty();
+    if (!sealed) {
+        dialogs_.showError(QStringLiteral("印鑑が置かれていません。"));
+        return false;
+    }
+    document::keepSecretsInProcess();
+    const QString database = database_.isEmpty() ? document::userCertificateDatabase() : database_;
+    try {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        std::vector<SignerOffer> offers;
+        for (const document::SigningCertificate& certificate :
+             document::SigningIdentity::certificatesIn(database, [this](const QString& token) {
+                 return askSecret(dialogs_, pinQuestion(token));
+             }))
+            offers.push_back({certificate.nickname, certificate.signerName, certificate.issuerName,
+                              certificate.notAfter,
+                              now > certificate.notAfter || now < certificate.notBefore});
+        // A certificate the database no longer offers is not chosen again by itself.
+        SignerChoice initial = signer_;
+        if (!initial.nickname.isEmpty() &&
+            std::none_of(offers.begin(), offers.end(), [&initial](const SignerOffer& offer) {
+                return offer.nickname == initial.nickname;
+            }))
+            initial.nickname.clear();
+        const std::optional<SignerChoice> choice = dialogs_.chooseSigner(offers, database, initial);
+        if (!choice)
+            return false;
+        signer_ = *choice;
+        const std::unique_ptr<document::SigningIdentity> identity = openSigner(*choice);
+        if (!identity)
+            return false;
+        identity->requireValidAt(QDateTime::currentDateTimeUtc());
+        const Signing signing{*identity, *choice};
+        return documents_.size() > 1 ? saveSeveral(&signing) : saveOne(&signing);
+    } catch (const document::SignError& error) {
+        dialogs_.showError(error.message());
+        return false;
+    }
+}
+
+std::unique_ptr<document::SigningIdentity>
+TFm_StampDocument::openSigner(const SignerChoice& choice) {
+    if (!choice.pkcs12.isEmpty()) {
+        const std::optional<document::Secret> password = askSecret(
+            dialogs_,
+            QStringLiteral("%1 のパスワードを入力してください。").arg(fileName(choice.pkcs12)));
+        if (!password)
+            return nullptr;
+        const WaitCursor waiting;
+        return document::SigningIdentity::fromPkcs12(choice.pkcs12, *password);
+    }
+    bool gaveUp = false;
+    try {
+        return document::SigningIdentity::fromDatabase(
+            database_.isEmpty() ? document::userCertificateDatabase() : database_, choice.nickname,
+            [this, &gaveUp](const QString& token) {
+                std::optional<document::Secret> pin = askSecret(dialogs_, pinQuestion(token));
+                gaveUp = !pin;
+                return pin;
+            });
+    } catch (const document::SignError&) {
+        // Giving up on the PIN is no error to report.
+        if (gaveUp)
+            return nullptr;
+        throw;
+    }
+}
+
+std::optional<QString> TFm_StampDocument::writeCopy(int document, const QString& path,
+                                                    const Signing* signing) {
     const document::StampDocument& pdf = *documents_[static_cast<std::size_t>(document)].pdf;
     try {
+        const std::vector<document::Stamp> seals = sealsToSave(document);
+        const QByteArray update = signing ? pdf.signedUpdate(look_, seals, signing->identity,
+                                                             {{},
+                                                              signing->choice.reason,
+                                                              signing->choice.location,
+                                                              QDateTime::currentDateTime()})
+                                          : pdf.update(look_, seals);
         // A stop signal gives the copy up: the program is ending.
-        pdf.write(path, pdf.update(look_, sealsToSave(document)),
-                  [] { return stopsignals::received() != 0; });
+        pdf.write(path, update, [] { return stopsignals::received() != 0; });
+        if (signing)
+            signedBySave_[document] = seals.front();
     } catch (const document::StampStopped&) {
         throw;
     } catch (const document::StampError& error) {
+        return error.message();
+    } catch (const document::SignError& error) {
         return error.message();
     } catch (const std::runtime_error& error) {
         return QString::fromUtf8(error.what());
@@ -473,7 +614,7 @@ std::optional<QString> TFm_StampDocument::writeCopy(int document, const QString&
     return std::nullopt;
 }
 
-bool TFm_StampDocument::saveOne() {
+bool TFm_StampDocument::saveOne(const Signing* signing) {
     const QString path = dialogs_.getSaveFileName(QStringLiteral("PDF ファイル (*.pdf)"),
                                                   document::stampedCopyPath(documentPath(0)));
     if (path.isEmpty())
@@ -481,7 +622,8 @@ bool TFm_StampDocument::saveOne() {
     if (output::isTaken(path) && !dialogs_.askQuestion(overwriteQuestion(path)))
         return false;
     try {
-        if (const std::optional<QString> failure = writeCopy(0, path)) {
+        const WaitCursor waiting;
+        if (const std::optional<QString> failure = writeCopy(0, path, signing)) {
             dialogs_.showError(*failure);
             return false;
         }
@@ -489,11 +631,19 @@ bool TFm_StampDocument::saveOne() {
         return false;
     }
     saved_ = true;
-    dialogs_.showInformation(QStringLiteral("押印した文書を保存しました。\r\n") + path);
+    if (signing) {
+        showSigned();
+        dialogs_.showInformation(
+            QStringLiteral("%1 の電子署名を付けて、押印した文書を保存しました。\r\n")
+                .arg(signing->identity.signerName()) +
+            path);
+    } else {
+        dialogs_.showInformation(QStringLiteral("押印した文書を保存しました。\r\n") + path);
+    }
     return true;
 }
 
-bool TFm_StampDocument::saveSeveral() {
+bool TFm_StampDocument::saveSeveral(const Signing* signing) {
     const QString folder = dialogs_.getFolder(QStringLiteral("保存先のフォルダー"),
                                               QFileInfo(documentPath(0)).absolutePath());
     if (folder.isEmpty())
@@ -535,7 +685,7 @@ bool TFm_StampDocument::saveSeveral() {
         const WaitCursor waiting;
         for (const auto& [document, copy] : copies) {
             try {
-                if (const std::optional<QString> failure = writeCopy(document, copy))
+                if (const std::optional<QString> failure = writeCopy(document, copy, signing))
                     failures << fileName(documentPath(document)) + QStringLiteral(": ") + *failure;
                 else
                     ++written;
@@ -552,7 +702,14 @@ bool TFm_StampDocument::saveSeveral() {
     }
     saved_ = true;
     QString said =
-        QStringLiteral("押印した文書を %1 件保存しました。\r\n%2").arg(written).arg(folder);
+        signing
+            ? QStringLiteral("%1 の電子署名を付けて、押印した文書を %2 件保存しました。\r\n%3")
+                  .arg(signing->identity.signerName())
+                  .arg(written)
+                  .arg(folder)
+            : QStringLiteral("押印した文書を %1 件保存しました。\r\n%2").arg(written).arg(folder);
+    if (signing)
+        showSigned();
     if (!unsealed.isEmpty())
         said += QStringLiteral("\r\n印鑑のない文書は保存していません: ") +
                 unsealed.join(QStringLiteral("、"));

@@ -3,12 +3,14 @@
 #include "document/PageFrame.h"
 #include "document/SealLook.h"
 #include "document/SealMarks.h"
+#include "platform/Dialogs.h"
 
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,7 +25,9 @@ class StampPageView;
 
 namespace document {
 class PageImages;
+class SigningIdentity;
 class StampDocument;
+struct SignatureInfo;
 } // namespace document
 
 // 文書に押印: the pages of one PDF or of several, shown one at a time, on which the user places the
@@ -33,11 +37,14 @@ class StampDocument;
 // 印の位置に押す places a seal on each mark of every document open; 契印 adds the halves of a seal
 // across each join of pages, bound as 綴じ方 says, to every document of two pages or more. With
 // several documents, 文書 chooses the one shown, and 保存 writes every document that has seals
-// into one folder, as <name>_押印.pdf.
+// into one folder, as <name>_押印.pdf. 署名して保存 saves the same way with each copy signed: its
+// first seal carries a signature made with a certificate of the user's certificate database or of a
+// PKCS#12 file; the seals that carry a signature are framed as 署名済み.
 // Keys: PageUp and PageDown turn the pages, Ctrl+PageUp and Ctrl+PageDown the documents, Insert
 // places a seal, the arrows move the selected one (wherever the focus is, the buttons included),
 // Delete removes it, Ctrl+M places seals on the marks, Alt+K turns the 契印 on and off, Ctrl+0
-// shows the whole page and Ctrl+2 the page's width, Ctrl+S saves, Escape closes. A signed document
+// shows the whole page and Ctrl+2 the page's width, Ctrl+S saves, Ctrl+Shift+S signs and saves,
+// Escape closes. A signed document
 // is said to be signed, and that its signature stays valid with the seals outside it.
 class TFm_StampDocument : public QDialog {
     Q_OBJECT
@@ -71,6 +78,7 @@ public:
     QPushButton* placeButton() const { return place_; }
     QPushButton* removeButton() const { return remove_; }
     QPushButton* saveButton() const { return save_; }
+    QPushButton* signButton() const { return sign_; }
     QLabel* pageLabel() const { return pageLabel_; }
     // How the page is fitted: ページ全体 (Ctrl+0) or 幅に合わせる (Ctrl+2).
     QComboBox* fitList() const { return fitList_; }
@@ -92,6 +100,11 @@ public:
     // Places a seal on each mark of every document, once on a mark that has one; returns how many
     // were placed.
     int placeOnMarks();
+    // Asks for the certificate and its password, then saves as save() does with each copy signed;
+    // true when every one was written.
+    bool saveSigned();
+    // The certificate database whose certificates 署名して保存 offers: the user's own unless set.
+    void setCertificateDatabase(const QString& dir) { database_ = dir; }
 
     void reject() override;
 
@@ -116,10 +129,23 @@ private:
     // The marks of pages `first` to `last` of `document`, found once and kept.
     std::vector<document::SealMark> marksOf(int document, int first, int last);
     std::vector<document::Stamp> tallyOf(int document) const;
-    bool saveOne();
-    bool saveSeveral();
-    // Writes the stamped copy of `document` as `path`; the reason it could not, or nothing.
-    std::optional<QString> writeCopy(int document, const QString& path);
+    // What signs the copies being saved, when they are signed.
+    struct Signing {
+        const document::SigningIdentity& identity;
+        const SignerChoice& choice;
+    };
+    bool saveOne(const Signing* signing);
+    bool saveSeveral(const Signing* signing);
+    // Writes the stamped copy of `document` as `path`, signed when `signing` says so; the reason
+    // it could not, or nothing.
+    std::optional<QString> writeCopy(int document, const QString& path, const Signing* signing);
+    // The certificate `choice` names, opened with the password the user gives; nothing when the
+    // user gave up. Throws document::SignError.
+    std::unique_ptr<document::SigningIdentity> openSigner(const SignerChoice& choice);
+    // Shows, for the shown document, the seals that carry a signature: its own, and the one a
+    // signed save gave a signature to.
+    void showSigned();
+    void forgetSignedSave();
     void run(const std::function<void()>& command);
 
     Dialogs& dialogs_;
@@ -136,6 +162,7 @@ private:
     QPushButton* place_ = nullptr;
     QPushButton* remove_ = nullptr;
     QPushButton* save_ = nullptr;
+    QPushButton* sign_ = nullptr;
     QPushButton* close_ = nullptr;
     QLabel* pageLabel_ = nullptr;
     QLabel* signatureNote_ = nullptr;
@@ -146,4 +173,9 @@ private:
     QComboBox* binding_ = nullptr;
     QLabel* status_ = nullptr;
     bool saved_ = true; // no seal placed since the last save
+    QString database_;
+    SignerChoice signer_; // as the user last chose it
+    // After a signed save, for each document saved: the seal that carries its signature, until
+    // its seals change.
+    std::map<int, document::Stamp> signedBySave_;
 };

@@ -28,7 +28,6 @@
 #include <cstdio>
 #include <exception>
 
-#include <sys/prctl.h>
 #include <sys/stat.h>
 
 namespace commandline {
@@ -83,8 +82,7 @@ bool namesStandardOutput(const QString& out, std::FILE* stream) {
 // password from --passin or the terminal. Refuses a certificate outside its validity: a
 // signature made with it is not valid from the start.
 std::unique_ptr<document::SigningIdentity> openIdentity(const StampOptions& options) {
-    // The password and the key are never to be found in a core file of this process.
-    ::prctl(PR_SET_DUMPABLE, 0);
+    document::keepSecretsInProcess();
     std::unique_ptr<document::SigningIdentity> identity;
     const QFileInfo file(options.sign);
     if (file.isFile() || options.sign.endsWith(QLatin1String(".p12"), Qt::CaseInsensitive) ||
@@ -96,9 +94,8 @@ std::unique_ptr<document::SigningIdentity> openIdentity(const StampOptions& opti
             throw document::SignError(error);
         identity = document::SigningIdentity::fromPkcs12(options.sign, *password);
     } else {
-        const QString dir = options.nssdb.isEmpty()
-                                ? QDir::homePath() + QStringLiteral("/.pki/nssdb")
-                                : options.nssdb;
+        const QString dir =
+            options.nssdb.isEmpty() ? document::userCertificateDatabase() : options.nssdb;
         QString promptError;
         identity = document::SigningIdentity::fromDatabase(
             dir, options.sign, [&](const QString& token) -> std::optional<document::Secret> {
@@ -108,18 +105,7 @@ std::unique_ptr<document::SigningIdentity> openIdentity(const StampOptions& opti
                 return password;
             });
     }
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    if (now > identity->notAfter())
-        throw document::SignError(
-            QStringLiteral("証明書「%1」は有効期限が切れています (%2 まで)。期限内の証明書で署名し"
-                           "てください。")
-                .arg(identity->signerName(),
-                     identity->notAfter().toLocalTime().toString(QStringLiteral("yyyy-MM-dd"))));
-    if (now < identity->notBefore())
-        throw document::SignError(
-            QStringLiteral("証明書「%1」はまだ有効ではありません (%2 から)。")
-                .arg(identity->signerName(),
-                     identity->notBefore().toLocalTime().toString(QStringLiteral("yyyy-MM-dd"))));
+    identity->requireValidAt(QDateTime::currentDateTimeUtc());
     return identity;
 }
 

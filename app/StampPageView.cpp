@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QColor>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -73,6 +74,7 @@ void StampPageView::setDocument(const document::PageImages* images,
     stamps_ = std::move(stamps);
     marks_.clear();
     tally_.clear();
+    signed_.clear();
     selected_.reset();
     grab_.reset();
     picturePage_ = -1;
@@ -82,6 +84,12 @@ void StampPageView::setDocument(const document::PageImages* images,
 
 void StampPageView::setMarks(std::vector<document::SealMark> marks) {
     marks_ = std::move(marks);
+    update();
+    describe();
+}
+
+void StampPageView::setSignedSeals(std::vector<document::SignedSeal> seals) {
+    signed_ = std::move(seals);
     update();
     describe();
 }
@@ -240,6 +248,11 @@ void StampPageView::describe() {
     if (std::any_of(tally_.begin(), tally_.end(),
                     [this](const document::Stamp& s) { return s.page == page_; }))
         text += QStringLiteral("契印あり。");
+    const auto signedHere =
+        std::count_if(signed_.begin(), signed_.end(),
+                      [this](const document::SignedSeal& s) { return s.page == page_; });
+    if (signedHere > 0)
+        text += QStringLiteral("署名済みの印鑑 %1 個。").arg(signedHere);
     if (selected_) {
         const QPointF centre = stamps_[*selected_].centre;
         text += QStringLiteral("選択中の印鑑の中心: 左から %1 mm、上から %2 mm。")
@@ -291,6 +304,27 @@ void StampPageView::paintEvent(QPaintEvent*) {
             continue;
         const QRectF box(toControl(mark.shown.topLeft()), toControl(mark.shown.bottomRight()));
         painter.drawRoundedRect(box.adjusted(-3, -3, 3, 3), 3, 3);
+    }
+    // The seals that carry a signature: framed in green, 署名済み over them.
+    for (const document::SignedSeal& seal : signed_) {
+        if (seal.page != page_)
+            continue;
+        const QRectF box =
+            QRectF(toControl(seal.shown.topLeft()), toControl(seal.shown.bottomRight()))
+                .adjusted(-2, -2, 2, 2);
+        const QColor green(0, 120, 60);
+        painter.setPen(QPen(green, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box);
+        const QString label = QStringLiteral("署名済み");
+        const QFontMetricsF metrics(font());
+        QRectF tag(0, 0, metrics.horizontalAdvance(label) + 6, metrics.height() + 2);
+        tag.moveBottomLeft(box.topLeft());
+        if (tag.top() < page.top())
+            tag.moveTopLeft(box.bottomLeft());
+        painter.fillRect(tag, green);
+        painter.setPen(Qt::white);
+        painter.drawText(tag, Qt::AlignCenter, label);
     }
     // A 契印's halves, each cut at the page's edge as it is printed.
     painter.save();

@@ -3,6 +3,7 @@
 #include "document/PageFrame.h"
 #include "document/SealLook.h"
 #include "document/SealMarks.h"
+#include "document/StampDocument.h"
 
 #include <QImage>
 #include <QPointF>
@@ -34,8 +35,9 @@ int addSeals(std::vector<document::Stamp>& stamps, const std::vector<document::S
 // selected seal by a millimetre (with Shift by ten), Space selects the next seal of the page and
 // Delete removes the selected one. Seals stay wholly on their page. While the control has the
 // keyboard, a frame in the highlight colour runs round it. The seal marks found on the page (㊞,
-// (印)) are outlined, and the halves of a 契印 are drawn at the page's edge as they will be
-// printed; neither can be selected.
+// (印)) are outlined, the halves of a 契印 are drawn at the page's edge as they will be printed,
+// and the seals that carry a signature are framed in green and labelled 署名済み; none of these
+// can be selected.
 class StampPageView : public QWidget {
     Q_OBJECT
 
@@ -60,6 +62,9 @@ public:
     // The halves of a 契印, drawn on their pages (none: no 契印).
     void setTally(std::vector<document::Stamp> halves);
     const std::vector<document::Stamp>& tally() const { return tally_; }
+    // The seals that carry a signature, framed where they are.
+    void setSignedSeals(std::vector<document::SignedSeal> seals);
+    const std::vector<document::SignedSeal>& signedSeals() const { return signed_; }
 
     int pageCount() const { return static_cast<int>(frames_.size()); }
     int page() const { return page_; }
@@ -128,6 +133,7 @@ private:
     int page_ = 0;
     std::vector<document::Stamp> stamps_;
     std::vector<document::SealMark> marks_;
+    std::vector<document::SignedSeal> signed_;
     std::vector<document::Stamp> tally_;
     std::optional<std::size_t> selected_;
     std::optional<QPointF> grab_; // while dragging: from the seal's centre to the pointer, in mm

@@ -1,7 +1,11 @@
 #include "document/Secret.h"
 
+#include <QByteArray>
+
 #include <cstring>
 #include <utility>
+
+#include <sys/prctl.h>
 
 namespace document {
 
@@ -14,6 +18,20 @@ void wipeBytes(char* data, std::size_t size) {
 }
 
 } // namespace
+
+Secret Secret::take(QString& typed) {
+    QByteArray utf8 = typed.toUtf8();
+    Secret secret(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    wipeBytes(utf8.data(), std::size_t(utf8.size()));
+    if (!typed.isEmpty())
+        ::explicit_bzero(typed.data(), std::size_t(typed.size()) * sizeof(QChar));
+    typed.clear();
+    return secret;
+}
+
+void keepSecretsInProcess() {
+    ::prctl(PR_SET_DUMPABLE, 0);
+}
 
 Secret::Secret(std::string_view bytes) {
     bytes_.reserve(bytes.size() + 64);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,10 @@ public:
     Secret& operator=(const Secret&) = delete;
     ~Secret();
 
+    // The password typed into a field, taken out of `typed`, whose characters are overwritten and
+    // which is left empty.
+    static Secret take(QString& typed);
+
     // An explicit copy, for a second use of the same password.
     Secret copy() const { return Secret(view()); }
 
@@ -35,5 +41,9 @@ private:
 
     std::vector<char> bytes_;
 };
+
+// Keeps what this process holds (passwords, keys once opened) out of core files and away from
+// other processes of the user that would read its memory. Called before a password is asked.
+void keepSecretsInProcess();
 
 } // namespace document

@@ -62,6 +62,27 @@ SECOidTag signingCertificateV2Tag() {
     return SECOID_AddEntry(&data);
 }
 
+// The name the database's token takes. NSS started already in the process (by the PDF library
+// checking signatures) opens the database as a token of its own, whose certificates' nicknames
+// begin with this name and a colon.
+constexpr char DatabaseToken[] = "inkan certificate database";
+
+// NSS started on the database `config`, read only, its token named DatabaseToken.
+NSSInitContext* openDatabase(const QByteArray& config) {
+    NSSInitParameters parameters{};
+    parameters.length = sizeof parameters;
+    parameters.dbTokenDescription = const_cast<char*>(DatabaseToken);
+    return NSS_InitContext(config.constData(), "", "", "", &parameters, NSS_INIT_READONLY);
+}
+
+// `nickname` as the user knows it: without the prefix the database's token gives it when NSS was
+// started already.
+QString plainNickname(const char* nickname) {
+    const QString name = QString::fromUtf8(nickname);
+    const QString prefix = QString::fromUtf8(DatabaseToken) + QLatin1Char(':');
+    return name.startsWith(prefix) ? name.mid(prefix.size()) : name;
+}
+
 QString nssReason() {
     const PRErrorCode code = PORT_GetError();
     const char* text = PR_ErrorToString(code, PR_LANGUAGE_I_DEFAULT);
@@ -249,6 +270,28 @@ struct SigningIdentity::Data {
     CERTCertificate* certificate = nullptr;
     SECKEYPrivateKey* key = nullptr;
     PK11GenericObject* certificateObject = nullptr; // of a certificate read from a file
+    // A key read from a file lives in this session alone, and NSS deletes such a key once it has
+    // signed with it: it is imported again, from these, for each signature.
+    Secret keyInfo;         // PKCS#8 PrivateKeyInfo
+    QByteArray publicValue; // its public key, by which the certificate finds it
+    std::mutex signing;
+
+    // Imports the key read from a file into the session, in place of the one held before.
+    bool importKey() {
+        if (key)
+            SECKEY_DestroyPrivateKey(key);
+        key = nullptr;
+        SECItem info{siBuffer, reinterpret_cast<unsigned char*>(const_cast<char*>(keyInfo.data())),
+                     unsigned(keyInfo.size())};
+        SECItem value{siBuffer, reinterpret_cast<unsigned char*>(publicValue.data()),
+                      unsigned(publicValue.size())};
+        PK11SlotInfo* slot = PK11_GetInternalSlot();
+        const SECStatus imported = PK11_ImportDERPrivateKeyInfoAndReturnKey(
+            slot, &info, nullptr, &value, PR_FALSE, PR_TRUE,
+            KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION, &key, nullptr);
+        PK11_FreeSlot(slot);
+        return imported == SECSuccess && key;
+    }
 
     ~Data() {
         if (certificateObject)
@@ -271,7 +314,7 @@ std::unique_ptr<SigningIdentity> SigningIdentity::fromDatabase(const QString& di
                                                                const PasswordPrompt& password) {
     auto data = std::make_unique<Data>();
     const QByteArray config = "sql:" + QFile::encodeName(dir);
-    data->context = NSS_InitContext(config.constData(), "", "", "", nullptr, NSS_INIT_READONLY);
+    data->context = openDatabase(config);
     if (!data->context)
         throw SignError(
             QStringLiteral("証明書のデータベース %1 を開けません。%2").arg(dir, nssReason()));
@@ -279,6 +322,10 @@ std::unique_ptr<SigningIdentity> SigningIdentity::fromDatabase(const QString& di
     PasswordRequest request{password};
     const QByteArray name = nickname.toUtf8();
     data->certificate = PK11_FindCertFromNickname(name.constData(), &request);
+    if (!data->certificate && !request.wrong && !nickname.contains(QLatin1Char(':'))) {
+        const QByteArray onToken = QByteArray(DatabaseToken) + ':' + name;
+        data->certificate = PK11_FindCertFromNickname(onToken.constData(), &request);
+    }
     if (!data->certificate) {
         if (request.wrong)
             throw SignError(QStringLiteral("パスワード (PIN) が違います。トークンを開けません。"));
@@ -299,6 +346,10 @@ std::unique_ptr<SigningIdentity> SigningIdentity::fromDatabase(const QString& di
     return std::unique_ptr<SigningIdentity>(new SigningIdentity(std::move(data)));
 }
 
+QString userCertificateDatabase() {
+    return QDir::homePath() + QStringLiteral("/.pki/nssdb");
+}
+
 std::vector<SigningCertificate> SigningIdentity::certificatesIn(const QString& dir,
                                                                 const PasswordPrompt& password) {
     // Where there is no database NSS is not started at all: there is nothing to list, and
@@ -306,8 +357,7 @@ std::vector<SigningCertificate> SigningIdentity::certificatesIn(const QString& d
     if (!QFileInfo(QDir(dir).filePath(QStringLiteral("cert9.db"))).isFile())
         return {};
     const QByteArray config = "sql:" + QFile::encodeName(dir);
-    const Context context(
-        NSS_InitContext(config.constData(), "", "", "", nullptr, NSS_INIT_READONLY));
+    const Context context(openDatabase(config));
     if (!context)
         throw SignError(
             QStringLiteral("証明書のデータベース %1 を開けません。%2").arg(dir, nssReason()));
@@ -331,7 +381,7 @@ std::vector<SigningCertificate> SigningIdentity::certificatesIn(const QString& d
             // The list gives each certificate the nickname it has on this token.
             const char* nickname = static_cast<const char*>(node->appData);
             if (!nickname || !*nickname || !maySign(certificate) ||
-                found.count(QString::fromUtf8(nickname)) != 0)
+                found.count(plainNickname(nickname)) != 0)
                 continue;
             const PrivateKey key(PK11_FindPrivateKeyFromCert(slot, certificate, &unasked));
             if (!key)
@@ -344,7 +394,7 @@ std::vector<SigningCertificate> SigningIdentity::certificatesIn(const QString& d
             PRTime before = 0;
             PRTime after = 0;
             CERT_GetCertTimes(certificate, &before, &after);
-            const QString name = QString::fromUtf8(nickname);
+            const QString name = plainNickname(nickname);
             found.emplace(name, SigningCertificate{
                                     name, nameOf(&certificate->subject, certificate->subjectName),
                                     nameOf(&certificate->issuer, certificate->issuerName),
@@ -397,20 +447,18 @@ std::unique_ptr<SigningIdentity> SigningIdentity::fromPkcs12(const QString& path
         publicValue = &publicKey->u.rsa.modulus;
     else if (publicKey && publicKey->keyType == ecKey)
         publicValue = &publicKey->u.ec.publicValue;
-    PK11SlotInfo* slot = PK11_GetInternalSlot();
-    SECItem key{siBuffer, reinterpret_cast<unsigned char*>(const_cast<char*>(contents.key.data())),
-                unsigned(contents.key.size())};
-    const SECStatus imported = PK11_ImportDERPrivateKeyInfoAndReturnKey(
-        slot, &key, nullptr, publicValue, PR_FALSE, PR_TRUE,
-        KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION, &data->key, nullptr);
-    PK11_FreeSlot(slot);
-    if (imported == SECSuccess && data->key)
+    if (publicValue)
+        data->publicValue =
+            QByteArray(reinterpret_cast<const char*>(publicValue->data), int(publicValue->len));
+    data->keyInfo = std::move(contents.key);
+    const bool imported = publicValue && data->importKey();
+    if (imported)
         // The signer finds its key through the certificate's object in the key's token: the
         // certificate goes there too, for this session alone.
         data->certificateObject = sessionCertificate(data->certificate, publicValue);
     if (publicKey)
         SECKEY_DestroyPublicKey(publicKey);
-    if (imported != SECSuccess || !data->key || !data->certificateObject)
+    if (!imported || !data->certificateObject)
         throw SignError(QStringLiteral("%1 の鍵を読み込めません。%2").arg(path, nssReason()));
     return std::unique_ptr<SigningIdentity>(new SigningIdentity(std::move(data)));
 }
@@ -424,6 +472,19 @@ QDateTime SigningIdentity::notBefore() const {
     PRTime after = 0;
     CERT_GetCertTimes(d_->certificate, &before, &after);
     return timeOf(before);
+}
+
+void SigningIdentity::requireValidAt(const QDateTime& time) const {
+    if (time > notAfter())
+        throw SignError(
+            QStringLiteral("証明書「%1」は有効期限が切れています (%2 まで)。期限内の証明書で署名し"
+                           "てください。")
+                .arg(signerName(),
+                     notAfter().toLocalTime().toString(QStringLiteral("yyyy-MM-dd"))));
+    if (time < notBefore())
+        throw SignError(QStringLiteral("証明書「%1」はまだ有効ではありません (%2 から)。")
+                            .arg(signerName(),
+                                 notBefore().toLocalTime().toString(QStringLiteral("yyyy-MM-dd"))));
 }
 
 QDateTime SigningIdentity::notAfter() const {
@@ -449,6 +510,9 @@ qsizetype SigningIdentity::largestSignature() const {
 }
 
 QByteArray SigningIdentity::sign(const QByteArray& sha256) const {
+    const std::lock_guard<std::mutex> lock(d_->signing);
+    if (!d_->keyInfo.empty() && !d_->importKey())
+        throw SignError(QStringLiteral("秘密鍵を読み込めません。%1").arg(nssReason()));
     CERTCertificate* cert = d_->certificate;
     NSSCMSMessage* message = NSS_CMSMessage_Create(nullptr);
     if (!message)

@@ -26,6 +26,9 @@ public:
 // locked (a token's name, a file's). Returns nothing to give up.
 using PasswordPrompt = std::function<std::optional<Secret>(const QString& what)>;
 
+// The user's own NSS database, which Firefox, Chromium and Okular share: ~/.pki/nssdb.
+QString userCertificateDatabase();
+
 // A certificate that can sign: it has its private key.
 struct SigningCertificate {
     QString nickname;   // as fromDatabase takes it: "token:name" for one on a token
@@ -65,6 +68,9 @@ public:
     QString signerName() const;
     QDateTime notBefore() const;
     QDateTime notAfter() const;
+    // Throws SignError, saying so, when the certificate is not valid at `time`: expired, or not
+    // valid yet.
+    void requireValidAt(const QDateTime& time) const;
 
     // How many bytes a signature of this identity takes at most: its certificates, its key's
     // signature and the structure round them.

@@ -255,8 +255,34 @@ INSTANTIATE_TEST_SUITE_P(Pins, TokenCertificates,
                              return std::string(param.param.what);
                          });
 
-// The list is read, then a signer opened in the same process: from the database by a listed
-// nickname, from the token, or from a PKCS#12 file; and the list read again after it.
+// NSS started by another part of the process and left running (as the PDF library does once it
+// has checked a signature): the database's certificates are listed and opened by the nicknames
+// the user knows, and sign.
+TEST_F(SigningCertificates, AreFoundWhenNssWasStartedElsewhere) {
+    const Signers& s = signing::signers();
+    NSSInitContext* elsewhere = NSS_InitContext("", "", "", "", nullptr,
+                                                NSS_INIT_READONLY | NSS_INIT_NOCERTDB |
+                                                    NSS_INIT_NOMODDB | NSS_INIT_FORCEOPEN);
+    ASSERT_NE(elsewhere, nullptr);
+    Prompt never;
+    EXPECT_EQ(nicknamesOf(SigningIdentity::certificatesIn(s.database, never.prompt())),
+              QStringList{Signers::Nickname});
+    {
+        const std::unique_ptr<SigningIdentity> identity =
+            SigningIdentity::fromDatabase(s.database, Signers::Nickname, never.prompt());
+        EXPECT_EQ(identity->signerName(), QStringLiteral("山田太郎"));
+        EXPECT_FALSE(
+            identity->sign(QCryptographicHash::hash("document", QCryptographicHash::Sha256))
+                .isEmpty());
+    }
+    EXPECT_EQ(never.asked, QStringList());
+    ASSERT_EQ(NSS_ShutdownContext(elsewhere), SECSuccess);
+    EXPECT_FALSE(NSS_IsInitialized());
+}
+
+// The list is read, then a signer opened in the same process (from the database by a listed
+// nickname, from the token, or from a PKCS#12 file) that signs twice; and the list read again
+// after it.
 struct ThenSigning {
     const char* what;
     bool token;
@@ -284,9 +310,12 @@ TEST_P(CertificatesThenSigning, BothWorkInOneProcess) {
         ASSERT_NE(identity, nullptr);
         EXPECT_EQ(identity->signerName(), withNickname(before, wanted)->signerName);
         EXPECT_EQ(identity->notAfter(), withNickname(before, wanted)->notAfter);
-        EXPECT_FALSE(
-            identity->sign(QCryptographicHash::hash("document", QCryptographicHash::Sha256))
-                .isEmpty());
+        // One signer signs one document after another (several documents saved at once).
+        for (const QByteArray& document : {QByteArrayLiteral("first"), QByteArrayLiteral("second")})
+            EXPECT_FALSE(
+                identity->sign(QCryptographicHash::hash(document, QCryptographicHash::Sha256))
+                    .isEmpty())
+                << document.toStdString();
     }
     EXPECT_FALSE(NSS_IsInitialized());
     EXPECT_EQ(nicknamesOf(SigningIdentity::certificatesIn(database, pin.prompt())),
