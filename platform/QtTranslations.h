@@ -11,3 +11,8 @@ class QTranslator;
 // removed again when it is destroyed; nothing when the folder has no such file, which is no
 // error: Qt's texts then stay English.
 QTranslator* installQtTranslations(QObject* owner, const QString& folder = QString());
+
+// Qt's own Japanese text for `source` in `context` (as QCoreApplication::translate would give it
+// with the translations installed), read from qtbase_ja without any application object: before
+// one exists. `source` itself when there is no such text.
+QString japaneseQtText(const char* context, const char* source, const QString& folder = QString());

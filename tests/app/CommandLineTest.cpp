@@ -296,6 +296,40 @@ TEST_F(CommandLine, HelpAndVersion) {
     EXPECT_TRUE(version.out.startsWith("inkan "));
 }
 
+// The help, the version and a wrong command line are answered before the application object
+// exists: the window system's plugin (here the offscreen one) is never loaded for them, as the
+// dynamic loader's report tells. Drawing a seal loads it.
+TEST_F(CommandLine, HelpVersionAndUsageErrorsAnswerWithoutTheWindowSystem) {
+    variables = {{QStringLiteral("LD_DEBUG"), QStringLiteral("files")}};
+    const auto loadsPlugin = [](const Result& result) {
+        return result.err.contains(QStringLiteral("libqoffscreen"));
+    };
+    const struct {
+        QStringList arguments;
+        int status;
+    } answered[] = {
+        {{QStringLiteral("--version")}, 0},
+        {{QStringLiteral("--help")}, 0},
+        {{QStringLiteral("stamp"), QStringLiteral("--help")}, 0},
+        {{QStringLiteral("--frobnicate"), QStringLiteral("山田")}, 2},
+        {{QStringLiteral("山田"), QStringLiteral("-f"), QStringLiteral("gif")}, 2},
+        {{QStringLiteral("--top"), QStringLiteral("受付"), QStringLiteral("山田")}, 2},
+        {{QStringLiteral("stamp"), QStringLiteral("a.pdf")}, 2},
+        {{QStringLiteral("stamp"), QStringLiteral("--page"), QStringLiteral("x"),
+          QStringLiteral("a.pdf"), QStringLiteral("山田")},
+         2},
+    };
+    for (const auto& [arguments, status] : answered) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const Result result = run(arguments);
+        EXPECT_EQ(result.status, status);
+        EXPECT_FALSE(loadsPlugin(result));
+    }
+    const Result drawn = run({QStringLiteral("山田"), QStringLiteral("-o"), QStringLiteral("-")});
+    EXPECT_EQ(drawn.status, 0);
+    EXPECT_TRUE(loadsPlugin(drawn)) << "the test cannot tell";
+}
+
 TEST_F(CommandLine, HelpIsInTheLanguageOfTheLocale) {
     // The rule itself is MessageLanguage's; here, that the program follows it: Japanese under
     // LANG=ja_JP.UTF-8, English when LC_ALL says C or nothing is set; inkan stamp's help too.
