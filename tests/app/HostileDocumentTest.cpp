@@ -23,8 +23,6 @@ namespace {
 
 using Objects = std::map<qint64, QByteArray>;
 
-constexpr double PointsPerMillimetre = 72 / 25.4;
-
 // Two A4 pages (objects 3 and 5, their content 4 and 6) under a catalog with `catalog` added,
 // the first page with `firstPage` added.
 Objects twoPages(const QByteArray& catalog = {}, const QByteArray& firstPage = {},
