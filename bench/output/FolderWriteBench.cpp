@@ -1,6 +1,7 @@
 // Seal files written into folders that already hold many: what one save costs (the window's
 // 画像保存, one `inkan NAME`), and what 20,000 names of a list cost in time and in the disk's
-// writes, into folders of 0, 200,000 or 1,000,000 files.
+// writes, new files or replacing those of an earlier run, into folders of 0, 200,000 or
+// 1,000,000 files.
 //
 // The folders are made under the working directory, or under INKAN_BENCH_FOLDER when it is set,
 // and removed at the end; filling a folder of a million files takes a minute or two. The disk's
@@ -122,44 +123,68 @@ void BM_SaveOneSeal(benchmark::State& state) {
     }
 }
 
-// 20,000 seals of a list written as a run writes them, in groups, into a folder of range(0)
-// files; they are removed again after each run.
-void BM_TwentyThousandNames(benchmark::State& state) {
-    constexpr int names = 20000;
+constexpr int listNames = 20000;
+
+// The seals of a list of `listNames` names written as a run writes them, in groups.
+void writeList(const QString& dir, const QByteArray& bytes) {
+    batch::SealFileBatch files(dir, output::ImageFormat::Png);
+    for (int i = 0; i < listNames; ++i)
+        files.add({i + 1, QStringLiteral("名前%1").arg(i)}, bytes);
+    files.finish();
+}
+
+void removeList(const QString& dir) {
+    for (int i = 0; i < listNames; ++i)
+        QFile::remove(dir + QStringLiteral("/印鑑_名前%1.png").arg(i));
+    flushFileSystem(dir);
+}
+
+// The list written into a folder of range(0) files, its files new (`replacing` false) or
+// replacing those of an earlier run; they are removed again after each run.
+void writeListInto(benchmark::State& state, bool replacing) {
     const QString dir = folderOf(static_cast<int>(state.range(0)));
     const QByteArray& bytes = sealBytes();
     DeviceWrites total;
     for (auto _ : state) {
         state.PauseTiming();
+        if (replacing)
+            writeList(dir, bytes);
         flushFileSystem(dir);
         const DeviceWrites before = deviceWrites(dir);
         state.ResumeTiming();
-        {
-            batch::SealFileBatch files(dir, output::ImageFormat::Png);
-            for (int i = 0; i < names; ++i)
-                files.add({i + 1, QStringLiteral("名前%1").arg(i)}, bytes);
-            files.finish();
-        }
+        writeList(dir, bytes);
         state.PauseTiming();
         flushFileSystem(dir);
         const DeviceWrites after = deviceWrites(dir);
         total.requests += after.requests - before.requests;
         total.sectors += after.sectors - before.sectors;
-        for (int i = 0; i < names; ++i)
-            QFile::remove(dir + QStringLiteral("/印鑑_名前%1.png").arg(i));
-        flushFileSystem(dir);
+        removeList(dir);
         state.ResumeTiming();
     }
-    const double files = double(names) * double(state.iterations());
+    const double files = double(listNames) * double(state.iterations());
     state.counters["writes_per_file"] = total.requests / files;
     state.counters["KiB_per_file"] = total.sectors * 512 / 1024 / files;
     state.SetItemsProcessed(static_cast<int64_t>(files));
+}
+
+void BM_TwentyThousandNames(benchmark::State& state) {
+    writeListInto(state, false);
+}
+
+// Replacing files frees the old ones' blocks, which a disk mounted with `discard` also trims.
+void BM_TwentyThousandReplacements(benchmark::State& state) {
+    writeListInto(state, true);
 }
 
 } // namespace
 
 BENCHMARK(BM_SaveOneSeal)->Arg(0)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwentyThousandNames)
+    ->Arg(0)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwentyThousandReplacements)
     ->Arg(0)
     ->Arg(1000000)
     ->Iterations(1)
