@@ -11,6 +11,7 @@
 #include <QCommandLineParser>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace commandline {
 
@@ -28,7 +29,7 @@ std::optional<output::ImageFormat> formatNamed(const QString& name) {
 
 } // namespace
 
-Parsed parseArguments(const QStringList& arguments) {
+Parsed parseArguments(const QStringList& arguments, Checks checks) {
     QCommandLineParser parser;
     const auto tableOption = [](const char* name) {
         return optionFor(Command::Files, QString::fromLatin1(name));
@@ -43,7 +44,7 @@ Parsed parseArguments(const QStringList& arguments) {
     parser.addOptions({format, output, list, force, help, version});
     seal.addTo(parser);
     if (!parser.parse(QStringList{programName()} + arguments))
-        return {std::nullopt, parser.errorText()};
+        return {std::nullopt, parserErrorText(parser)};
 
     Options options;
     options.help = parser.isSet(help);
@@ -103,15 +104,43 @@ Parsed parseArguments(const QStringList& arguments) {
             std::nullopt,
             QStringLiteral(
                 "「-o -」は画像を一つ標準出力に書き出します。名前を一つだけ指定してください。")};
+    if (checks == Checks::All) {
+        if (const QString refused = seal.measureTexts(parser, options.format, options.style);
+            !refused.isEmpty())
+            return {std::nullopt, refused};
+    }
     return {options, {}};
 }
 
-int run(const QStringList& arguments, const Streams& streams) {
-    if (!arguments.isEmpty() && arguments.front() == QLatin1String("stamp"))
-        return runStamp(arguments.mid(1), streams);
+namespace {
+
+bool isStamp(const QStringList& arguments) {
+    return !arguments.isEmpty() && arguments.front() == QLatin1String("stamp");
+}
+
+} // namespace
+
+std::optional<int> answerBeforeStart(const QStringList& arguments, const Streams& streams) {
+    if (!arguments.isEmpty() && arguments.front() == QLatin1String("verify"))
+        return std::nullopt;
+    if (isStamp(arguments)) {
+        const ParsedStamp parsed = parseStampArguments(arguments.mid(1), Checks::WithoutFonts);
+        if (parsed.options && !parsed.options->help)
+            return std::nullopt;
+        return runStamp(arguments.mid(1), streams, Checks::WithoutFonts);
+    }
+    const Parsed parsed = parseArguments(arguments, Checks::WithoutFonts);
+    if (parsed.options && !parsed.options->help && !parsed.options->version)
+        return std::nullopt;
+    return run(arguments, streams, Checks::WithoutFonts);
+}
+
+int run(const QStringList& arguments, const Streams& streams, Checks checks) {
+    if (isStamp(arguments))
+        return runStamp(arguments.mid(1), streams, checks);
     if (!arguments.isEmpty() && arguments.front() == QLatin1String("verify"))
         return runVerify(arguments.mid(1), streams);
-    const Parsed parsed = parseArguments(arguments);
+    const Parsed parsed = parseArguments(arguments, checks);
     if (!parsed.options) {
         writeText(streams.err, programName() + QStringLiteral(": ") + parsed.error +
                                    QStringLiteral("\n詳しくは「inkan --help」を見てください。\n"));
@@ -129,6 +158,8 @@ int run(const QStringList& arguments, const Streams& streams) {
                   programName() + QStringLiteral(": ") + cannotWriteOut() + QLatin1Char('\n'));
         return Failure;
     }
+    if (checks == Checks::WithoutFonts)
+        throw std::logic_error("a command run before the seal's fonts can be had");
     return runCommand(options, streams);
 }
 

@@ -25,16 +25,28 @@ struct Options {
     bool version = false;
 };
 
+// How much of a command line is checked: all of it, or all but what needs the seal's fonts (a
+// --top or --title too long for its seal), which can be checked only once a QGuiApplication
+// exists. That check comes after every other.
+enum class Checks { All, WithoutFonts };
+
 // The options of the arguments after the program's name, or the one-line reason why they are
 // not a command (an unknown option, a missing value, "-o -" with several names, ...).
 struct Parsed {
     std::optional<Options> options;
     QString error;
 };
-Parsed parseArguments(const QStringList& arguments);
+Parsed parseArguments(const QStringList& arguments, Checks checks = Checks::All);
 
 // Runs the command for the arguments after the program's name and returns its exit status.
-// Needs a QGuiApplication (the seal is drawn with fonts); never shows a window.
-int run(const QStringList& arguments, const Streams& streams);
+// Needs a QGuiApplication (the seal is drawn with fonts), unless `checks` says the fonts are not
+// to be used; never shows a window.
+int run(const QStringList& arguments, const Streams& streams, Checks checks = Checks::All);
+
+// What the command line answers before there is any application object, loading neither the
+// window system's plugin nor the fonts: --help, --version (of both commands) and a command line
+// that is wrong for a reason other than a text too long for its seal. Returns the exit status
+// when it has answered; nothing when the command is to be run(), once a QGuiApplication exists.
+std::optional<int> answerBeforeStart(const QStringList& arguments, const Streams& streams);
 
 } // namespace commandline

@@ -1,5 +1,9 @@
 #include "app/CommandOptions.h"
 
+#include "platform/QtTranslations.h"
+
+#include <QRegularExpression>
+
 #include <stdexcept>
 
 namespace commandline {
@@ -328,6 +332,24 @@ QString optionsBlock(Command command, bool japanese) {
             block += QString(TextColumn, QLatin1Char(' ')) + lines[i] + QLatin1Char('\n');
     }
     return block;
+}
+
+QString parserErrorText(const QCommandLineParser& parser) {
+    // The parser's errors as Qt writes them, each with one argument.
+    static const char* const errors[] = {"Unknown option '%1'.", "Unknown options: %1.",
+                                         "Missing value after '%1'.",
+                                         "Unexpected value after '%1'."};
+    const QString text = parser.errorText();
+    for (const char* error : errors) {
+        const QStringList parts = QString::fromLatin1(error).split(QStringLiteral("%1"));
+        const QRegularExpression form(QRegularExpression::anchoredPattern(
+            QRegularExpression::escape(parts[0]) + QStringLiteral("(.*)") +
+            QRegularExpression::escape(parts[1])));
+        const QRegularExpressionMatch match = form.match(text);
+        if (match.hasMatch())
+            return japaneseQtText("QCommandLineParser", error).arg(match.captured(1));
+    }
+    return text; // already translated
 }
 
 } // namespace commandline

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
 
@@ -42,5 +43,9 @@ QCommandLineOption optionFor(Command command, const QString& name);
 // The options block of `command`'s help: each row as "  -f, --format FORMAT" in a column 28
 // characters wide, then its text, each further line of it indented to the column.
 QString optionsBlock(Command command, bool japanese);
+
+// Why `parser` could not parse its arguments, in Japanese whatever the locale, as Qt's own
+// translations put it, even before an application object with them installed exists.
+QString parserErrorText(const QCommandLineParser& parser);
 
 } // namespace commandline

@@ -59,13 +59,11 @@ QString SealOptions::read(const QCommandLineParser& parser, output::ImageFormat 
         return refused;
     if (const QString refused = readSize(parser, format, style); !refused.isEmpty())
         return refused;
-    return readTexts(parser, format, style);
+    return readTexts(parser);
 }
 
-QString SealOptions::readTexts(const QCommandLineParser& parser, output::ImageFormat format,
-                               const SealStyle& style) const {
-    // The texts a kind adds to the name are checked as names are, and against the seal they
-    // stand on: a text too long for it would fail every name.
+QString SealOptions::readTexts(const QCommandLineParser& parser) const {
+    // The texts a kind adds to the name are checked as names are.
     for (const QCommandLineOption* option : {&m_top, &m_title}) {
         if (!parser.isSet(*option))
             continue;
@@ -75,6 +73,12 @@ QString SealOptions::readTexts(const QCommandLineParser& parser, output::ImageFo
             return QStringLiteral("%1 の値「%2」には%3。")
                 .arg(name, output::shownFileName(value), reason);
     }
+    return {};
+}
+
+QString SealOptions::measureTexts(const QCommandLineParser& parser, output::ImageFormat format,
+                                  const SealStyle& style) const {
+    // A text too long for the seal it stands on would fail every name.
     if (!parser.isSet(m_top) && !parser.isSet(m_title))
         return {};
     SealRenderer renderer;

@@ -25,18 +25,20 @@ public:
     // Reads the options `parser` has parsed into `style` for files of `format`, or
     // returns the one-line reason they cannot be had (a wrong value, options that cannot go
     // together, an option that does not belong to the kind, a day the date style cannot write, a
-    // --top or --title with a control character or too long for the seal), which names the
-    // option.
+    // --top or --title with a control character), which names the option. Needs no fonts.
     QString read(const QCommandLineParser& parser, output::ImageFormat format,
                  SealStyle& style) const;
+    // Once read: the reason why --top or --title is too long for the seal of `style`, naming the
+    // option, or nothing. Measures the texts with the seal's fonts, so needs a QGuiApplication.
+    QString measureTexts(const QCommandLineParser& parser, output::ImageFormat format,
+                         const SealStyle& style) const;
 
 private:
     QString readKind(const QCommandLineParser& parser, SealDesign& design) const;
     QString readSize(const QCommandLineParser& parser, output::ImageFormat format,
                      SealStyle& style) const;
-    // --top and --title: no control character, and not too long for the seal of `style`.
-    QString readTexts(const QCommandLineParser& parser, output::ImageFormat format,
-                      const SealStyle& style) const;
+    // --top and --title: no control character.
+    QString readTexts(const QCommandLineParser& parser) const;
 
     QCommandLineOption m_kind;
     QCommandLineOption m_face;

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 
 #include <sys/stat.h>
 
@@ -134,7 +135,7 @@ std::optional<PageRange> pagesNamed(const QString& pages, int count) {
     return PageRange{first - 1, last - 1};
 }
 
-ParsedStamp parseStampArguments(const QStringList& arguments) {
+ParsedStamp parseStampArguments(const QStringList& arguments, Checks checks) {
     QCommandLineParser parser;
     const auto tableOption = [](const char* name) {
         return optionFor(Command::Stamp, QString::fromLatin1(name));
@@ -160,7 +161,7 @@ ParsedStamp parseStampArguments(const QStringList& arguments) {
                        mark, markText, tally, binding, nameOption});
     seal.addTo(parser);
     if (!parser.parse(QStringList{programName() + QStringLiteral(" stamp")} + arguments))
-        return {std::nullopt, parser.errorText()};
+        return {std::nullopt, parserErrorText(parser)};
 
     StampOptions options;
     options.help = parser.isSet(help);
@@ -299,6 +300,12 @@ ParsedStamp parseStampArguments(const QStringList& arguments) {
     if (const QString refused = seal.read(parser, output::ImageFormat::Pdf, options.style);
         !refused.isEmpty())
         return {std::nullopt, refused};
+    if (checks == Checks::All) {
+        if (const QString refused =
+                seal.measureTexts(parser, output::ImageFormat::Pdf, options.style);
+            !refused.isEmpty())
+            return {std::nullopt, refused};
+    }
     return {options, {}};
 }
 
@@ -346,11 +353,11 @@ int stampSeveral(const StampOptions& options, const QString& name, const Streams
 
 } // namespace
 
-int runStamp(const QStringList& arguments, const Streams& streams) {
+int runStamp(const QStringList& arguments, const Streams& streams, Checks checks) {
     const auto report = [&](const QString& message) {
         writeText(streams.err, programName() + QStringLiteral(": ") + message + QLatin1Char('\n'));
     };
-    const ParsedStamp parsed = parseStampArguments(arguments);
+    const ParsedStamp parsed = parseStampArguments(arguments, checks);
     if (!parsed.options) {
         report(parsed.error + QStringLiteral("\n詳しくは「inkan stamp --help」を見てください。"));
         return UsageError;
@@ -360,6 +367,8 @@ int runStamp(const QStringList& arguments, const Streams& streams) {
         writeText(streams.out, stampHelpText());
         return flushed(streams.out) ? Success : Failure;
     }
+    if (checks == Checks::WithoutFonts)
+        throw std::logic_error("a stamp run before the seal's fonts can be had");
     const QString name = normalizedName(options.name);
     if (isBlankName(name)) {
         report(QStringLiteral("名前が空白です。"));

@@ -46,7 +46,7 @@ struct ParsedStamp {
     QString error;
 };
 // The options of the arguments after "stamp", or the one-line reason why they are not a command.
-ParsedStamp parseStampArguments(const QStringList& arguments);
+ParsedStamp parseStampArguments(const QStringList& arguments, Checks checks = Checks::All);
 
 // The first and last page (from 0) that `pages` names in a document of `count` pages, or nothing
 // when one of them is not in it.
@@ -58,6 +58,8 @@ std::optional<PageRange> pagesNamed(const QString& pages, int count);
 
 // Runs "inkan stamp" with the arguments after "stamp" and returns its exit status: 0 when the
 // copy was written, 1 when the document cannot be stamped, 2 for a wrong command line.
-int runStamp(const QStringList& arguments, const Streams& streams);
+// With Checks::WithoutFonts it answers only --help and a wrong command line (see
+// answerBeforeStart).
+int runStamp(const QStringList& arguments, const Streams& streams, Checks checks = Checks::All);
 
 } // namespace commandline

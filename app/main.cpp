@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include <unistd.h>
 
@@ -62,17 +63,21 @@ int runCommandLine(int argc, char** argv) {
     // output fail, which the run reports while it writes the rest of the files, rather than end
     // the program halfway through the list.
     std::signal(SIGPIPE, SIG_IGN);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(decodeArgument(QByteArray(argv[i])));
+    commandline::Streams streams;
+    streams.progress = ::isatty(STDERR_FILENO) == 1;
+    // The help, the version and a wrong command line are answered at once, before the window
+    // system's plugin and the fonts are loaded.
+    if (const std::optional<int> status = commandline::answerBeforeStart(arguments, streams))
+        return *status;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(keepToolkitQuiet);
     int qtArgc = 1;
     QGuiApplication application(qtArgc, argv);
     installQtTranslations(&application);
     installFontSubstitutions();
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.push_back(decodeArgument(QByteArray(argv[i])));
-    commandline::Streams streams;
-    streams.progress = ::isatty(STDERR_FILENO) == 1;
     return commandline::run(arguments, streams);
 }
 

@@ -5,9 +5,16 @@
 #include <QLocale>
 #include <QTranslator>
 
+namespace {
+
+QString translationsFolder(const QString& folder) {
+    return folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+}
+
+} // namespace
+
 QTranslator* installQtTranslations(QObject* owner, const QString& folder) {
-    const QString from =
-        folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    const QString from = translationsFolder(folder);
     auto* translator = new QTranslator(owner);
     if (!translator->load(QStringLiteral("qtbase_ja"), from) ||
         !QCoreApplication::installTranslator(translator)) {
@@ -19,4 +26,14 @@ QTranslator* installQtTranslations(QObject* owner, const QString& folder) {
 
 void useJapaneseFormats() {
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+}
+
+QString japaneseQtText(const char* context, const char* source, const QString& folder) {
+    QTranslator translator;
+    if (translator.load(QStringLiteral("qtbase_ja"), translationsFolder(folder))) {
+        const QString text = translator.translate(context, source);
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString::fromUtf8(source);
 }

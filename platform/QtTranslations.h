@@ -16,3 +16,8 @@ QTranslator* installQtTranslations(QObject* owner, const QString& folder = QStri
 // the file dialog names (from the MIME database), the calendar's months and days, the numbers of
 // spin boxes. The system's locale (QLocale::system(), the user's) is left as it is.
 void useJapaneseFormats();
+
+// Qt's own Japanese text for `source` in `context` (as QCoreApplication::translate would give it
+// with the translations installed), read from qtbase_ja without any application object: before
+// one exists. `source` itself when there is no such text.
+QString japaneseQtText(const char* context, const char* source, const QString& folder = QString());

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <functional>
@@ -295,6 +296,40 @@ TEST_F(CommandLine, HelpAndVersion) {
     EXPECT_TRUE(version.out.startsWith("inkan "));
 }
 
+// The help, the version and a wrong command line are answered before the application object
+// exists: the window system's plugin (here the offscreen one) is never loaded for them, as the
+// dynamic loader's report tells. Drawing a seal loads it.
+TEST_F(CommandLine, HelpVersionAndUsageErrorsAnswerWithoutTheWindowSystem) {
+    variables = {{QStringLiteral("LD_DEBUG"), QStringLiteral("files")}};
+    const auto loadsPlugin = [](const Result& result) {
+        return result.err.contains(QStringLiteral("libqoffscreen"));
+    };
+    const struct {
+        QStringList arguments;
+        int status;
+    } answered[] = {
+        {{QStringLiteral("--version")}, 0},
+        {{QStringLiteral("--help")}, 0},
+        {{QStringLiteral("stamp"), QStringLiteral("--help")}, 0},
+        {{QStringLiteral("--frobnicate"), QStringLiteral("山田")}, 2},
+        {{QStringLiteral("山田"), QStringLiteral("-f"), QStringLiteral("gif")}, 2},
+        {{QStringLiteral("--top"), QStringLiteral("受付"), QStringLiteral("山田")}, 2},
+        {{QStringLiteral("stamp"), QStringLiteral("a.pdf")}, 2},
+        {{QStringLiteral("stamp"), QStringLiteral("--page"), QStringLiteral("x"),
+          QStringLiteral("a.pdf"), QStringLiteral("山田")},
+         2},
+    };
+    for (const auto& [arguments, status] : answered) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const Result result = run(arguments);
+        EXPECT_EQ(result.status, status);
+        EXPECT_FALSE(loadsPlugin(result));
+    }
+    const Result drawn = run({QStringLiteral("山田"), QStringLiteral("-o"), QStringLiteral("-")});
+    EXPECT_EQ(drawn.status, 0);
+    EXPECT_TRUE(loadsPlugin(drawn)) << "the test cannot tell";
+}
+
 TEST_F(CommandLine, HelpIsInTheLanguageOfTheLocale) {
     // The rule itself is MessageLanguage's; here, that the program follows it: Japanese under
     // LANG=ja_JP.UTF-8, English when LC_ALL says C or nothing is set; inkan stamp's help too.
@@ -448,27 +483,46 @@ QStringList distinctNames(int count) {
     return names;
 }
 
-// Stops (SIGSTOP) the run of `process` once it has files staged in `folder`, waiting for new files
-// to be staged should a group be put on disk in between, and returns how many are staged; 0 when
-// the run ended first.
-qsizetype pauseWithFilesStaged(QProcess& process, const QString& folder) {
+// Stops (SIGSTOP) the run of `process` once it has files staged for `folder`, waiting for new
+// files to be staged should a group be put on disk in between, and returns them (see
+// testfiles::stagedFilesOf); none when the run ended first.
+QStringList pauseWithFilesStaged(QProcess& process, const QString& folder) {
     const auto pid = static_cast<pid_t>(process.processId());
-    const auto staged = [&folder] {
-        return testfiles::entriesOf(folder)
-            .filter(QRegularExpression(QStringLiteral("^\\.inkan-.*\\.tmp$")))
-            .size();
-    };
+    const auto staged = [&] { return testfiles::stagedFilesOf(pid, folder); };
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 60000 && process.state() == QProcess::Running) {
-        if (staged() > 0 && ::kill(pid, SIGSTOP) == 0) {
-            if (const qsizetype count = staged())
-                return count;
+        if (!staged().isEmpty() && ::kill(pid, SIGSTOP) == 0) {
+            if (const QStringList files = staged(); !files.isEmpty())
+                return files;
             ::kill(pid, SIGCONT);
         }
         QThread::msleep(1);
     }
-    return 0;
+    return {};
+}
+
+// How the program makes its temporary files: without a name, as the file systems here allow, or
+// as on a file system without O_TMPFILE, each named in the staging folder.
+struct Staging {
+    const char* what;
+    bool named;
+};
+constexpr Staging stagings[] = {{"files without a name", false},
+                                {"a file system without O_TMPFILE", true}};
+
+// The variables that run the program on `staging`'s kind of file system.
+std::pair<QString, QString> preloadFor(const Staging& staging) {
+    return {QStringLiteral("LD_PRELOAD"),
+            staging.named ? QStringLiteral(INKAN_NO_TMPFILE) : QString()};
+}
+
+// Whether every one of `files`, staged for `folder`, is where `staging` makes it.
+bool stagedAs(const Staging& staging, const QStringList& files, const QString& folder) {
+    const QString named = testfiles::stagingFolderOf(folder) + QLatin1Char('/');
+    return std::all_of(files.begin(), files.end(), [&](const QString& file) {
+        return file.startsWith(named) == staging.named;
+    });
 }
 
 // Ctrl-C or SIGTERM while a list is written: the run stops after the name at hand, keeps every
@@ -488,45 +542,51 @@ TEST_F(CommandLine, AStopSignalKeepsTheFilesWrittenAndLeavesNoHalfWrittenOne) {
     } stops[] = {{SIGINT, false, {}},
                  {SIGTERM, true, {}},
                  {SIGTERM, false, {QStringLiteral("--height"), QStringLiteral("600")}}};
-    for (const auto& stop : stops) {
-        const int signal = stop.signal;
-        const bool afterAGroup = stop.afterAGroup;
-        SCOPED_TRACE(signal);
-        SCOPED_TRACE(stop.size.join(QLatin1Char(' ')).toStdString());
-        QDir(out).removeRecursively();
-        qsizetype stagedAtTheSignal = 0;
-        const Result result = run(QStringList{QStringLiteral("--list"), list, QStringLiteral("-o"),
-                                              QStringLiteral("out")} +
-                                      stop.size,
-                                  {}, [&](QProcess& process) {
-                                      if (afterAGroup)
-                                          process.waitForReadyRead(60000);
-                                      // Counted while the run is held still, then stopped.
-                                      stagedAtTheSignal = pauseWithFilesStaged(process, out);
-                                      const auto pid = static_cast<pid_t>(process.processId());
-                                      ::kill(pid, signal);
-                                      ::kill(pid, SIGCONT);
-                                  });
-        ASSERT_GT(stagedAtTheSignal, 0) << "the run never staged a file";
-        EXPECT_EQ(result.status, 128 + signal) << result.err.toStdString();
-        const QStringList written = testfiles::entriesOf(out);
-        EXPECT_TRUE(written.filter(QStringLiteral(".inkan-")).isEmpty())
-            << "temporary or lock files left";
-        EXPECT_LT(written.size(), names.size());
-        // The staged files were kept, and every file is whole.
-        EXPECT_GE(written.size(), stagedAtTheSignal);
-        for (const QString& file : written)
-            ASSERT_FALSE(QImage(out + QLatin1Char('/') + file).isNull()) << file.toStdString();
-        // What is on disk is what the paths said, and the report counts it.
-        QStringList printed = lines(result.out).replaceInStrings(QStringLiteral("out/"), QString());
-        printed.sort();
-        QStringList onDisk = written;
-        onDisk.sort();
-        EXPECT_EQ(printed, onDisk);
-        EXPECT_TRUE(result.err.contains(
-            QStringLiteral("を受けて中断しました: %1 件の画像を書き込み").arg(written.size())))
-            << result.err.toStdString();
-    }
+    for (const Staging& staging : stagings)
+        for (const auto& stop : stops) {
+            SCOPED_TRACE(staging.what);
+            variables = {preloadFor(staging)};
+            const int signal = stop.signal;
+            const bool afterAGroup = stop.afterAGroup;
+            SCOPED_TRACE(signal);
+            SCOPED_TRACE(stop.size.join(QLatin1Char(' ')).toStdString());
+            QDir(out).removeRecursively();
+            QStringList stagedAtTheSignal;
+            const Result result = run(QStringList{QStringLiteral("--list"), list,
+                                                  QStringLiteral("-o"), QStringLiteral("out")} +
+                                          stop.size,
+                                      {}, [&](QProcess& process) {
+                                          if (afterAGroup)
+                                              process.waitForReadyRead(60000);
+                                          // Counted while the run is held still, then stopped.
+                                          stagedAtTheSignal = pauseWithFilesStaged(process, out);
+                                          const auto pid = static_cast<pid_t>(process.processId());
+                                          ::kill(pid, signal);
+                                          ::kill(pid, SIGCONT);
+                                      });
+            ASSERT_FALSE(stagedAtTheSignal.isEmpty()) << "the run never staged a file";
+            EXPECT_TRUE(stagedAs(staging, stagedAtTheSignal, out))
+                << stagedAtTheSignal.join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(result.status, 128 + signal) << result.err.toStdString();
+            const QStringList written = testfiles::entriesOf(out);
+            EXPECT_TRUE(written.filter(QStringLiteral(".inkan-")).isEmpty())
+                << "temporary or lock files left";
+            EXPECT_LT(written.size(), names.size());
+            // The staged files were kept, and every file is whole.
+            EXPECT_GE(written.size(), stagedAtTheSignal.size());
+            for (const QString& file : written)
+                ASSERT_FALSE(QImage(out + QLatin1Char('/') + file).isNull()) << file.toStdString();
+            // What is on disk is what the paths said, and the report counts it.
+            QStringList printed =
+                lines(result.out).replaceInStrings(QStringLiteral("out/"), QString());
+            printed.sort();
+            QStringList onDisk = written;
+            onDisk.sort();
+            EXPECT_EQ(printed, onDisk);
+            EXPECT_TRUE(result.err.contains(
+                QStringLiteral("を受けて中断しました: %1 件の画像を書き込み").arg(written.size())))
+                << result.err.toStdString();
+        }
 }
 
 // A reader of the paths that goes away (inkan --list ... | head -1): writing to standard output
@@ -560,34 +620,88 @@ TEST_F(CommandLine, AClosedPipeOnStandardOutputIsReportedAndEveryFileIsWritten) 
         << picture.err.toStdString();
 }
 
+// Dates every entry of the staging folder of `folder` ten minutes back, as if its files had
+// waited that long.
+void ageStagingFolder(const QString& folder) {
+    const std::time_t then = std::time(nullptr) - 10 * 60;
+    const utimbuf times{then, then};
+    const QString staging = testfiles::stagingFolderOf(folder);
+    for (const QString& name : testfiles::entriesOf(staging))
+        ::utime(QFile::encodeName(staging + QLatin1Char('/') + name).constData(), &times);
+}
+
 // A run paused for minutes (SIGSTOP, a laptop asleep) while another run writes into the same
-// folder: the other's sweep of old temporary files leaves the paused run's staged files alone,
-// and the paused run writes every name once it goes on.
+// folder, replacing a file there: the other's sweep of old temporary files leaves the paused
+// run's staged files alone, and the paused run writes every name once it goes on.
 TEST_F(CommandLine, APausedRunsStagedFilesSurviveAnotherRunIntoTheSameFolder) {
     const QStringList names = distinctNames(1500);
     const QString list = listFile(names.join(QLatin1Char('\n')).toUtf8());
     const QString out = path(QStringLiteral("out"));
-    qsizetype stagedWhilePaused = 0;
-    Result other;
-    const Result paused =
-        run({QStringLiteral("--list"), list, QStringLiteral("-o"), QStringLiteral("out")}, {},
+    for (const Staging& staging : stagings) {
+        SCOPED_TRACE(staging.what);
+        variables = {preloadFor(staging)};
+        QDir(out).removeRecursively();
+        QDir(work).mkdir(QStringLiteral("out"));
+        testfiles::writeBytes(out + QStringLiteral("/印鑑_佐藤.png"), "old");
+        QStringList stagedWhilePaused;
+        Result other;
+        const Result paused = run(
+            {QStringLiteral("--list"), list, QStringLiteral("-o"), QStringLiteral("out")}, {},
             [&](QProcess& process) {
                 stagedWhilePaused = pauseWithFilesStaged(process, out);
-                // Ten minutes later, as far as the files' times tell.
-                const std::time_t then = std::time(nullptr) - 10 * 60;
-                const utimbuf times{then, then};
-                for (const QString& name : testfiles::entriesOf(out).filter(
-                         QRegularExpression(QStringLiteral("^\\.inkan-"))))
-                    ::utime(QFile::encodeName(out + QLatin1Char('/') + name).constData(), &times);
+                ageStagingFolder(out);
                 other = run({QStringLiteral("佐藤"), QStringLiteral("-o"), QStringLiteral("out")});
                 ::kill(static_cast<pid_t>(process.processId()), SIGCONT);
             });
-    ASSERT_GT(stagedWhilePaused, 0) << "the run was never paused with files staged";
-    EXPECT_EQ(other.status, 0) << other.err.toStdString();
-    EXPECT_EQ(paused.status, 0) << paused.err.toStdString();
-    const QStringList written = testfiles::entriesOf(out);
-    EXPECT_EQ(written.size(), names.size() + 1) << paused.err.toStdString();
-    EXPECT_TRUE(written.filter(QStringLiteral(".inkan-")).isEmpty());
+        ASSERT_FALSE(stagedWhilePaused.isEmpty()) << "the run was never paused with files staged";
+        EXPECT_TRUE(stagedAs(staging, stagedWhilePaused, out))
+            << stagedWhilePaused.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(other.status, 0) << other.err.toStdString();
+        EXPECT_EQ(paused.status, 0) << paused.err.toStdString();
+        const QStringList written = testfiles::entriesOf(out);
+        EXPECT_EQ(written.size(), names.size() + 1) << paused.err.toStdString();
+        EXPECT_TRUE(written.filter(QStringLiteral(".inkan-")).isEmpty());
+        EXPECT_NE(testfiles::contentsOf(out + QStringLiteral("/印鑑_佐藤.png")), "old");
+    }
+}
+
+// A run killed outright (SIGKILL) while files wait for their group's flush: every file it left
+// under a name is whole; its files without a name go with it, and the temporary files it named
+// are removed by the next run once they are old enough.
+TEST_F(CommandLine, AKilledRunLeavesOnlyWholeFilesAndTheNextRunClearsWhatItStaged) {
+    const QStringList names = distinctNames(3000);
+    const QString list = listFile(names.join(QLatin1Char('\n')).toUtf8());
+    const QString out = path(QStringLiteral("out"));
+    for (const Staging& staging : stagings) {
+        SCOPED_TRACE(staging.what);
+        variables = {preloadFor(staging)};
+        QDir(out).removeRecursively();
+        QStringList stagedAtTheKill;
+        const Result killed =
+            run({QStringLiteral("--list"), list, QStringLiteral("-o"), QStringLiteral("out")}, {},
+                [&](QProcess& process) {
+                    process.waitForReadyRead(60000); // a group is on disk
+                    stagedAtTheKill = pauseWithFilesStaged(process, out);
+                    ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
+                });
+        ASSERT_FALSE(stagedAtTheKill.isEmpty()) << "the run never staged a file";
+        EXPECT_EQ(killed.status, -1) << "killed";
+        const QStringList written =
+            testfiles::entriesOf(out).filter(QRegularExpression(QStringLiteral("^印鑑_.*\\.png$")));
+        EXPECT_FALSE(written.isEmpty());
+        EXPECT_LT(written.size(), names.size());
+        for (const QString& file : written)
+            ASSERT_FALSE(QImage(out + QLatin1Char('/') + file).isNull()) << file.toStdString();
+        const QString stagingName = QFileInfo(testfiles::stagingFolderOf(out)).fileName();
+        EXPECT_EQ(testfiles::entriesOf(out).filter(QStringLiteral(".inkan-")),
+                  staging.named ? QStringList{stagingName} : QStringList());
+
+        ageStagingFolder(out);
+        const Result next =
+            run({QStringLiteral("山田"), QStringLiteral("-o"), QStringLiteral("out")});
+        EXPECT_EQ(next.status, 0) << next.err.toStdString();
+        EXPECT_TRUE(testfiles::entriesOf(out).filter(QStringLiteral(".inkan-")).isEmpty());
+    }
 }
 
 TEST(CommandLineArguments, ANameMayStartWithADashAfterTheEndOfOptions) {

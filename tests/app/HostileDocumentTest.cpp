@@ -23,7 +23,6 @@ namespace {
 
 using Objects = std::map<qint64, QByteArray>;
 
-
 // Two A4 pages (objects 3 and 5, their content 4 and 6) under a catalog with `catalog` added,
 // the first page with `firstPage` added.
 Objects twoPages(const QByteArray& catalog = {}, const QByteArray& firstPage = {},
@@ -259,7 +258,7 @@ TEST_F(StampOutputs, ALinkToAFileIsReplacedNotWrittenThrough) {
 }
 
 // Ctrl-C or SIGTERM while a large document is copied: the copy is given up and nothing of it
-// (the hidden temporary file, its lock) stays in the folder.
+// (the temporary file, a lock and the staging folder) stays in the folder.
 TEST_F(StampOutputs, AStopSignalDuringTheCopyLeavesNothingBehind) {
     std::vector<pdffixtures::Page> pages(16, pdffixtures::Page{});
     for (pdffixtures::Page& page : pages)
@@ -286,10 +285,9 @@ TEST_F(StampOutputs, AStopSignalDuringTheCopyLeavesNothingBehind) {
                     QElapsedTimer clock;
                     clock.start();
                     while (clock.elapsed() < 60000 && process.state() == QProcess::Running) {
-                        const QStringList staged = testfiles::entriesOf(out).filter(
-                            QRegularExpression(QStringLiteral("^\\.inkan-.*\\.tmp$")));
+                        const QStringList staged = testfiles::stagedFilesOf(pid, out);
                         if (!staged.isEmpty() && ::kill(pid, SIGSTOP) == 0) {
-                            const QFileInfo copy(out + QLatin1Char('/') + staged.front());
+                            const QFileInfo copy(staged.front());
                             if (copy.exists() && copy.size() < original.size()) {
                                 halfway = true;
                                 ::kill(pid, SIGTERM);

@@ -16,6 +16,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,55 +27,90 @@ using namespace output;
 
 namespace {
 
-class FolderWriterTest : public testing::Test {
+// How the writers of a case make their temporary files: without a name where the file system
+// allows, or on one that cannot (O_TMPFILE refused as such a file system refuses it), each under
+// a name in the staging folder.
+enum class Temporaries { Nameless, Named };
+
+// open(2) on a file system without files that have no name.
+int openWithoutTmpfile(const char* path, int flags, mode_t mode) {
+    if ((flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return ::open(path, flags, mode);
+}
+
+class FolderWriterTest : public testing::TestWithParam<Temporaries> {
 protected:
     QTemporaryDir temporary;
     QString dir = temporary.path();
+    OpenFunction open =
+        GetParam() == Temporaries::Named ? OpenFunction(openWithoutTmpfile) : OpenFunction();
+    bool named = GetParam() == Temporaries::Named;
 
     QString pathOf(const QString& name) const { return dir + QLatin1Char('/') + name; }
     QStringList entries() const { return testfiles::entriesOf(dir); }
+    QString staging() const { return testfiles::stagingFolderOf(dir); }
+    QString stagingName() const { return QFileInfo(staging()).fileName(); }
+    // The files this process has staged for the folder.
+    QStringList staged() const { return testfiles::stagedFilesOf(::getpid(), dir); }
+    // The writers' temporary files that have a name, in the staging folder.
     QStringList temporaries() const {
-        return entries().filter(QRegularExpression(QStringLiteral("^\\.inkan-.*\\.tmp$")));
+        return testfiles::entriesOf(staging()).filter(
+            QRegularExpression(QStringLiteral("\\.tmp$")));
     }
 
-    // Dates every hidden file of the writers in the folder `secondsAgo` back, as if they had
+    void write(const QString& name, const QByteArray& bytes, const SyncFunction& sync = {}) const {
+        writeFileReplacing(dir, name, bytes, {}, sync, open);
+    }
+
+    // Dates every file of the writers in the staging folder `secondsAgo` back, as if they had
     // waited that long.
     void ageWritersFiles(int secondsAgo) const {
         const std::time_t then = std::time(nullptr) - secondsAgo;
         const utimbuf times{then, then};
-        for (const QString& name :
-             entries().filter(QRegularExpression(QStringLiteral("^\\.inkan-")))) {
-            if (::utime(QFile::encodeName(pathOf(name)).constData(), &times) != 0)
+        for (const QString& name : testfiles::entriesOf(staging())) {
+            const QString path = staging() + QLatin1Char('/') + name;
+            if (::utime(QFile::encodeName(path).constData(), &times) != 0)
                 throw std::runtime_error("test set-up cannot date " + name.toStdString());
         }
     }
 
-    // Leaves a temporary file as a writer killed before its rename would, last changed
-    // `secondsAgo` ago.
-    QString leftover(const QString& name, int secondsAgo) const {
-        const QString path = pathOf(name);
+    // Leaves a file at `path`, last changed `secondsAgo` ago, as a writer killed before its
+    // rename would leave its temporary file.
+    static void leftover(const QString& path, int secondsAgo) {
         testfiles::writeBytes(path, "half");
         const std::time_t then = std::time(nullptr) - secondsAgo;
         const utimbuf times{then, then};
         if (::utime(QFile::encodeName(path).constData(), &times) != 0)
             throw std::runtime_error("test set-up cannot date " + path.toStdString());
-        return name;
     }
 };
 
-TEST_F(FolderWriterTest, StagedFilesTakeTheirNamesOnlyAtTheCommit) {
+TEST_P(FolderWriterTest, StagedFilesTakeTheirNamesOnlyAtTheCommit) {
     testfiles::writeBytes(pathOf(QStringLiteral("b")), "old b");
-    FolderWriter writer(dir);
+    FolderWriter writer(dir, {}, {}, open);
     EXPECT_EQ(writer.stage(QStringLiteral("a"), "new a"), pathOf(QStringLiteral("a")));
     writer.stage(QStringLiteral("b"), "new b");
     writer.stage(QStringLiteral("c"), "new c");
     EXPECT_EQ(writer.stagedCount(), 3u);
     EXPECT_EQ(writer.stagedBytes(), 15);
 
-    // Until then the targets are as they were, and the bytes wait in hidden files.
+    // Until then the targets are as they were, and the bytes wait in files of their own: with
+    // no name at all, or named in the hidden staging folder, never beside the targets.
     EXPECT_FALSE(QFile::exists(pathOf(QStringLiteral("a"))));
     EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("b"))), "old b");
-    EXPECT_EQ(temporaries().size(), 3);
+    QStringList bytes;
+    for (const QString& file : staged())
+        bytes.push_back(QString::fromLatin1(testfiles::contentsOf(file)));
+    bytes.sort();
+    EXPECT_EQ(bytes, (QStringList{QStringLiteral("new a"), QStringLiteral("new b"),
+                                  QStringLiteral("new c")}));
+    EXPECT_EQ(temporaries().size(), named ? 3 : 0);
+    const QStringList besideTheTargets =
+        named ? QStringList{stagingName(), QStringLiteral("b")} : QStringList{QStringLiteral("b")};
+    EXPECT_EQ(entries(), besideTheTargets);
 
     writer.commit();
     EXPECT_EQ(entries(),
@@ -83,8 +120,8 @@ TEST_F(FolderWriterTest, StagedFilesTakeTheirNamesOnlyAtTheCommit) {
     EXPECT_EQ(writer.stagedCount(), 0u);
 }
 
-TEST_F(FolderWriterTest, TheSameNameStagedTwiceEndsWithTheLaterBytes) {
-    FolderWriter writer(dir);
+TEST_P(FolderWriterTest, TheSameNameStagedTwiceEndsWithTheLaterBytes) {
+    FolderWriter writer(dir, {}, {}, open);
     writer.stage(QStringLiteral("a"), "first");
     writer.stage(QStringLiteral("a"), "second");
     writer.commit();
@@ -92,10 +129,10 @@ TEST_F(FolderWriterTest, TheSameNameStagedTwiceEndsWithTheLaterBytes) {
     EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("a"))), "second");
 }
 
-TEST_F(FolderWriterTest, AGroupThatIsNotCommittedLeavesNothingBehind) {
+TEST_P(FolderWriterTest, AGroupThatIsNotCommittedLeavesNothingBehind) {
     testfiles::writeBytes(pathOf(QStringLiteral("b")), "old b");
     {
-        FolderWriter writer(dir);
+        FolderWriter writer(dir, {}, {}, open);
         writer.stage(QStringLiteral("a"), "new a");
         writer.stage(QStringLiteral("b"), "new b");
     }
@@ -103,8 +140,8 @@ TEST_F(FolderWriterTest, AGroupThatIsNotCommittedLeavesNothingBehind) {
     EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("b"))), "old b");
 }
 
-TEST_F(FolderWriterTest, AFailedStageKeepsWhatWasStagedBefore) {
-    FolderWriter writer(dir);
+TEST_P(FolderWriterTest, AFailedStageKeepsWhatWasStagedBefore) {
+    FolderWriter writer(dir, {}, {}, open);
     writer.stage(QStringLiteral("a"), "new a");
     EXPECT_THROW(writer.stage(QStringLiteral("x/y"), "refused"), std::runtime_error);
     QDir().mkdir(pathOf(QStringLiteral("folder")));
@@ -113,10 +150,10 @@ TEST_F(FolderWriterTest, AFailedStageKeepsWhatWasStagedBefore) {
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("a"), QStringLiteral("folder")}));
 }
 
-TEST_F(FolderWriterTest, AFolderGoneBeforeTheCommitFailsAndLeavesNoTargets) {
+TEST_P(FolderWriterTest, AFolderGoneBeforeTheCommitFailsAndLeavesNoTargets) {
     const QString inner = pathOf(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkdir(inner));
-    FolderWriter writer(inner);
+    FolderWriter writer(inner, {}, {}, open);
     writer.stage(QStringLiteral("a"), "new a");
     writer.stage(QStringLiteral("b"), "new b");
     ASSERT_TRUE(QDir(inner).removeRecursively());
@@ -131,8 +168,8 @@ TEST_F(FolderWriterTest, AFolderGoneBeforeTheCommitFailsAndLeavesNoTargets) {
     EXPECT_EQ(writer.stagedCount(), 0u);
 }
 
-TEST_F(FolderWriterTest, AFileThatCannotTakeItsNameIsNamedAndTheOthersTakeTheirs) {
-    FolderWriter writer(dir);
+TEST_P(FolderWriterTest, AFileThatCannotTakeItsNameIsNamedAndTheOthersTakeTheirs) {
+    FolderWriter writer(dir, {}, {}, open);
     writer.stage(QStringLiteral("a"), "new a");
     writer.stage(QStringLiteral("b"), "new b");
     writer.stage(QStringLiteral("c"), "new c");
@@ -153,27 +190,42 @@ TEST_F(FolderWriterTest, AFileThatCannotTakeItsNameIsNamedAndTheOthersTakeTheirs
     EXPECT_EQ(writer.stagedCount(), 0u);
 }
 
-TEST_F(FolderWriterTest, LeftoversOlderThanAMinuteAreRemovedByTheNextWriter) {
-    leftover(QStringLiteral(".inkan-0badf00d.tmp"), 120);
+TEST_P(FolderWriterTest, LeftoversOlderThanAMinuteAreRemovedByTheNextWriter) {
+    ASSERT_TRUE(QDir().mkdir(staging()));
+    leftover(staging() + QStringLiteral("/0badf00d-12345678.tmp"), 120);
+    leftover(staging() + QStringLiteral("/0badf00d.lock"), 120);
     // Another writer may be about to rename this one.
-    const QString fresh = leftover(QStringLiteral(".inkan-0000cafe.tmp"), 10);
-    // Files of other programs and of the user are left alone, however old.
-    const QString other = leftover(QStringLiteral(".other-0badf00d.tmp"), 120);
-    const QString user = leftover(QStringLiteral("inkan-notes.tmp"), 120);
-    writeFileReplacing(dir, QStringLiteral("印鑑_山田.png"), "png");
-    EXPECT_EQ(entries(), (QStringList{fresh, other, user, QStringLiteral("印鑑_山田.png")}));
+    leftover(staging() + QStringLiteral("/0000cafe-12345678.tmp"), 10);
+    // Files of other programs and of the user are left alone, however old, in the staging
+    // folder and beside it: the folder written to is not even read.
+    leftover(staging() + QStringLiteral("/notes.txt"), 120);
+    leftover(pathOf(QStringLiteral(".inkan-0badf00d-12345678.tmp")), 120);
+    leftover(pathOf(QStringLiteral("inkan-notes.tmp")), 120);
+    write(QStringLiteral("印鑑_山田.png"), "png");
+    EXPECT_EQ(testfiles::entriesOf(staging()),
+              (QStringList{QStringLiteral("0000cafe-12345678.tmp"), QStringLiteral("notes.txt")}));
+    EXPECT_EQ(entries(),
+              (QStringList{QStringLiteral(".inkan-0badf00d-12345678.tmp"), stagingName(),
+                           QStringLiteral("inkan-notes.tmp"), QStringLiteral("印鑑_山田.png")}));
+
+    // Once nothing is left in it, the staging folder goes too.
+    ASSERT_TRUE(QFile::remove(staging() + QStringLiteral("/notes.txt")));
+    ageWritersFiles(120);
+    write(QStringLiteral("印鑑_佐藤.png"), "png");
+    EXPECT_FALSE(QFileInfo::exists(staging()));
 }
 
 // A writer paused for minutes (stopped, a laptop asleep, a slow network folder) while another
 // writes into the same folder: the other's sweep leaves its staged files alone. The two writers
 // open the lock file each for itself, as two programs would.
-TEST_F(FolderWriterTest, APausedWritersStagedFilesSurviveAnotherWritersSweep) {
-    FolderWriter paused(dir);
+TEST_P(FolderWriterTest, APausedWritersStagedFilesSurviveAnotherWritersSweep) {
+    FolderWriter paused(dir, {}, {}, open);
     paused.stage(QStringLiteral("a"), "new a");
     paused.stage(QStringLiteral("b"), "new b");
     ageWritersFiles(10 * 60);
-    writeFileReplacing(dir, QStringLiteral("c"), "new c");
-    EXPECT_EQ(temporaries().size(), 2);
+    write(QStringLiteral("c"), "new c");
+    EXPECT_EQ(staged().size(), 2);
+    EXPECT_EQ(temporaries().size(), named ? 2 : 0);
     paused.commit();
     EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("a"))), "new a");
     EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("b"))), "new b");
@@ -181,13 +233,14 @@ TEST_F(FolderWriterTest, APausedWritersStagedFilesSurviveAnotherWritersSweep) {
 }
 
 // A writer killed between staging and renaming (here a child process that ends at once, with no
-// clean-up) leaves its temporary files and its lock file; the next writer removes them once they
-// are a minute old, and not before.
-TEST_F(FolderWriterTest, AKilledWritersFilesAreRemovedByTheNextWriterOnceAMinuteOld) {
+// clean-up): its files without a name go with it; named ones and its lock file stay, and the
+// next writer removes them once they are a minute old, and not before.
+TEST_P(FolderWriterTest, AKilledWritersFilesAreRemovedByTheNextWriterOnceAMinuteOld) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        auto* writer = new FolderWriter(dir); // never destroyed: the process ends as if killed
+        // never destroyed: the process ends as if killed
+        auto* writer = new FolderWriter(dir, {}, {}, open);
         writer->stage(QStringLiteral("a"), "new a");
         writer->stage(QStringLiteral("b"), "new b");
         ::_exit(0);
@@ -195,20 +248,24 @@ TEST_F(FolderWriterTest, AKilledWritersFilesAreRemovedByTheNextWriterOnceAMinute
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const QStringList left = entries();
+    if (!named) {
+        EXPECT_EQ(entries(), QStringList()) << "nothing to remove";
+        return;
+    }
+    const QStringList left = testfiles::entriesOf(staging());
     EXPECT_EQ(temporaries().size(), 2);
     EXPECT_EQ(left.size(), 3) << "and its lock file";
 
-    writeFileReplacing(dir, QStringLiteral("c"), "new c");
-    EXPECT_EQ(entries(), left + QStringList{QStringLiteral("c")}) << "too young to be removed";
+    write(QStringLiteral("c"), "new c");
+    EXPECT_EQ(testfiles::entriesOf(staging()), left) << "too young to be removed";
     ageWritersFiles(2 * 60);
-    writeFileReplacing(dir, QStringLiteral("d"), "new d");
+    write(QStringLiteral("d"), "new d");
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("c"), QStringLiteral("d")}));
 }
 
 // The folder's flush fails (EIO) after the renames: the files are under their names, and the
 // error says that they are, and that the disk did not confirm them.
-TEST_F(FolderWriterTest, AFolderFlushThatFailsAfterTheRenamesSaysTheFilesAreThereUnconfirmed) {
+TEST_P(FolderWriterTest, AFolderFlushThatFailsAfterTheRenamesSaysTheFilesAreThereUnconfirmed) {
     const SyncFunction folderFails = [](int fd) {
         struct stat status {};
         if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
@@ -217,7 +274,7 @@ TEST_F(FolderWriterTest, AFolderFlushThatFailsAfterTheRenamesSaysTheFilesAreTher
         }
         return ::fsync(fd);
     };
-    FolderWriter writer(dir, {}, folderFails);
+    FolderWriter writer(dir, {}, folderFails, open);
     writer.stage(QStringLiteral("a"), "new a");
     writer.stage(QStringLiteral("b"), "new b");
     writer.stage(QStringLiteral("c"), "new c");
@@ -234,7 +291,7 @@ TEST_F(FolderWriterTest, AFolderFlushThatFailsAfterTheRenamesSaysTheFilesAreTher
 
     // A single file, as the save command writes it, says the same.
     try {
-        writeFileReplacing(dir, QStringLiteral("印鑑_山田.png"), "png", {}, folderFails);
+        write(QStringLiteral("印鑑_山田.png"), "png", folderFails);
         ADD_FAILURE() << "the failed flush went unnoticed";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("1 件"), std::string::npos) << error.what();
@@ -243,8 +300,8 @@ TEST_F(FolderWriterTest, AFolderFlushThatFailsAfterTheRenamesSaysTheFilesAreTher
     EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("印鑑_山田.png"))), "png");
 }
 
-TEST_F(FolderWriterTest, ASingleFileTakesItsNameAndLeavesNoTemporary) {
-    writeFileReplacing(dir, QStringLiteral("印鑑_山田.png"), "png");
+TEST_P(FolderWriterTest, ASingleFileTakesItsNameAndLeavesNoTemporary) {
+    write(QStringLiteral("印鑑_山田.png"), "png");
     EXPECT_EQ(entries(), QStringList{QStringLiteral("印鑑_山田.png")});
     EXPECT_EQ(testfiles::contentsOf(pathOf(QStringLiteral("印鑑_山田.png"))), "png");
 }
@@ -252,7 +309,7 @@ TEST_F(FolderWriterTest, ASingleFileTakesItsNameAndLeavesNoTemporary) {
 // What is in the target's place decides whether the file takes it: a file, a link to a file and
 // a link to nothing are replaced (the link itself, never what it points to); what is not a file,
 // or a link to such a thing, is left as it was and the write fails.
-TEST_F(FolderWriterTest, OnlyAFileOrALinkToOneIsReplaced) {
+TEST_P(FolderWriterTest, OnlyAFileOrALinkToOneIsReplaced) {
     const QString outside = temporary.path() + QStringLiteral("/../") +
                             QFileInfo(temporary.path()).fileName() + QStringLiteral("-outside");
     const struct {
@@ -298,12 +355,11 @@ TEST_F(FolderWriterTest, OnlyAFileOrALinkToOneIsReplaced) {
         struct stat before {};
         ASSERT_EQ(::lstat(encoded.constData(), &before), 0);
         if (c.replaced) {
-            EXPECT_NO_THROW(writeFileReplacing(dir, QStringLiteral("印鑑_山田.png"), "png"));
+            EXPECT_NO_THROW(write(QStringLiteral("印鑑_山田.png"), "png"));
             EXPECT_FALSE(QFileInfo(path).isSymLink());
             EXPECT_EQ(testfiles::contentsOf(path), "png");
         } else {
-            EXPECT_THROW(writeFileReplacing(dir, QStringLiteral("印鑑_山田.png"), "png"),
-                         std::runtime_error);
+            EXPECT_THROW(write(QStringLiteral("印鑑_山田.png"), "png"), std::runtime_error);
             struct stat after {};
             ASSERT_EQ(::lstat(encoded.constData(), &after), 0);
             EXPECT_EQ(after.st_ino, before.st_ino);
@@ -312,11 +368,61 @@ TEST_F(FolderWriterTest, OnlyAFileOrALinkToOneIsReplaced) {
         if (QFileInfo(outside).isFile()) {
             EXPECT_EQ(testfiles::contentsOf(outside), "keep me");
         }
-        EXPECT_TRUE(temporaries().isEmpty());
+        EXPECT_TRUE(staged().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(staging()));
         QDir(path).removeRecursively();
         ::unlink(encoded.constData());
     }
     QFile::remove(outside);
 }
+
+// A group replaces files as it makes new ones, a name staged twice ending with the later bytes,
+// and leaves no temporary file and no staging folder behind.
+TEST_P(FolderWriterTest, AGroupReplacesFilesAndLeavesNothingElse) {
+    for (const char* name : {"a", "b"})
+        testfiles::writeBytes(pathOf(QString::fromLatin1(name)), "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(pathOf(QStringLiteral("b"))).constData(), 0640), 0);
+    FolderWriter writer(dir, {}, {}, open);
+    for (const char* name : {"a", "b", "c", "d", "c"})
+        writer.stage(QString::fromLatin1(name), QByteArray("new ") + name);
+    writer.commit();
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                      QStringLiteral("d")}));
+    for (const char* name : {"a", "b", "c", "d"})
+        EXPECT_EQ(testfiles::contentsOf(pathOf(QString::fromLatin1(name))),
+                  QByteArray("new ") + name);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(pathOf(QStringLiteral("b"))).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u) << "a replaced file keeps its permissions";
+    EXPECT_TRUE(staged().isEmpty());
+}
+
+// More files than the process may keep open are staged all the same: those beyond its share
+// under a name in the staging folder, and every one takes its name at the commit.
+TEST_P(FolderWriterTest, AGroupLargerThanTheFilesAProcessMayOpenIsWrittenWhole) {
+    rlimit files{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+    const rlimit few{64, files.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    constexpr int count = 200;
+    {
+        FolderWriter writer(dir, {}, {}, open);
+        for (int i = 0; i < count; ++i)
+            writer.stage(QString::number(i), QByteArray::number(i));
+        EXPECT_EQ(staged().size(), count);
+        EXPECT_GE(temporaries().size(), count - 32);
+        writer.commit();
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0);
+    EXPECT_EQ(entries().size(), count);
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(testfiles::contentsOf(pathOf(QString::number(i))), QByteArray::number(i));
+}
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, FolderWriterTest,
+                         testing::Values(Temporaries::Nameless, Temporaries::Named),
+                         [](const testing::TestParamInfo<Temporaries>& kind) {
+                             return kind.param == Temporaries::Named ? "Named" : "Nameless";
+                         });
 
 } // namespace

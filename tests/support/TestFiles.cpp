@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace testfiles {
 
@@ -17,6 +20,32 @@ QByteArray contentsOf(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+QString stagingFolderOf(const QString& dir) {
+    return dir + QStringLiteral("/.inkan-staging-") + QString::number(::geteuid());
+}
+
+QStringList stagedFilesOf(qint64 pid, const QString& dir) {
+    QStringList staged;
+    // A file without a name shows as "<folder>/#<inode> (deleted)" among the descriptors.
+    const QString nameless = QFileInfo(dir).canonicalFilePath() + QStringLiteral("/#");
+    const QString descriptors = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd :
+         QDir(descriptors).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString path = descriptors + QLatin1Char('/') + fd;
+        char link[4096];
+        const ssize_t size = ::readlink(QFile::encodeName(path).constData(), link, sizeof link);
+        if (size <= 0)
+            continue;
+        const QString target = QFile::decodeName(QByteArray(link, size));
+        if (target.startsWith(nameless) && target.endsWith(QStringLiteral(" (deleted)")))
+            staged.push_back(path);
+    }
+    const QString folder = stagingFolderOf(dir);
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.tmp")}, QDir::Files))
+        staged.push_back(folder + QLatin1Char('/') + name);
+    return staged;
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes) {

@@ -15,6 +15,15 @@ QStringList entriesOf(const QString& dir);
 
 QByteArray contentsOf(const QString& path);
 
+// The hidden folder in `dir` where the writers of this user keep their named temporary files
+// while they run.
+QString stagingFolderOf(const QString& dir);
+
+// The files that a writer in the process `pid` has staged for `dir` and not yet committed, each
+// as a path its bytes can be read from: those without a name as /proc/<pid>/fd/<n>, the named
+// ones in the staging folder.
+QStringList stagedFilesOf(qint64 pid, const QString& dir);
+
 void writeBytes(const QString& path, const QByteArray& bytes);
 
 // Sets an environment variable (or removes it, for no value) for the life of the object and
