@@ -146,6 +146,9 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QStringList& paths,
     documents->addWidget(documentLabel_);
     documents->addWidget(documentList_, 1);
     auto* paper = new QHBoxLayout;
+    paper->addWidget(place_);
+    paper->addWidget(remove_);
+    paper->addSpacing(12);
     paper->addWidget(marks_);
     paper->addSpacing(12);
     paper->addWidget(tally_);
@@ -158,9 +161,6 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QStringList& paths,
     buttons->addWidget(next_);
     buttons->addWidget(fitLabel);
     buttons->addWidget(fitList_);
-    buttons->addStretch();
-    buttons->addWidget(place_);
-    buttons->addWidget(remove_);
     buttons->addStretch();
     buttons->addWidget(save_);
     buttons->addWidget(sign_);
