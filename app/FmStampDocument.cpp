@@ -461,11 +461,17 @@ void TFm_StampDocument::refresh() {
     previous_->setEnabled(page > 0);
     next_->setEnabled(page + 1 < view_->pageCount());
     remove_->setEnabled(view_->selected().has_value());
-    bool sealed = false;
-    for (int i = 0; i < documentCount() && !sealed; ++i)
-        sealed = !sealsToSave(i).empty();
+    const bool sealed = anySeal();
     save_->setEnabled(sealed);
     sign_->setEnabled(sealed);
+}
+
+bool TFm_StampDocument::anySeal() const {
+    for (int i = 0; i < documentCount(); ++i) {
+        if (!sealsToSave(i).empty())
+            return true;
+    }
+    return false;
 }
 
 void TFm_StampDocument::forgetSignedSave() {
@@ -490,10 +496,7 @@ void TFm_StampDocument::showSigned() {
 }
 
 bool TFm_StampDocument::save() {
-    bool sealed = false;
-    for (int i = 0; i < documentCount() && !sealed; ++i)
-        sealed = !sealsToSave(i).empty();
-    if (!sealed) {
+    if (!anySeal()) {
         dialogs_.showError(QStringLiteral("印鑑が置かれていません。"));
         return false;
     }
@@ -517,10 +520,7 @@ QString pinQuestion(const QString& token) {
 } // namespace
 
 bool TFm_StampDocument::saveSigned() {
-    bool sealed = false;
-    for (int i = 0; i < documentCount() && !sealed; ++i)
-        sealed = !sealsToSave(i).empty();
-    if (!sealed) {
+    if (!anySeal()) {
         dialogs_.showError(QStringLiteral("印鑑が置かれていません。"));
         return false;
     }

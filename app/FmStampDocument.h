@@ -134,6 +134,8 @@ private:
         const document::SigningIdentity& identity;
         const SignerChoice& choice;
     };
+    // Whether any document has something to save.
+    bool anySeal() const;
     bool saveOne(const Signing* signing);
     bool saveSeveral(const Signing* signing);
     // Writes the stamped copy of `document` as `path`, signed when `signing` says so; the reason
