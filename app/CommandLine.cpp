@@ -4,9 +4,8 @@
 #include "app/CommandOptions.h"
 #include "app/CommandRun.h"
 #include "app/HelpText.h"
+#include "app/PdfModuleLoader.h"
 #include "app/SealOptions.h"
-#include "app/StampCommand.h"
-#include "app/VerifyCommand.h"
 
 #include <QCommandLineParser>
 
@@ -118,16 +117,34 @@ bool isStamp(const QStringList& arguments) {
     return !arguments.isEmpty() && arguments.front() == QLatin1String("stamp");
 }
 
+bool isVerify(const QStringList& arguments) {
+    return !arguments.isEmpty() && arguments.front() == QLatin1String("verify");
+}
+
+// The PDF parts that "inkan stamp" and "inkan verify" run in; nothing, the reason reported, when
+// they cannot be loaded.
+const pdfmodule::Commands* pdfCommands(const Streams& streams) {
+    QString unavailable;
+    const pdfmodule::Commands* commands = pdfmodule::commands(unavailable);
+    if (!commands)
+        writeText(streams.err,
+                  programName() + QStringLiteral(": ") + unavailable + QLatin1Char('\n'));
+    return commands;
+}
+
 } // namespace
 
 std::optional<int> answerBeforeStart(const QStringList& arguments, const Streams& streams) {
-    if (!arguments.isEmpty() && arguments.front() == QLatin1String("verify"))
+    if (isVerify(arguments))
         return std::nullopt;
     if (isStamp(arguments)) {
-        const ParsedStamp parsed = parseStampArguments(arguments.mid(1), Checks::WithoutFonts);
-        if (parsed.options && !parsed.options->help)
+        const pdfmodule::Commands* pdf = pdfCommands(streams);
+        if (!pdf)
+            return Failure;
+        const int status = pdf->answerStamp(arguments.mid(1), streams);
+        if (status == pdfmodule::NotAnswered)
             return std::nullopt;
-        return runStamp(arguments.mid(1), streams, Checks::WithoutFonts);
+        return status;
     }
     const Parsed parsed = parseArguments(arguments, Checks::WithoutFonts);
     if (parsed.options && !parsed.options->help && !parsed.options->version)
@@ -136,10 +153,20 @@ std::optional<int> answerBeforeStart(const QStringList& arguments, const Streams
 }
 
 int run(const QStringList& arguments, const Streams& streams, Checks checks) {
-    if (isStamp(arguments))
-        return runStamp(arguments.mid(1), streams, checks);
-    if (!arguments.isEmpty() && arguments.front() == QLatin1String("verify"))
-        return runVerify(arguments.mid(1), streams);
+    if (isStamp(arguments) || isVerify(arguments)) {
+        const pdfmodule::Commands* pdf = pdfCommands(streams);
+        if (!pdf)
+            return Failure;
+        if (isVerify(arguments))
+            return pdf->verify(arguments.mid(1), streams);
+        if (checks == Checks::WithoutFonts) {
+            const int status = pdf->answerStamp(arguments.mid(1), streams);
+            if (status == pdfmodule::NotAnswered)
+                throw std::logic_error("a stamp run before the seal's fonts can be had");
+            return status;
+        }
+        return pdf->stamp(arguments.mid(1), streams);
+    }
     const Parsed parsed = parseArguments(arguments, checks);
     if (!parsed.options) {
         writeText(streams.err, programName() + QStringLiteral(": ") + parsed.error +

@@ -1,15 +1,14 @@
 #include "app/FmCreateSign.h"
 
 #include "app/Artwork.h"
-#include "app/FmStampDocument.h"
 #include "app/ListRun.h"
 #include "app/NameLengthValidator.h"
 #include "app/OverwriteQuestion.h"
+#include "app/PdfModuleLoader.h"
 #include "app/SealSettingsDialog.h"
 #include "controls/DialogKeyOffer.h"
 #include "controls/plButton.h"
 #include "document/SealLook.h"
-#include "document/StampError.h"
 #include "output/ImageFormat.h"
 #include "output/OutputNames.h"
 #include "output/SaveFolder.h"
@@ -479,6 +478,13 @@ void TFm_CreateSign::StampDocumentClick(QObject*) {
         m_dialogs.showError(Label1->text() + QStringLiteral("を入力してください。"));
         return;
     }
+    // The PDF parts are loaded first, so that no document is chosen for nothing.
+    QString unavailable;
+    const pdfmodule::Commands* pdf = pdfmodule::commands(unavailable);
+    if (!pdf) {
+        m_dialogs.showError(unavailable);
+        return;
+    }
     const QStringList paths = m_dialogs.getOpenFileNames(QStringLiteral("PDF ファイル (*.pdf)"),
                                                          m_settings.documentFolder());
     if (paths.isEmpty())
@@ -495,18 +501,7 @@ void TFm_CreateSign::StampDocumentClick(QObject*) {
                                 .arg(name, QString::fromUtf8(error.what())));
         return;
     }
-    std::unique_ptr<TFm_StampDocument> window;
-    try {
-        window = std::make_unique<TFm_StampDocument>(m_dialogs, paths, std::move(look), this);
-    } catch (const document::StampError& error) {
-        m_dialogs.showError(error.message());
-        return;
-    }
-    // Of several documents, those that cannot be stamped are named, and the others opened.
-    if (!window->refused().isEmpty())
-        m_dialogs.showError(QStringLiteral("次の文書は押印できないため、開きませんでした。\r\n") +
-                            window->refused().join(QStringLiteral("\r\n")));
-    window->exec();
+    pdf->openStampWindow(m_dialogs, paths, look, this, stopsignals::received);
 }
 
 QString TFm_CreateSign::GetDesktopDir() {

@@ -599,7 +599,8 @@ std::optional<QString> TFm_StampDocument::writeCopy(int document, const QString&
                                                               QDateTime::currentDateTime()})
                                           : pdf.update(look_, seals);
         // A stop signal gives the copy up: the program is ending.
-        pdf.write(path, update, [] { return stopsignals::received() != 0; });
+        pdf.write(path, update,
+                  [this] { return stopAsked_ ? stopAsked_() : stopsignals::received() != 0; });
         if (signing)
             signedBySave_[document] = seals.front();
     } catch (const document::StampStopped&) {

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class Dialogs;
@@ -105,6 +106,9 @@ public:
     bool saveSigned();
     // The certificate database whose certificates 署名して保存 offers: the user's own unless set.
     void setCertificateDatabase(const QString& dir) { database_ = dir; }
+    // Whether a copy being written is to be given up: by default, when SIGINT or SIGTERM has
+    // come (stopsignals).
+    void setStopAsked(std::function<bool()> stopAsked) { stopAsked_ = std::move(stopAsked); }
 
     void reject() override;
 
@@ -176,6 +180,7 @@ private:
     QLabel* status_ = nullptr;
     bool saved_ = true; // no seal placed since the last save
     QString database_;
+    std::function<bool()> stopAsked_;
     SignerChoice signer_; // as the user last chose it
     // After a signed save, for each document saved: the seal that carries its signature, until
     // its seals change.

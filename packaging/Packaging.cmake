@@ -85,6 +85,8 @@ add_custom_target(inkan_install_files ${inkan_install_files_when}
                           ${inkan_changelog})
 
 install(TARGETS inkan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The PDF parts, which the program loads from there when it first needs them (app/CMakeLists.txt).
+install(TARGETS inkan_pdf LIBRARY DESTINATION ${INKAN_PDF_LIBRARY_DIR})
 install(FILES ${INKAN_PACKAGING_DIR}/inkan.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size IN LISTS INKAN_ICON_SIZES)

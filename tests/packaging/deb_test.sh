@@ -36,18 +36,22 @@ description=$(field Description)
 [[ -n "${description%%$'\n'*}" && "$description" == *$'\n'* ]] ||
     fail "the Description has no summary line or no long description"
 
-# Dependency names without their versions, one a line.
+# Dependency names without their versions, one a line: the program's libraries and those of the
+# PDF library it loads (qpdf, Poppler, NSS, OpenSSL's libcrypto).
 depends=$(field Depends | tr ',' '\n' | sed 's/(.*)//; s/[[:space:]]//g' | sort -u)
 for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 zlib1g libjpeg62-turbo libicu72 \
     libharfbuzz0b qt6-qpa-plugins qt6-translations-l10n fonts-kouzan-mouhitsu fonts-ipafont-mincho \
-    fonts-ipafont-gothic fonts-ipaexfont-gothic fonts-ipamj-mincho fonts-klee; do
+    fonts-ipafont-gothic fonts-ipaexfont-gothic fonts-ipamj-mincho fonts-klee \
+    libqpdf29 libpoppler-qt6-3 libnss3 libssl3; do
     grep -qx "$needed" <<<"$depends" || fail "Depends lacks $needed: $(field Depends)"
 done
 
 # The package holds the installed layout under /usr, and nothing else.
 mkdir "$work/contents"
 dpkg-deb --extract "$deb" "$work/contents"
-same_files "the package" "$(expected_files "$(appstream_id "$build")" "${sizes[@]}" | sed 's|^|usr/|')" \
+same_files "the package" \
+    "$(expected_files "$(appstream_id "$build")" "$(library_dir "$build")" "${sizes[@]}" |
+        sed 's|^|usr/|')" \
     "$(files_under "$work/contents")"
 [[ -x "$work/contents/usr/bin/inkan" ]] || fail "usr/bin/inkan is not executable"
 if [[ $(dpkg-deb --contents "$deb" | awk '{ print $2 }' | sort -u) != root/root ]]; then

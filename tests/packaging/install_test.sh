@@ -13,6 +13,8 @@ here=$(dirname "$0")
 source "$here/layout.sh"
 id=$(appstream_id "$build")
 [[ -n "$id" ]] || fail "no INKAN_APPSTREAM_ID in $build/CMakeCache.txt"
+libdir=$(library_dir "$build")
+[[ -n "$libdir" ]] || fail "no INKAN_PDF_LIBRARY_DIR in $build/CMakeCache.txt"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -58,10 +60,52 @@ formatted_manual_page() {
     echo "$text"
 }
 
+# A PDF of one blank A4 page, written as $1.
+write_document() {
+    local objects=('<< /Type /Catalog /Pages 2 0 R >>' '<< /Type /Pages /Kids [3 0 R] /Count 1 >>'
+        '<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>')
+    local text=$'%PDF-1.4\n' offsets=() i
+    for i in "${!objects[@]}"; do
+        offsets+=("${#text}")
+        text+="$((i + 1)) 0 obj"$'\n'"${objects[i]}"$'\nendobj\n'
+    done
+    local xref=${#text}
+    text+=$'xref\n0 4\n0000000000 65535 f \n'
+    for i in "${offsets[@]}"; do
+        text+=$(printf '%010d 00000 n ' "$i")$'\n'
+    done
+    text+=$'trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n'"$xref"$'\n%%EOF\n'
+    printf '%s' "$text" >"$1"
+}
+
+# The installed program loads its PDF library from the installed tree, and only for the commands
+# that read a PDF: it stamps a document and verifies the copy.
+check_pdf_library() {
+    local root=$1
+    local library
+    library=$(realpath "$root/$libdir/libinkan_pdf.so")
+    local loaded
+    loaded=$(env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=files "$root/bin/inkan" --version 2>&1 >/dev/null)
+    grep -E 'file=\S*(libinkan_pdf|libqpdf|libpoppler|libnss3)' <<<"$loaded" &&
+        fail "bin/inkan --version loads the PDF libraries"
+    local document=$work/document.pdf copy=$work/document_押印.pdf
+    write_document "$document"
+    rm -f "$copy"
+    loaded=$(env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=files LC_ALL=C.UTF-8 \
+        "$root/bin/inkan" stamp "$document" 山田 -o "$copy" 2>&1 >/dev/null) ||
+        fail "the installed bin/inkan stamp failed: $(grep -v 'file=\|^ *[0-9]*:' <<<"$loaded")"
+    grep -qF "file=$library " <<<"$loaded" ||
+        fail "the installed bin/inkan stamp did not load $library"
+    [[ -s "$copy" ]] || fail "the installed bin/inkan stamp wrote no copy"
+    env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/inkan" verify "$copy" >/dev/null ||
+        fail "the installed bin/inkan verify failed on its stamped copy"
+    return 0
+}
+
 check_installed() {
     local root=$1
 
-    same_files "$root" "$(expected_files "$id" "${sizes[@]}")" "$(files_under "$root")"
+    same_files "$root" "$(expected_files "$id" "$libdir" "${sizes[@]}")" "$(files_under "$root")"
 
     [[ -x "$root/bin/inkan" ]] || fail "bin/inkan is not executable"
     cmp -s "$program" "$root/bin/inkan" || fail "bin/inkan is not the program that was built"
@@ -75,6 +119,7 @@ check_installed() {
         fail "bin/inkan without a display did not fail"
     grep -q 'inkan --help' <<<"$hint" || fail "bin/inkan without a display said: $hint"
     grep -q 'run\.sh' <<<"$hint" && fail "bin/inkan without a display points at run.sh: $hint"
+    check_pdf_library "$root"
 
     local entry=$root/share/applications/inkan.desktop
     local report
@@ -198,7 +243,8 @@ check_installed "$work/configured$prefix"
 # Another prefix, given at install time.
 DESTDIR="$work/other" cmake --install "$build" --prefix /opt/inkan >"$work/other.log" 2>&1 ||
     { cat "$work/other.log" >&2; fail "cmake --install --prefix failed"; }
-same_files "another prefix" "$(expected_files "$id" "${sizes[@]}" | sed 's|^|opt/inkan/|')" \
+same_files "another prefix" \
+    "$(expected_files "$id" "$libdir" "${sizes[@]}" | sed 's|^|opt/inkan/|')" \
     "$(files_under "$work/other")"
 check_installed "$work/other/opt/inkan"
 

@@ -10,13 +10,19 @@ appstream_id() {
     sed -n 's/^INKAN_APPSTREAM_ID:STRING=//p' "$1/CMakeCache.txt"
 }
 
+# The folder of the program's PDF library, relative to the prefix, in the build in folder $1.
+library_dir() {
+    sed -n 's/^INKAN_PDF_LIBRARY_DIR:STRING=//p' "$1/CMakeCache.txt"
+}
+
 # The files of an installed inkan, relative to its prefix, sorted as `sort` sorts them: for the
-# AppStream id $1 and the icon sizes after it.
+# AppStream id $1, the PDF library's folder $2 and the icon sizes after them.
 expected_files() {
-    local id=$1 size
-    shift
+    local id=$1 libdir=$2 size
+    shift 2
     {
         echo bin/inkan
+        echo "$libdir/libinkan_pdf.so"
         echo share/applications/inkan.desktop
         for size in "$@"; do
             echo "share/icons/hicolor/${size}x${size}/apps/inkan.png"
