@@ -1,6 +1,7 @@
 #include "document/DocumentInspection.h"
 
 #include "document/PageFrame.h"
+#include "document/Signatures.h"
 #include "document/StampError.h"
 
 #include <qpdf/Buffer.hh>
@@ -11,6 +12,14 @@
 
 #include <poppler/qt6/poppler-form.h>
 #include <poppler/qt6/poppler-qt6.h>
+
+// NSS names a member "slots", which Qt keeps as a word of its own.
+#pragma push_macro("slots")
+#undef slots
+#include <cert.h>
+#include <cms.h>
+#include <nss.h>
+#pragma pop_macro("slots")
 
 #include <QFile>
 #include <QFileInfo>
@@ -162,6 +171,54 @@ int revisionEndingAt(const std::vector<qint64>& ends, qint64 end) {
     return revision;
 }
 
+// The certificates the signatures carry, held in NSS with copies of their bytes while Poppler
+// checks the signatures. Poppler gives NSS each signature's certificates as temporary
+// certificates over bytes that it frees once the signature is checked, and NSS keeps them: the
+// next signature by the same certificate would be compared with freed bytes. A certificate
+// already held is the one NSS gives Poppler instead.
+class KeptCertificates {
+public:
+    explicit KeptCertificates(const std::vector<QByteArray>& signatures) {
+        if (signatures.empty())
+            return;
+        // Where Poppler could not open the database it was given, it checks without one; so do
+        // the certificates here, NSS being started as Poppler would have started it.
+        if (!NSS_IsInitialized() && NSS_NoDB_Init(nullptr) != SECSuccess)
+            return;
+        CERTCertDBHandle* database = CERT_GetDefaultCertDB();
+        for (const QByteArray& signature : signatures) {
+            SECItem der{siBuffer,
+                        reinterpret_cast<unsigned char*>(const_cast<char*>(signature.constData())),
+                        unsigned(signature.size())};
+            NSSCMSMessage* message = NSS_CMSMessage_CreateFromDER(&der, nullptr, nullptr, nullptr,
+                                                                  nullptr, nullptr, nullptr);
+            if (!message)
+                continue;
+            NSSCMSContentInfo* content = NSS_CMSMessage_ContentLevel(message, 0);
+            auto* signedData =
+                content &&
+                        NSS_CMSContentInfo_GetContentTypeTag(content) == SEC_OID_PKCS7_SIGNED_DATA
+                    ? static_cast<NSSCMSSignedData*>(NSS_CMSContentInfo_GetContent(content))
+                    : nullptr;
+            for (SECItem** raw = signedData ? signedData->rawCerts : nullptr; raw && *raw; ++raw) {
+                if (CERTCertificate* certificate =
+                        CERT_NewTempCertificate(database, *raw, nullptr, PR_FALSE, PR_TRUE))
+                    held_.push_back(certificate);
+            }
+            NSS_CMSMessage_Destroy(message);
+        }
+    }
+    ~KeptCertificates() {
+        for (CERTCertificate* certificate : held_)
+            CERT_DestroyCertificate(certificate);
+    }
+    KeptCertificates(const KeptCertificates&) = delete;
+    KeptCertificates& operator=(const KeptCertificates&) = delete;
+
+private:
+    std::vector<CERTCertificate*> held_;
+};
+
 } // namespace
 
 Inspection inspect(const QString& path, const QString& nssDir) {
@@ -172,6 +229,7 @@ Inspection inspect(const QString& path, const QString& nssDir) {
     // Which revision wrote each object last: the first revision whose table lists it as it is.
     std::map<int, int> writtenIn;
     std::vector<std::set<int>> written;
+    std::vector<QByteArray> signatures; // each signature's CMS
     try {
         ends = revisionEnds(file);
         if (ends.empty())
@@ -211,6 +269,7 @@ Inspection inspect(const QString& path, const QString& nssDir) {
                                  std::size_t(file.size()));
         pdf.processInputSource(std::make_shared<BufferInputSource>("document", whole, true));
         found.certification = certification(pdf.getRoot());
+        signatures = signatureContents(pdf.getRoot());
         std::map<int, int> pageOf; // page objects by number
         const std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
         for (std::size_t index = 0; index < pages.size(); ++index) {
@@ -257,8 +316,10 @@ Inspection inspect(const QString& path, const QString& nssDir) {
         throw StampError(QStringLiteral("%1 は壊れているため調べられません。").arg(shown));
     }
 
+    // Poppler starts NSS here, on the database given.
     if (!nssDir.isEmpty())
         Poppler::setNSSDir(nssDir);
+    const KeptCertificates kept(signatures);
     const std::unique_ptr<Poppler::Document> poppler = Poppler::Document::load(path);
     if (!poppler || poppler->isLocked())
         throw StampError(QStringLiteral("%1 の署名を調べられません。").arg(shown));

@@ -96,6 +96,24 @@ std::optional<QRectF> shownRect(QPDFObjectHandle widget) {
 
 } // namespace
 
+std::vector<QByteArray> signatureContents(QPDFObjectHandle catalog) {
+    std::vector<QByteArray> contents;
+    if (!catalog.isDictionary())
+        return contents;
+    walkFields(catalog, [&contents](const Field& found) {
+        if (!holdsSignature(found.field, found.type))
+            return true;
+        QPDFObjectHandle field = found.field;
+        QPDFObjectHandle signature = field.getKey("/V").getKey("/Contents");
+        if (signature.isString()) {
+            const std::string bytes = signature.getStringValue();
+            contents.emplace_back(bytes.data(), qsizetype(bytes.size()));
+        }
+        return true;
+    });
+    return contents;
+}
+
 bool isSigned(QPDFObjectHandle catalog) {
     if (!catalog.isDictionary())
         return false;

@@ -2,6 +2,7 @@
 
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <QByteArray>
 #include <QRectF>
 #include <QString>
 
@@ -27,5 +28,9 @@ struct SignedWidget {
 // found as isSigned finds them: the field itself when it is its own widget, and the widgets among
 // its /Kids. Each widget once.
 std::vector<SignedWidget> signedWidgets(QPDFObjectHandle catalog);
+
+// The signatures (the /Contents of each signature dictionary) of the fields of `catalog`'s form
+// that hold one, as isSigned finds them.
+std::vector<QByteArray> signatureContents(QPDFObjectHandle catalog);
 
 } // namespace document

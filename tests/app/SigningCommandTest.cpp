@@ -395,6 +395,30 @@ TEST_F(Verify, ASealAddedAfterASignatureIsToldWithItsPage) {
     EXPECT_NEAR(seals[1].toObject()[QStringLiteral("height_mm")].toDouble(), 12, 0.05);
 }
 
+// Two signatures by one certificate: the second is checked as the first was (the library that
+// checks them once compared the second's certificate with the first's freed bytes).
+TEST_F(Verify, TwoSignaturesOfOneSignerAreCheckedAlike) {
+    const QString first = path(QStringLiteral("署名.pdf"));
+    signTo(first);
+    const Result again =
+        run({QStringLiteral("stamp"), first, QStringLiteral("山田"), QStringLiteral("--at"),
+             QStringLiteral("40,40"), QStringLiteral("-o"), out, QStringLiteral("--sign"),
+             signing::signers().p12, QStringLiteral("--passin"), passFromArgument});
+    ASSERT_EQ(again.status, 0) << again.err.toStdString();
+    const Result result = verify(out, {QStringLiteral("--json")});
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    const QJsonArray signatures =
+        QJsonDocument::fromJson(result.out).object()[QStringLiteral("signatures")].toArray();
+    ASSERT_EQ(signatures.size(), 2) << result.out.constData();
+    for (const QJsonValue& signature : signatures) {
+        EXPECT_TRUE(signature[QStringLiteral("valid")].toBool()) << result.out.constData();
+        EXPECT_EQ(signature[QStringLiteral("signer")].toString(), Signers::Nickname);
+    }
+    EXPECT_EQ(signatures[0][QStringLiteral("certificate")].toString(),
+              signatures[1][QStringLiteral("certificate")].toString())
+        << result.out.constData();
+}
+
 TEST_F(Verify, AWrongCommandLineIsAUsageError) {
     EXPECT_EQ(run({QStringLiteral("verify")}).status, 2);
     EXPECT_EQ(run({QStringLiteral("verify"), doc, doc}).status, 2);

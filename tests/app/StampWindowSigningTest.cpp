@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -212,12 +213,17 @@ TEST_F(SigningWindow, SeveralDocumentsAreEachSignedIntoOneFolder) {
     ASSERT_TRUE(errors.empty()) << errors[0].text.toStdString();
     // One password for every copy.
     EXPECT_EQ(entriesOf(dialogs, Kind::Password).size(), 1u);
+    // Checked by pdfsig, each in a process of its own: Poppler, checking two signatures of one
+    // certificate in one process, reads the certificate of the first after it has freed it.
     for (const QString& name :
          {QStringLiteral("見積書_押印.pdf"), QStringLiteral("納品書_押印.pdf")}) {
-        const document::Inspection found = document::inspect(folder.filePath(name), {});
-        ASSERT_EQ(found.signatures.size(), 1u) << name.toStdString();
-        EXPECT_TRUE(found.signatures[0].valid) << name.toStdString();
-        EXPECT_TRUE(found.signatures[0].wholeDocument) << name.toStdString();
+        QProcess pdfsig;
+        pdfsig.start(QStringLiteral("pdfsig"), {QStringLiteral("-nocert"), folder.filePath(name)});
+        ASSERT_TRUE(pdfsig.waitForFinished(60000)) << name.toStdString();
+        const QString said = QString::fromUtf8(pdfsig.readAllStandardOutput());
+        EXPECT_EQ(said.count(QStringLiteral("Signature #")), 1) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Signature is Valid."))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Total document signed"))) << said.toStdString();
     }
     EXPECT_EQ(window->view()->signedSeals().size(), 1u);
     key(Qt::Key_PageUp, Qt::ControlModifier);
