@@ -1,6 +1,7 @@
 #include "document/DocumentInspection.h"
 
 #include "document/PageFrame.h"
+#include "document/PageObject.h"
 #include "document/Signatures.h"
 #include "document/StampError.h"
 
@@ -8,7 +9,6 @@
 #include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <poppler/qt6/poppler-form.h>
 #include <poppler/qt6/poppler-qt6.h>
@@ -98,25 +98,6 @@ XrefTable tableAt(const MappedFile& file, qint64 end) {
     pdf.setAttemptRecovery(false);
     pdf.processInputSource(std::make_shared<BufferInputSource>("revision", buffer, true));
     return pdf.getXRefTable();
-}
-
-std::optional<QRectF> rectangle(QPDFObjectHandle box) {
-    if (!box.isRectangle())
-        return std::nullopt;
-    const QPDFObjectHandle::Rectangle r = box.getArrayAsRectangle();
-    return QRectF(QPointF(r.llx, r.lly), QPointF(r.urx, r.ury)).normalized();
-}
-
-PageFrame frameOf(QPDFObjectHandle page) {
-    QPDFPageObjectHelper helper(page);
-    const QRectF media =
-        rectangle(helper.getAttribute("/MediaBox", false)).value_or(QRectF(0, 0, 612, 792));
-    QPDFObjectHandle rotate = helper.getAttribute("/Rotate", false);
-    QPDFObjectHandle unit = page.getKey("/UserUnit");
-    return pageFrame(media, rectangle(helper.getAttribute("/CropBox", false)),
-                     rotate.isInteger() ? rotate.getIntValue() : 0,
-                     unit.isNumber() ? std::optional<double>(unit.getNumericValue())
-                                     : std::nullopt);
 }
 
 QString statusOf(Poppler::SignatureValidationInfo::SignatureStatus status) {
@@ -275,7 +256,7 @@ Inspection inspect(const QString& path, const QString& nssDir) {
         for (std::size_t index = 0; index < pages.size(); ++index) {
             QPDFObjectHandle page = pages[index];
             pageOf[page.getObjectID()] = int(index);
-            const PageFrame frame = frameOf(page);
+            const PageFrame frame = frameOfPage(page);
             const QTransform toShown = frame.shownToUser().inverted();
             QPDFObjectHandle annots = page.getKey("/Annots");
             for (int i = 0; annots.isArray() && i < annots.getArrayNItems(); ++i) {
@@ -283,7 +264,7 @@ Inspection inspect(const QString& path, const QString& nssDir) {
                 if (!annotation.isDictionary() ||
                     !annotation.getKey("/Name").isNameAndEquals("/inkan"))
                     continue;
-                const std::optional<QRectF> rect = rectangle(annotation.getKey("/Rect"));
+                const std::optional<QRectF> rect = rectangleOf(annotation.getKey("/Rect"));
                 if (!rect)
                     continue;
                 SealFound seal;

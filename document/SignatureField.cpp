@@ -11,20 +11,12 @@ namespace {
 // Each number of the byte range takes this many characters, so that filling it in moves nothing.
 constexpr int RangeWidth = 12;
 
-QByteArray pdfDateOf(const QDateTime& time) {
-    const int offset = time.offsetFromUtc() / 60;
-    return "(D:" + time.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
-           (offset < 0 ? '-' : '+') +
-           QByteArray::number(std::abs(offset) / 60).rightJustified(2, '0') + '\'' +
-           QByteArray::number(std::abs(offset) % 60).rightJustified(2, '0') + "')";
-}
-
 } // namespace
 
 QByteArray signatureDictionary(const SignatureInfo& info, qsizetype contentsBytes) {
     QByteArray body = "<</Type/Sig/Filter/Adobe.PPKLite/SubFilter/ETSI.CAdES.detached/ByteRange[" +
                       QByteArray(4 * (RangeWidth + 1) - 1, ' ') + "]/Contents<" +
-                      QByteArray(2 * contentsBytes, '0') + ">/M" + pdfDateOf(info.time);
+                      QByteArray(2 * contentsBytes, '0') + ">/M" + output::pdfDateString(info.time);
     if (!info.signerName.isEmpty())
         body += "/Name" + output::pdfTextString(info.signerName);
     if (!info.reason.isEmpty())

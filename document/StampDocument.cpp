@@ -3,6 +3,7 @@
 #include "document/Certification.h"
 #include "document/CrossReferenceCheck.h"
 #include "document/IncrementalUpdate.h"
+#include "document/PageObject.h"
 #include "document/SealAppearance.h"
 #include "document/Signatures.h"
 #include "document/SigningIdentity.h"
@@ -17,7 +18,6 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -122,21 +122,6 @@ const std::set<std::string> sectionOnlyKeys = {
     "/Size",   "/Prev",   "/ID",          "/XRefStm", "/Type",    "/Index",        "/W",
     "/Length", "/Filter", "/DecodeParms", "/F",       "/FFilter", "/FDecodeParms", "/DL"};
 
-std::optional<QRectF> rectangle(QPDFObjectHandle box) {
-    if (!box.isRectangle())
-        return std::nullopt;
-    const QPDFObjectHandle::Rectangle r = box.getArrayAsRectangle();
-    return QRectF(QPointF(r.llx, r.lly), QPointF(r.urx, r.ury)).normalized();
-}
-
-QByteArray pdfDate(const QDateTime& time) {
-    const int offset = time.offsetFromUtc() / 60;
-    return "(D:" + time.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
-           (offset < 0 ? '-' : '+') +
-           QByteArray::number(std::abs(offset) / 60).rightJustified(2, '0') + '\'' +
-           QByteArray::number(std::abs(offset) % 60).rightJustified(2, '0') + "')";
-}
-
 } // namespace
 
 QString stampedCopyPath(const QString& path) {
@@ -180,7 +165,6 @@ struct StampDocument::Data {
     void readStructure();
     void readTrailer();
     void refuseCertified();
-    PageFrame frameOf(QPDFObjectHandle page);
     // Whether the page's /Annots is an array object that another page lists too.
     bool sharesAnnotations(QPDFObjectHandle annots) const;
     // Adds the objects that put `look` at each of `stamps`, numbered from `next`; the first seal
@@ -259,7 +243,7 @@ void StampDocument::Data::readStructure() {
             encrypted();
         pages = pdf.getAllPages();
         for (QPDFObjectHandle& page : pages)
-            frames.push_back(frameOf(page));
+            frames.push_back(frameOfPage(page));
     } catch (const QPDFExc& error) {
         if (error.getErrorCode() == qpdf_e_password)
             encrypted();
@@ -320,19 +304,6 @@ void StampDocument::Data::refuseCertified() {
         throw StampError(QStringLiteral("%1 は作成者が変更を禁じる証明 (電子署名) を付けた文書の"
                                         "ため、押印できません。押印すると証明が無効になります。")
                              .arg(shownName()));
-}
-
-PageFrame StampDocument::Data::frameOf(QPDFObjectHandle page) {
-    QPDFPageObjectHelper helper(page);
-    // A page without a usable media box is shown as US Letter, as viewers show it.
-    const QRectF media =
-        rectangle(helper.getAttribute("/MediaBox", false)).value_or(QRectF(0, 0, 612, 792));
-    QPDFObjectHandle rotate = helper.getAttribute("/Rotate", false);
-    QPDFObjectHandle unit = page.getKey("/UserUnit");
-    return pageFrame(media, rectangle(helper.getAttribute("/CropBox", false)),
-                     rotate.isInteger() ? rotate.getIntValue() : 0,
-                     unit.isNumber() ? std::optional<double>(unit.getNumericValue())
-                                     : std::nullopt);
 }
 
 bool StampDocument::Data::sharesAnnotations(QPDFObjectHandle annots) const {
@@ -446,7 +417,7 @@ qint64 StampDocument::Data::addSeals(const SealLook& look, const std::vector<Sta
     // The appearance lies in the annotation's own space, so seals on pages of the same turn and
     // unit share one.
     std::map<std::pair<int, double>, qint64> appearances;
-    const QByteArray now = pdfDate(QDateTime::currentDateTime());
+    const QByteArray now = output::pdfDateString(QDateTime::currentDateTime());
     qint64 first = 0;
     for (const Stamp& stamp : stamps) {
         if (stamp.page < 0 || stamp.page >= int(pages.size()))

@@ -51,4 +51,12 @@ QByteArray deflated(const QByteArray& bytes) {
     return out;
 }
 
+QByteArray pdfDateString(const QDateTime& time) {
+    const int offset = time.offsetFromUtc() / 60;
+    return "(D:" + time.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+           (offset < 0 ? '-' : '+') +
+           QByteArray::number(std::abs(offset) / 60).rightJustified(2, '0') + '\'' +
+           QByteArray::number(std::abs(offset) % 60).rightJustified(2, '0') + "')";
+}
+
 } // namespace output

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 // Pieces of PDF written by hand: numbers, text strings and compressed streams.
@@ -13,6 +14,9 @@ QByteArray pdfNumber(double value);
 // literal string with its delimiters escaped; any other text in UTF-16BE with its byte-order
 // mark, in hexadecimal.
 QByteArray pdfTextString(const QString& text);
+
+// A time as a PDF date string, with its offset from UTC: (D:YYYYMMDDHHmmSS+HH'mm').
+QByteArray pdfDateString(const QDateTime& time);
 
 // The bytes compressed for /FlateDecode. Throws std::runtime_error when zlib fails.
 QByteArray deflated(const QByteArray& bytes);
