@@ -8,9 +8,9 @@
 #include "output/SaveFolder.h"
 #include "output/SealFile.h"
 #include "platform/NameText.h"
-#include "seal/NothingDrawn.h"
 #include "platform/StopSignals.h"
 #include "platform/SystemReason.h"
+#include "seal/NothingDrawn.h"
 #include "seal/SealRenderer.h"
 #include "seal/TextDoesNotFit.h"
 

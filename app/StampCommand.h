@@ -16,7 +16,7 @@
 namespace commandline {
 
 struct StampOptions {
-    QString document;  // the one document; with --name, the first of `documents`
+    QString document;      // the one document; with --name, the first of `documents`
     QStringList documents; // --name: every document given, each stamped into its own copy
     QString name;
     QString pages = QStringLiteral("first"); // N, first, last, all or N-M

@@ -77,11 +77,10 @@ public:
     qsizetype oddCount() const { return oddCount_; }
     const std::vector<NameLine>& odd() const { return odd_; }
     // Whether the list is asked about before it is written: most of its lines (names and
-    // refused lines) do not look like names. Real lists of any length have hardly any such line; lists that are
-    // no names (source code, CSV exports, addresses, a novel's text, numbers) have mostly them.
-    bool looksLikeNoNames() const {
-        return 2 * oddCount_ > nameCount_ + refusedCount_;
-    }
+    // refused lines) do not look like names. Real lists of any length have hardly any such line;
+    // lists that are no names (source code, CSV exports, addresses, a novel's text, numbers) have
+    // mostly them.
+    bool looksLikeNoNames() const { return 2 * oddCount_ > nameCount_ + refusedCount_; }
 
     // The lines from the first on, one by one.
     class Reader {
