@@ -32,6 +32,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSize>
 #include <QVBoxLayout>
 
@@ -79,7 +80,8 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QString& path, docu
 
 TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QStringList& paths,
                                      document::SealLook look, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs), look_(std::move(look)) {
+    : QDialog(parent), dialogs_(dialogs), look_(std::move(look)),
+      database_(document::userCertificateDatabase()) {
     QStringList reasons;
     for (const QString& path : paths) {
         try {
@@ -93,6 +95,7 @@ TFm_StampDocument::TFm_StampDocument(Dialogs& dialogs, const QStringList& paths,
             for (int page = 0; page < opened.pdf->pageCount(); ++page)
                 opened.frames.push_back(opened.pdf->frame(page));
             opened.marks.resize(opened.frames.size());
+            opened.signedSeals = opened.pdf->signedSeals();
             documents_.push_back(std::move(opened));
         } catch (const document::StampError& error) {
             refused_ << fileName(path) + QStringLiteral(": ") + error.message();
@@ -328,18 +331,17 @@ QString TFm_StampDocument::documentPath(int document) const {
 void TFm_StampDocument::showDocument(int document) {
     if (document < 0 || document >= documentCount() || document == current_)
         return;
-    // Showing another document changes no seal.
-    const bool changes = !saved_;
-    std::map<int, document::Stamp> signedBySave = signedBySave_;
     if (current_ >= 0) {
         documents_[static_cast<std::size_t>(current_)].stamps = view_->stamps();
         images_ = std::make_unique<document::PageImages>(documentPath(document));
     }
     current_ = document;
     Opened& shown = documents_[static_cast<std::size_t>(document)];
-    view_->setDocument(images_.get(), shown.frames, look_, shown.stamps);
-    saved_ = !changes;
-    signedBySave_ = std::move(signedBySave);
+    {
+        // Showing another document changes no seal.
+        const QSignalBlocker unchanged(view_);
+        view_->setDocument(images_.get(), shown.frames, look_, shown.stamps);
+    }
     setWindowTitle(QStringLiteral("文書に押印 - %1").arg(fileName(shown.pdf->path())));
     documentList_->setCurrentIndex(document);
     signatureNote_->setVisible(shown.pdf->isSigned());
@@ -484,10 +486,11 @@ void TFm_StampDocument::forgetSignedSave() {
 
 void TFm_StampDocument::showSigned() {
     const Opened& shown = documents_[static_cast<std::size_t>(current_)];
-    std::vector<document::SignedSeal> seals = shown.pdf->signedSeals();
-    if (const auto bySave = signedBySave_.find(current_); bySave != signedBySave_.end()) {
+    std::vector<document::SignedSeal> seals = shown.signedSeals;
+    if (signedBySave_.count(current_) != 0) {
+        // The first seal saved carries the signature.
         const QSizeF size = look_.size();
-        const document::Stamp& stamp = bySave->second;
+        const document::Stamp stamp = sealsToSave(current_).front();
         const QRectF seal(stamp.centre - QPointF(size.width() / 2, size.height() / 2), size);
         const QSizeF page = shown.frames[static_cast<std::size_t>(stamp.page)].shownSize();
         seals.push_back({stamp.page, seal.intersected(QRectF(QPointF(0, 0), page)), {}});
@@ -525,12 +528,11 @@ bool TFm_StampDocument::saveSigned() {
         return false;
     }
     document::keepSecretsInProcess();
-    const QString database = database_.isEmpty() ? document::userCertificateDatabase() : database_;
     try {
         const QDateTime now = QDateTime::currentDateTimeUtc();
         std::vector<SignerOffer> offers;
         for (const document::SigningCertificate& certificate :
-             document::SigningIdentity::certificatesIn(database, [this](const QString& token) {
+             document::SigningIdentity::certificatesIn(database_, [this](const QString& token) {
                  return askSecret(dialogs_, pinQuestion(token));
              }))
             offers.push_back({certificate.nickname, certificate.signerName, certificate.issuerName,
@@ -543,7 +545,8 @@ bool TFm_StampDocument::saveSigned() {
                 return offer.nickname == initial.nickname;
             }))
             initial.nickname.clear();
-        const std::optional<SignerChoice> choice = dialogs_.chooseSigner(offers, database, initial);
+        const std::optional<SignerChoice> choice =
+            dialogs_.chooseSigner(offers, database_, initial);
         if (!choice)
             return false;
         signer_ = *choice;
@@ -573,8 +576,7 @@ TFm_StampDocument::openSigner(const SignerChoice& choice) {
     bool gaveUp = false;
     try {
         return document::SigningIdentity::fromDatabase(
-            database_.isEmpty() ? document::userCertificateDatabase() : database_, choice.nickname,
-            [this, &gaveUp](const QString& token) {
+            database_, choice.nickname, [this, &gaveUp](const QString& token) {
                 std::optional<document::Secret> pin = askSecret(dialogs_, pinQuestion(token));
                 gaveUp = !pin;
                 return pin;
@@ -602,7 +604,7 @@ std::optional<QString> TFm_StampDocument::writeCopy(int document, const QString&
         pdf.write(path, update,
                   [this] { return stopAsked_ ? stopAsked_() : stopsignals::received() != 0; });
         if (signing)
-            signedBySave_[document] = seals.front();
+            signedBySave_.insert(document);
     } catch (const document::StampStopped&) {
         throw;
     } catch (const document::StampError& error) {

@@ -3,6 +3,7 @@
 #include "document/PageFrame.h"
 #include "document/SealLook.h"
 #include "document/SealMarks.h"
+#include "document/StampDocument.h"
 #include "platform/Dialogs.h"
 
 #include <QDialog>
@@ -10,9 +11,9 @@
 #include <QStringList>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,6 @@ class StampPageView;
 namespace document {
 class PageImages;
 class SigningIdentity;
-class StampDocument;
 struct SignatureInfo;
 } // namespace document
 
@@ -124,6 +124,7 @@ private:
         std::vector<document::PageFrame> frames;
         std::vector<document::Stamp> stamps;
         std::vector<std::optional<std::vector<document::SealMark>>> marks; // per page
+        std::vector<document::SignedSeal> signedSeals;                     // of its signatures
     };
 
     void showPage(int page);
@@ -182,7 +183,7 @@ private:
     QString database_;
     std::function<bool()> stopAsked_;
     SignerChoice signer_; // as the user last chose it
-    // After a signed save, for each document saved: the seal that carries its signature, until
-    // its seals change.
-    std::map<int, document::Stamp> signedBySave_;
+    // The documents saved signed since their seals last changed: the first of the seals saved
+    // carries the signature.
+    std::set<int> signedBySave_;
 };

@@ -67,8 +67,9 @@ SECOidTag signingCertificateV2Tag() {
 // begin with this name and a colon.
 constexpr char DatabaseToken[] = "inkan certificate database";
 
-// NSS started on the database `config`, read only, its token named DatabaseToken.
-NSSInitContext* openDatabase(const QByteArray& config) {
+// NSS started on the database in `dir`, read only, its token named DatabaseToken.
+NSSInitContext* openDatabase(const QString& dir) {
+    const QByteArray config = "sql:" + QFile::encodeName(dir);
     NSSInitParameters parameters{};
     parameters.length = sizeof parameters;
     parameters.dbTokenDescription = const_cast<char*>(DatabaseToken);
@@ -313,8 +314,7 @@ std::unique_ptr<SigningIdentity> SigningIdentity::fromDatabase(const QString& di
                                                                const QString& nickname,
                                                                const PasswordPrompt& password) {
     auto data = std::make_unique<Data>();
-    const QByteArray config = "sql:" + QFile::encodeName(dir);
-    data->context = openDatabase(config);
+    data->context = openDatabase(dir);
     if (!data->context)
         throw SignError(
             QStringLiteral("証明書のデータベース %1 を開けません。%2").arg(dir, nssReason()));
@@ -356,8 +356,7 @@ std::vector<SigningCertificate> SigningIdentity::certificatesIn(const QString& d
     // nothing is to be made there.
     if (!QFileInfo(QDir(dir).filePath(QStringLiteral("cert9.db"))).isFile())
         return {};
-    const QByteArray config = "sql:" + QFile::encodeName(dir);
-    const Context context(openDatabase(config));
+    const Context context(openDatabase(dir));
     if (!context)
         throw SignError(
             QStringLiteral("証明書のデータベース %1 を開けません。%2").arg(dir, nssReason()));

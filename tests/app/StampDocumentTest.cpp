@@ -1,5 +1,6 @@
 // 文書に押印: the window that places the seal on a PDF's pages and saves the stamped copy, and the
 // main window's command that opens it.
+#include "DocumentWindow.h"
 #include "ShownWindow.h"
 
 #include "app/FmStampDocument.h"
@@ -20,11 +21,6 @@
 namespace {
 
 using Kind = RecordingDialogs::Kind;
-
-document::SealLook sealOf(const QString& name, double millimetres = 12) {
-    SealRenderer renderer;
-    return {renderer.drawing(name), SealStyle::Red, millimetres, name};
-}
 
 struct StampWindow : testing::Test {
     QTemporaryDir dir;

@@ -1,14 +1,11 @@
 // 文書に押印 where the paper asks for seals: on a form's marks with one command, as 契印 across the
 // joins of pages, and on several documents opened and saved at once.
+#include "DocumentWindow.h"
 #include "ShownWindow.h"
 
-#include "app/FmStampDocument.h"
-#include "app/StampPageView.h"
 #include "document/StampDocument.h"
 #include "document/StampError.h"
 #include "document/Tally.h"
-#include "seal/SealRenderer.h"
-#include "tests/support/PdfFixtures.h"
 #include "tests/support/StampedFile.h"
 
 #include <QCheckBox>
@@ -24,45 +21,12 @@ namespace {
 using Kind = RecordingDialogs::Kind;
 using pdffixtures::Line;
 
-document::SealLook sealOf(const QString& name) {
-    SealRenderer renderer;
-    return {renderer.drawing(name), SealStyle::Red, 12, name};
-}
-
 // A form with two seal marks on its first page: ㊞ after a name, and 印 in full-width parentheses.
 const std::vector<Line> FormLines = {{{100, 200}, QStringLiteral("氏名 山田太郎 ㊞")},
                                      {{100, 300}, QStringLiteral("担当者 （印）")},
                                      {{100, 400}, QStringLiteral("承認")}};
 
-struct PaperWindow : testing::Test {
-    QTemporaryDir dir;
-    RecordingDialogs dialogs;
-    std::unique_ptr<TFm_StampDocument> window;
-
-    QString path(const QString& name) { return dir.filePath(name); }
-
-    QString writeDocument(const QString& name, int pages) {
-        const QString doc = path(name);
-        testfiles::writeBytes(
-            doc, pdffixtures::document(std::vector<pdffixtures::Page>(std::size_t(pages)),
-                                       pdffixtures::Xref::Table));
-        return doc;
-    }
-
-    void open(const QStringList& docs) {
-        window = std::make_unique<TFm_StampDocument>(dialogs, docs, sealOf(QStringLiteral("山田")));
-        window->resize(760, 860);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        (void)QTest::qWaitForWindowActive(window.get());
-    }
-
-    StampPageView& view() { return *window->view(); }
-
-    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
-    }
-
+struct PaperWindow : DocumentWindowTest {
     // Alt+K, and the click it gives the check box, which a mnemonic shows for a moment first.
     void toggleTally() {
         const bool was = window->tallyBox()->isChecked();

@@ -2,17 +2,12 @@
 // file, its password asked in a box that shows nothing of it, every copy signed as the command line
 // signs it, and the seals that carry a signature framed on the page; and the signing dialog
 // itself.
+#include "DocumentWindow.h"
 #include "ShownWindow.h"
-#include "app/FmStampDocument.h"
-#include "app/StampPageView.h"
 #include "document/DocumentInspection.h"
 #include "document/StampDocument.h"
 #include "platform/SignerDialog.h"
-#include "seal/SealRenderer.h"
-#include "tests/support/PdfFixtures.h"
-#include "tests/support/RecordingDialogs.h"
 #include "tests/support/SigningFixtures.h"
-#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -34,11 +29,6 @@ namespace {
 
 using Kind = RecordingDialogs::Kind;
 
-document::SealLook sealOf(const QString& name) {
-    SealRenderer renderer;
-    return {renderer.drawing(name), SealStyle::Red, 12, name};
-}
-
 // The entries of `kind` the dialogs recorded.
 std::vector<RecordingDialogs::Entry> entriesOf(const RecordingDialogs& dialogs, Kind kind) {
     std::vector<RecordingDialogs::Entry> found;
@@ -47,38 +37,16 @@ std::vector<RecordingDialogs::Entry> entriesOf(const RecordingDialogs& dialogs, 
     return found;
 }
 
-struct SigningWindow : testing::Test {
-    QTemporaryDir dir;
-    RecordingDialogs dialogs;
-    std::unique_ptr<TFm_StampDocument> window;
-
+struct SigningWindow : DocumentWindowTest {
     void SetUp() override {
         ASSERT_FALSE(signing::signers().p12.isEmpty())
             << "the signers could not be made: " << signing::failure().toStdString();
     }
 
-    QString path(const QString& name) { return dir.filePath(name); }
-
-    QString writeDocument(const QString& name, int pages = 1) {
-        const QString doc = path(name);
-        testfiles::writeBytes(
-            doc, pdffixtures::document(std::vector<pdffixtures::Page>(std::size_t(pages)),
-                                       pdffixtures::Xref::Table));
-        return doc;
-    }
-
     // The documents open in the window, whose certificate database is `database`.
     void open(const QStringList& docs, const QString& database) {
-        window = std::make_unique<TFm_StampDocument>(dialogs, docs, sealOf(QStringLiteral("山田")));
+        DocumentWindowTest::open(docs);
         window->setCertificateDatabase(database);
-        window->resize(760, 860);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        (void)QTest::qWaitForWindowActive(window.get());
-    }
-
-    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
     }
 
     void signAndSave() { key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); }
